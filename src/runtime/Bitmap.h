@@ -1,0 +1,20 @@
+#pragma once
+#include <memory>
+
+#include "runtime/BitmapData.h"
+#include "runtime/DisplayObject.h"
+
+namespace rt {
+
+class Bitmap : public DisplayObject {
+public:
+    Bitmap() = default;
+    explicit Bitmap(std::shared_ptr<BitmapData> data) : bitmapData(std::move(data)) {}
+    std::string className() const override { return "Bitmap"; }
+    std::shared_ptr<BitmapData> bitmapData;
+    bool smoothing = true;
+    Rect localBounds() const override;
+    bool hitLocal(float lx, float ly) const override;  // by pixel alpha
+};
+
+}  // namespace rt

@@ -1,0 +1,63 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace rt {
+
+// Generation-checked handle: a stale handle (timer fired or cleared) is simply inactive.
+struct TimerHandle {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;
+    explicit operator bool() const { return generation != 0; }
+};
+
+// Milliseconds since start, and one-shot and repeating timers. Real time in the window, virtual
+// time headless: the runtime advances it by exactly 1000/24 ms per frame. Due timers run in order of
+// due time, ties in order of creation; a timer added while timers run waits for its own due time.
+class Clock {
+public:
+    double now() const { return now_; }
+    int getTimer() const { return static_cast<int>(now_); }
+
+    TimerHandle setTimeout(double ms, std::function<void()> fn);
+    TimerHandle setInterval(double ms, std::function<void()> fn);  // ms below 1 counts as 1
+    void clear(TimerHandle h);
+    bool active(TimerHandle h) const;
+
+    // Moves time forward to t, running due timers at their due times.
+    void advanceTo(double t);
+    double nextDue() const;  // +inf when nothing is pending
+
+private:
+    struct Slot {
+        std::uint32_t generation = 1;
+        bool live = false;
+        double due = 0, period = 0;
+        std::uint64_t seq = 0;
+        std::function<void()> fn;
+    };
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> free_;
+    double now_ = 0;
+    std::uint64_t seq_ = 0;
+    TimerHandle add(double ms, double period, std::function<void()> fn);
+};
+
+// Owns timers: clears them all on destruction. Put one in any object whose delayed calls touch it.
+class TimerScope {
+public:
+    TimerScope() = default;
+    TimerScope(const TimerScope&) = delete;
+    TimerScope& operator=(const TimerScope&) = delete;
+    ~TimerScope() { clearAll(); }
+    TimerHandle setTimeout(double ms, std::function<void()> fn);
+    TimerHandle setInterval(double ms, std::function<void()> fn);
+    void clear(TimerHandle h);
+    void clearAll();
+
+private:
+    std::vector<TimerHandle> handles_;
+};
+
+}  // namespace rt

@@ -1,0 +1,35 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace rt {
+
+// Files of the app: App is the install (asset) directory, read-only; Storage is the app's private
+// storage; Documents is the user's documents directory. Relative paths only: a path that leaves its
+// directory is refused. Reads are asynchronous and report between frames; writes are immediate and
+// atomic (temporary file, then rename).
+class FileStore {
+public:
+    enum class Dir { App, Storage, Documents };
+    // Keep the handle while waiting: dropping it cancels the read, and it never calls back then.
+    class Read;
+    using ReadHandle = std::shared_ptr<Read>;
+
+    FileStore(std::string appDir, std::string storageDir, std::string documentsDir);
+    ~FileStore();
+    std::string resolve(Dir d, const std::string& rel) const;  // "" when refused
+    ReadHandle read(Dir d, const std::string& rel, std::function<void(const std::string& bytes)> ok,
+                    std::function<void(const std::string& error)> fail);
+    bool write(Dir d, const std::string& rel, const std::string& bytes, std::string* error = nullptr);
+    bool exists(Dir d, const std::string& rel) const;
+    bool remove(Dir d, const std::string& rel);
+    std::string readNow(Dir d, const std::string& rel, bool* ok = nullptr) const;  // tools and tests
+    void poll();  // runtime loop: deliver finished reads, in the order they were started
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace rt

@@ -1,0 +1,19 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "runtime/BitmapData.h"
+
+namespace rt {
+
+class ImageCodec {
+public:
+    static std::shared_ptr<BitmapData> decode(const std::string& bytes);  // PNG or JPEG; nullptr on failure
+    static std::shared_ptr<BitmapData> loadFile(const std::string& path);
+    static std::optional<std::string> encodeJpeg(const BitmapData& bmp, int quality);
+    static std::optional<std::string> encodePng(const BitmapData& bmp);
+    static bool savePng(const BitmapData& bmp, const std::string& path);
+};
+
+}  // namespace rt

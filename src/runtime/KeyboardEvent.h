@@ -1,0 +1,41 @@
+#pragma once
+#include "runtime/Event.h"
+
+namespace rt {
+
+// Key events go to the stage (and bubble from the focused object when there is one).
+// Back and menu keep the device codes the app expects; other keys carry SDL keycodes.
+class KeyboardEvent : public Event {
+public:
+    KeyboardEvent(std::string type, int keyCode, std::string keyName = {})
+        : Event(std::move(type), true, true), keyCode(keyCode), keyName(std::move(keyName)) {}
+    int keyCode;
+    std::string keyName;
+
+    static constexpr const char* KEY_DOWN = "keyDown";
+    static constexpr const char* KEY_UP = "keyUp";
+    static constexpr int BACK = 16777238;  // 0x1000016
+    static constexpr int MENU = 16777234;  // 0x1000012
+};
+
+// Typed text reaching the focused input field.
+class TextInputEvent : public Event {
+public:
+    explicit TextInputEvent(std::string text) : Event(TEXT_INPUT, true, true), text(std::move(text)) {}
+    std::string text;
+    static constexpr const char* TEXT_INPUT = "textInput";
+};
+
+// Orientation changing (cancelable) and changed. Names: "default", "upsideDown", "rotatedLeft",
+// "rotatedRight", "unknown".
+class OrientationEvent : public Event {
+public:
+    OrientationEvent(std::string type, std::string before, std::string after)
+        : Event(std::move(type), false, true), beforeOrientation(std::move(before)), afterOrientation(std::move(after)) {}
+    std::string beforeOrientation;
+    std::string afterOrientation;
+    static constexpr const char* ORIENTATION_CHANGING = "orientationChanging";
+    static constexpr const char* ORIENTATION_CHANGE = "orientationChange";
+};
+
+}  // namespace rt

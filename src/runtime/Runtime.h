@@ -1,0 +1,83 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace rt {
+
+class Stage;
+class Clock;
+class ArtLibrary;
+class Random;
+class Sound;
+class FileStore;
+class HttpClient;
+class Device;
+class Compositor;
+class Backend;
+class TweenEngine;
+class FrameRegistry;
+
+// The platform context: one per process (tests create and destroy them one after another).
+// Frame loop order: input -> due timers -> finished HTTP and file reads -> frame tick (ENTER_FRAME
+// handlers, then tweens, then clip timelines) -> draw.
+class Runtime {
+public:
+    struct Options {
+        int screenWidth = 1024, screenHeight = 768;
+        bool headless = true;
+        bool render = false;          // create a compositor (screenshots, window)
+        std::uint32_t seed = 1;
+        std::string assetDir;         // install directory: art/, sound/, lib1/ (default: build's assets)
+        std::string storageDir;       // app storage
+        std::string documentsDir;     // documents
+        std::string device = "android-tablet";
+    };
+    static constexpr double FRAME_MS = 1000.0 / 24.0;
+
+    explicit Runtime(Options o);
+    ~Runtime();
+    static Runtime& current();
+    static bool exists();
+
+    const Options& options() const { return opts_; }
+    Stage& stage();
+    std::shared_ptr<Stage> stagePtr();
+    Clock& clock();
+    ArtLibrary& art();
+    Random& random();
+    Sound& sound();
+    FileStore& files();
+    HttpClient& http();
+    Device& device();
+    TweenEngine& tweens();
+    FrameRegistry& frames();
+    Compositor* compositor();  // nullptr unless rendering
+    void setBackend(Backend* b) { backend_ = b; }
+    Backend* backend() const { return backend_; }
+
+    // One frame. Headless the clock advances by exactly FRAME_MS (no faster than real time while an
+    // HTTP transfer is in flight); in a window it follows real time.
+    void step();
+    void runFrames(int n);
+    void runFor(double ms);  // whole frames until the clock has advanced at least ms
+    std::uint64_t frameCount() const { return frameCount_; }
+
+    void quit(int exitCode);
+    bool quitRequested() const { return quit_; }
+    int exitCode() const { return exitCode_; }
+
+private:
+    Options opts_;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    Backend* backend_ = nullptr;
+    std::uint64_t frameCount_ = 0;
+    bool quit_ = false;
+    int exitCode_ = 0;
+};
+
+int getTimer();  // milliseconds since start, from the current runtime's clock
+
+}  // namespace rt

@@ -1,0 +1,46 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+// Sound by asset name (files <assetDir>/sound/<name>.ogg|.wav). A name without an asset plays
+// nothing and reports nothing. Completion is reported when a channel ends by itself, never on stop.
+// Headless, completion comes from the virtual clock (duration × repeats), so runs stay deterministic.
+class Sound {
+public:
+    using Channel = int;  // 0 = nothing played
+    struct PlayRecord {
+        std::string name;
+        int loops;
+        float volume;
+        double startMs;
+    };
+
+    explicit Sound(const std::string& soundDir, bool headless);
+    ~Sound();
+    Channel play(const std::string& name, int loops = 1 /* -1 endless */, float volume = 1,
+                 std::function<void()> onComplete = {});
+    void stop(Channel c);
+    void stopAll();
+    void setVolume(Channel c, float v);
+    float volume(Channel c) const;
+    bool isPlaying(Channel c) const;
+    void setMasterVolume(float v);
+    float masterVolume() const;
+    bool hasAsset(const std::string& name) const;
+    double durationMs(const std::string& name) const;  // 0 when unknown
+
+    void poll(double nowMs);  // runtime loop: completions
+    const std::vector<PlayRecord>& history() const;  // every play, for tests and the debug console
+    std::vector<std::string> playingNames() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace rt

@@ -1,0 +1,52 @@
+#pragma once
+#include <memory>
+#include <optional>
+
+#include "runtime/Container.h"
+
+namespace rt {
+
+class TextField;
+
+// The display root. Its size is the device screen in pixels; the app scales its own root to fit.
+// Input enters here: pointer events go to the hit target (press, release, click, move, over, out,
+// release outside), keys and typed text go to the focused object or the stage.
+class Stage : public Container {
+public:
+    Stage(int width, int height);
+    std::string className() const override { return "Stage"; }
+    int stageWidth() const { return w_; }
+    int stageHeight() const { return h_; }
+    void resize(int width, int height);  // sends Event::RESIZE
+
+    std::shared_ptr<DisplayObject> focus() const { return focus_.lock(); }
+    void setFocus(const std::shared_ptr<DisplayObject>& o);  // FOCUS_OUT / FOCUS_IN
+
+    // Input entry points (stage pixels).
+    void pointerDown(float x, float y);
+    void pointerMove(float x, float y);
+    void pointerUp(float x, float y);
+    bool keyDown(int keyCode, const std::string& keyName = {});  // false when the default was prevented
+    void keyUp(int keyCode, const std::string& keyName = {});
+    void textInput(const std::string& utf8);
+    float mouseX() const { return mx_; }
+    float mouseY() const { return my_; }
+
+    // Dragging: the object follows the pointer keeping its grab offset (no centre snap), its position
+    // kept inside `bounds` (parent space) when given. One drag at a time.
+    void startDrag(const std::shared_ptr<DisplayObject>& o, bool lockCenter = false, std::optional<Rect> bounds = {});
+    void stopDrag();
+    std::shared_ptr<DisplayObject> dragTarget() const { return drag_.lock(); }
+
+private:
+    int w_, h_;
+    float mx_ = 0, my_ = 0;
+    std::weak_ptr<DisplayObject> focus_, pressed_, over_, drag_;
+    Point dragOffset_;
+    std::optional<Rect> dragBounds_;
+    void updateDrag();
+};
+
+using StagePtr = std::shared_ptr<Stage>;
+
+}  // namespace rt
