@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+namespace shell {
+
+// One cell of the map grid.
+class MapVO {
+public:
+    int row = 0;
+    int col = 0;
+
+    MapVO() = default;
+    MapVO(int row, int col) : row(row), col(col) {}
+
+    bool equal(const MapVO& other) const { return row == other.row && col == other.col; }
+    bool operator==(const MapVO& other) const { return equal(other); }
+    std::string toString() const;
+};
+
+}  // namespace shell
