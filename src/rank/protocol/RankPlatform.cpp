@@ -1,0 +1,81 @@
+#include "rank/protocol/RankPlatform.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "runtime/Clock.h"
+#include "runtime/HttpClient.h"
+#include "runtime/Runtime.h"
+
+namespace rank {
+
+RankPlatform& RankPlatform::I() {
+    static RankPlatform p;
+    return p;
+}
+
+void RankPlatform::bind(rt::Clock& clock, rt::HttpClient& http) {
+    boundClock_ = &clock;
+    boundHttp_ = &http;
+    followingRuntime_ = false;
+    runtimeStage_.reset();
+    binding_ = nextBinding_++;
+}
+
+void RankPlatform::unbind() {
+    boundClock_ = nullptr;
+    boundHttp_ = nullptr;
+    binding_ = 0;
+    refresh();
+}
+
+void RankPlatform::refresh() {
+    if (boundClock_) return;
+#if KV_RANK_HAS_RUNTIME
+    if (followingRuntime_ && !runtimeStage_.expired() && rt::Runtime::exists()) return;
+    if (rt::Runtime::exists()) {
+        runtimeStage_ = rt::Runtime::current().stagePtr();
+        followingRuntime_ = true;
+        binding_ = nextBinding_++;
+        return;
+    }
+#endif
+    followingRuntime_ = false;
+    runtimeStage_.reset();
+    binding_ = 0;
+}
+
+rt::Clock* RankPlatform::clock() {
+    refresh();
+    if (boundClock_) return boundClock_;
+#if KV_RANK_HAS_RUNTIME
+    if (followingRuntime_) return &rt::Runtime::current().clock();
+#endif
+    return nullptr;
+}
+
+rt::HttpClient* RankPlatform::http() {
+    refresh();
+    if (boundHttp_) return boundHttp_;
+#if KV_RANK_HAS_RUNTIME
+    if (followingRuntime_) return &rt::Runtime::current().http();
+#endif
+    return nullptr;
+}
+
+std::uint64_t RankPlatform::binding() {
+    refresh();
+    return binding_;
+}
+
+std::int64_t RankPlatform::nowMs() {
+    auto* c = clock();
+    return c ? static_cast<std::int64_t>(std::floor(c->now())) : 0;
+}
+
+std::int64_t RankPlatform::epochMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace rank

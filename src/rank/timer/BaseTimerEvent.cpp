@@ -1,0 +1,8 @@
+#include "rank/timer/BaseTimerEvent.h"
+
+namespace rank {
+
+BaseTimerEvent::BaseTimerEvent(std::string type, nlohmann::json exData)
+    : rt::Event(std::move(type)), exData(std::move(exData)) {}
+
+}  // namespace rank

@@ -1,0 +1,18 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "runtime/Event.h"
+
+namespace rank {
+
+class BaseTimerEvent : public rt::Event {
+public:
+    static constexpr const char* TIMER_EVENT_ENTER_FRAME = "timerEvent_enterFrame";  // one period passed
+    static constexpr const char* TIMER_EVENT_COMPLETE = "timerEvent_complete";        // repeat count reached
+
+    BaseTimerEvent(std::string type, nlohmann::json exData);
+    nlohmann::json exData;
+};
+
+}  // namespace rank
