@@ -1,0 +1,41 @@
+#pragma once
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "SqliteDb.h"
+
+namespace rankd {
+
+// Read connections shared by the request threads. A lease hands one connection to one thread
+// and puts it back when it ends; new connections are opened on demand.
+class DbPool {
+public:
+    explicit DbPool(std::string path);
+
+    class Lease {
+    public:
+        Lease(DbPool& pool, std::unique_ptr<SqliteDb> db) : pool_(&pool), db_(std::move(db)) {}
+        Lease(Lease&&) = default;
+        Lease& operator=(Lease&&) = delete;
+        ~Lease();
+        SqliteDb& operator*() { return *db_; }
+        SqliteDb* operator->() { return db_.get(); }
+
+    private:
+        DbPool* pool_;
+        std::unique_ptr<SqliteDb> db_;
+    };
+
+    Lease lease();
+    // Opens a connection with the server's pragmas (WAL, synchronous=FULL, foreign keys).
+    static std::unique_ptr<SqliteDb> open(const std::string& path);
+
+private:
+    std::string path_;
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<SqliteDb>> free_;
+};
+
+}  // namespace rankd

@@ -1,0 +1,185 @@
+#include "RankConfig.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace rankd {
+
+namespace {
+
+std::string trim(const std::string& s) {
+    auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return {};
+    auto e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+template <typename T>
+bool parseNumber(const std::string& text, T& out, T min, T max) {
+    T v{};
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || p != text.data() + text.size() || v < min || v > max) return false;
+    out = v;
+    return true;
+}
+
+bool parseDouble(const std::string& text, double& out) {
+    try {
+        size_t used = 0;
+        double v = std::stod(text, &used);
+        if (used != text.size() || !(v >= 0) || v > 1e9) return false;
+        out = v;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// "aid gameid maxPoint score aType name words [| extra data]"
+bool parseAchievement(const std::string& value, AchievementDef& def) {
+    std::string main = value, extra;
+    if (auto bar = value.find('|'); bar != std::string::npos) {
+        main = value.substr(0, bar);
+        extra = trim(value.substr(bar + 1));
+    }
+    std::istringstream in(main);
+    long long aid, gameid, maxPoint, score, aType;
+    if (!(in >> aid >> gameid >> maxPoint >> score >> aType) || maxPoint < 1) return false;
+    std::string name;
+    std::getline(in, name);
+    name = trim(name);
+    if (name.empty()) return false;
+    def = {gameid, aid, maxPoint, score, aType, name, extra};
+    return true;
+}
+
+}  // namespace
+
+bool RankConfig::set(const std::string& key, const std::string& value, std::string& error) {
+    bool ok = true;
+    if (key == "listen") {
+        ok = !value.empty();
+        listen = value;
+    } else if (key == "port") {
+        ok = parseNumber(value, port, 0, 65535);
+    } else if (key == "db") {
+        ok = !value.empty();
+        db = value;
+    } else if (key == "protocol_key") {
+        ok = !value.empty();
+        protocolKey = value;
+    } else if (key == "body_limit") {
+        ok = parseNumber<std::size_t>(value, bodyLimit, 1024, 64u * 1024u * 1024u);
+    } else if (key == "threads") {
+        ok = parseNumber(value, threads, 1, 1024);
+    } else if (key == "max_rows") {
+        ok = parseNumber(value, maxRows, 1, 10000);
+    } else if (key == "sessions_per_player") {
+        ok = parseNumber(value, sessionsPerPlayer, 1, 1000);
+    } else if (key == "log") {
+        ok = !value.empty();
+        log = value;
+    } else if (key == "argon2_ops") {
+        ok = parseNumber<unsigned long long>(value, argonOps, 1, 100);
+    } else if (key == "argon2_mem") {
+        ok = parseNumber<std::size_t>(value, argonMem, 8192, std::size_t(4) << 30);
+    } else if (key == "rate_addr_per_sec") {
+        ok = parseDouble(value, rateAddrPerSec);
+    } else if (key == "rate_addr_burst") {
+        ok = parseDouble(value, rateAddrBurst);
+    } else if (key == "rate_key_per_sec") {
+        ok = parseDouble(value, rateKeyPerSec);
+    } else if (key == "rate_key_burst") {
+        ok = parseDouble(value, rateKeyBurst);
+    } else if (key == "lock_account_failures") {
+        ok = parseNumber(value, lockAccountFailures, 0, 1000000);
+    } else if (key == "lock_account_seconds") {
+        ok = parseNumber(value, lockAccountSeconds, 0, 86400 * 365);
+    } else if (key == "lock_address_failures") {
+        ok = parseNumber(value, lockAddressFailures, 0, 1000000);
+    } else if (key == "lock_address_seconds") {
+        ok = parseNumber(value, lockAddressSeconds, 0, 86400 * 365);
+    } else if (key == "achievement") {
+        AchievementDef def;
+        ok = parseAchievement(value, def);
+        if (ok) achievements.push_back(def);
+    } else {
+        error = "unknown setting \"" + key + "\"";
+        return false;
+    }
+    if (!ok) error = "bad value for \"" + key + "\"";
+    return ok;
+}
+
+bool RankConfig::loadFile(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        line = trim(line);
+        if (line.empty() || line[0] == '#') continue;
+        auto eq = line.find('=');
+        if (eq == std::string::npos) {
+            error = path + ":" + std::to_string(number) + ": expected key = value";
+            return false;
+        }
+        std::string e;
+        if (!set(trim(line.substr(0, eq)), trim(line.substr(eq + 1)), e)) {
+            error = path + ":" + std::to_string(number) + ": " + e;
+            return false;
+        }
+    }
+    return true;
+}
+
+RankConfig::Args RankConfig::parseArgs(int argc, const char* const* argv, RankConfig& config, std::string& error) {
+    // The file first, so the command line wins wherever both set something.
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--help" || a == "-h") return Args::Help;
+        if (a == "--config") {
+            if (i + 1 >= argc) {
+                error = "--config needs a file";
+                return Args::Error;
+            }
+            if (!config.loadFile(argv[++i], error)) return Args::Error;
+        }
+    }
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        const char* key = nullptr;
+        if (a == "--listen") key = "listen";
+        else if (a == "--port") key = "port";
+        else if (a == "--db") key = "db";
+        else if (a == "--config") {
+            ++i;
+            continue;
+        } else {
+            error = "unknown argument \"" + a + "\"";
+            return Args::Error;
+        }
+        if (i + 1 >= argc) {
+            error = a + " needs a value";
+            return Args::Error;
+        }
+        if (!config.set(key, argv[++i], error)) return Args::Error;
+    }
+    return Args::Run;
+}
+
+std::string RankConfig::usage() {
+    return "usage: kelvanto-rankd [--listen ADDR] [--port N] [--db FILE] [--config FILE] [--help]\n"
+           "  --listen ADDR   address to listen on (default 127.0.0.1)\n"
+           "  --port N        TCP port (default 8787; 0 picks a free one)\n"
+           "  --db FILE       SQLite database file (default rank.db)\n"
+           "  --config FILE   settings file of \"key = value\" lines (see rankd.conf.example)\n"
+           "Prints \"listening on ADDR:PORT\" once it accepts requests; stops on SIGINT or SIGTERM.\n";
+}
+
+}  // namespace rankd

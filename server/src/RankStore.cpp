@@ -1,0 +1,250 @@
+#include "RankStore.h"
+
+#include <sodium.h>
+
+#include "RankError.h"
+#include "SchemaSql.h"
+#include "SqliteError.h"
+
+namespace rankd {
+
+RankStore::RankStore(int sessionsPerPlayer) : sessionsPerPlayer_(sessionsPerPlayer) {}
+
+void RankStore::prepare(SqliteDb& db, const std::vector<AchievementDef>& achievements) {
+    db.exec(kSchemaSql);
+    db.exec("BEGIN IMMEDIATE");
+    try {
+        db.query("DELETE FROM achievement_defs")->run();
+        for (const auto& a : achievements) {
+            auto q = db.query(
+                "INSERT OR REPLACE INTO achievement_defs(gameid, aid, name, max_point, score, a_type, ex_data) "
+                "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+            q->bind(1, a.gameid).bind(2, a.aid).bind(3, a.name).bind(4, a.maxPoint).bind(5, a.score);
+            q->bind(6, a.aType).bind(7, a.exData).run();
+        }
+        db.exec("COMMIT");
+    } catch (...) {
+        db.exec("ROLLBACK");
+        throw;
+    }
+    auto q = db.query("SELECT coalesce(max(reached_seq), 0) + 1 FROM scores");
+    q->step();
+    nextSeq_ = q->int64(0);
+}
+
+std::optional<RankStore::Player> RankStore::playerByUserName(SqliteDb& db, const std::string& userName) {
+    auto q = db.query("SELECT id, password_hash, player_name FROM players WHERE username = ?1");
+    q->bind(1, userName);
+    if (!q->step()) return std::nullopt;
+    return Player{q->int64(0), q->text(1), q->text(2)};
+}
+
+std::string RankStore::keyHash(const std::string& key) {
+    unsigned char out[32];
+    crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char*>(key.data()), key.size(), nullptr, 0);
+    return std::string(reinterpret_cast<const char*>(out), sizeof out);
+}
+
+std::optional<std::int64_t> RankStore::playerForKey(SqliteDb& db, const std::string& key) {
+    if (key.size() != 64) return std::nullopt;
+    std::string h = keyHash(key);
+    auto q = db.query("SELECT player_id FROM sessions WHERE key_hash = ?1");
+    q->bindBlob(1, h.data(), static_cast<int>(h.size()));
+    if (!q->step()) return std::nullopt;
+    return q->int64(0);
+}
+
+std::string RankStore::playerName(SqliteDb& db, std::int64_t playerId) {
+    auto q = db.query("SELECT player_name FROM players WHERE id = ?1");
+    q->bind(1, playerId);
+    return q->step() ? q->text(0) : std::string();
+}
+
+std::int64_t RankStore::addPlayer(SqliteDb& db, const std::string& userName, const std::string& hash,
+                                  const std::string& name, std::int64_t nowMs) {
+    auto q = db.query(
+        "INSERT INTO players(username, password_hash, player_name, created_at) VALUES(?1, ?2, ?3, ?4) "
+        "ON CONFLICT(username) DO NOTHING RETURNING id");
+    q->bind(1, userName).bind(2, hash).bind(3, name).bind(4, nowMs);
+    if (!q->step()) throw RankError(code::NameTaken);
+    std::int64_t id = q->int64(0);
+    q->run();
+    return id;
+}
+
+std::string RankStore::newSession(SqliteDb& db, std::int64_t playerId, std::int64_t nowMs) {
+    unsigned char raw[32];
+    randombytes_buf(raw, sizeof raw);
+    char hex[sizeof raw * 2 + 1];
+    sodium_bin2hex(hex, sizeof hex, raw, sizeof raw);
+    std::string key(hex);
+    std::string h = keyHash(key);
+    auto ins = db.query("INSERT INTO sessions(key_hash, player_id, created_at) VALUES(?1, ?2, ?3)");
+    ins->bindBlob(1, h.data(), static_cast<int>(h.size())).bind(2, playerId).bind(3, nowMs).run();
+    auto trim = db.query(
+        "DELETE FROM sessions WHERE key_hash IN (SELECT key_hash FROM sessions WHERE player_id = ?1 "
+        "ORDER BY created_at DESC LIMIT -1 OFFSET ?2)");
+    trim->bind(1, playerId).bind(2, sessionsPerPlayer_).run();
+    return key;
+}
+
+void RankStore::setPlayerName(SqliteDb& db, std::int64_t playerId, const std::string& name) {
+    db.query("UPDATE players SET player_name = ?2 WHERE id = ?1")->bind(1, playerId).bind(2, name).run();
+}
+
+RankStore::Upload RankStore::upload(SqliteDb& db, std::int64_t gameid, std::int64_t boardId, std::int64_t playerId,
+                                    double score, std::int64_t rankType, bool override, std::int64_t nowMs) {
+    db.query(
+          "INSERT INTO boards(gameid, board_id, rank_type, players, created_at) VALUES(?1, ?2, ?3, 0, ?4) "
+          "ON CONFLICT DO NOTHING")
+        ->bind(1, gameid)
+        .bind(2, boardId)
+        .bind(3, rankType)
+        .bind(4, nowMs)
+        .run();
+    auto old = scoreOf(db, gameid, boardId, playerId);
+    Upload up;
+    Score now;
+    if (!old) {
+        now = {score, nextSeq_++};
+        db.query(
+              "INSERT INTO scores(gameid, board_id, player_id, score, reached_seq, reached_at) "
+              "VALUES(?1, ?2, ?3, ?4, ?5, ?6)")
+            ->bind(1, gameid)
+            .bind(2, boardId)
+            .bind(3, playerId)
+            .bind(4, score)
+            .bind(5, now.seq)
+            .bind(6, nowMs)
+            .run();
+        db.query("UPDATE boards SET players = players + 1 WHERE gameid = ?1 AND board_id = ?2")
+            ->bind(1, gameid)
+            .bind(2, boardId)
+            .run();
+        up.isBreaking = true;
+    } else if (override ? score != old->score : score > old->score) {
+        now = {score, nextSeq_++};
+        db.query(
+              "UPDATE scores SET score = ?4, reached_seq = ?5, reached_at = ?6 "
+              "WHERE gameid = ?1 AND board_id = ?2 AND player_id = ?3")
+            ->bind(1, gameid)
+            .bind(2, boardId)
+            .bind(3, playerId)
+            .bind(4, score)
+            .bind(5, now.seq)
+            .bind(6, nowMs)
+            .run();
+        up.isBreaking = score > old->score;
+    } else {
+        now = *old;
+    }
+    up.topScore = now.score;
+    up.rank = rankOf(db, gameid, boardId, now);
+    return up;
+}
+
+void RankStore::save(SqliteDb& db, std::int64_t playerId, std::int64_t gameid, std::int64_t slot,
+                     const std::string& json, std::int64_t nowMs) {
+    db.query(
+          "INSERT INTO saves(player_id, gameid, slot, data, updated_at) VALUES(?1, ?2, ?3, ?4, ?5) "
+          "ON CONFLICT(player_id, gameid, slot) DO UPDATE SET data = excluded.data, updated_at = excluded.updated_at")
+        ->bind(1, playerId)
+        .bind(2, gameid)
+        .bind(3, slot)
+        .bind(4, json)
+        .bind(5, nowMs)
+        .run();
+}
+
+RankStore::Progress RankStore::progress(SqliteDb& db, std::int64_t playerId, const AchievementDef& def,
+                                        std::int64_t point, const std::string& value, std::int64_t nowMs) {
+    auto q = db.query(
+        "INSERT INTO achievements(player_id, gameid, aid, point, value, updated_at) VALUES(?1, ?2, ?3, ?4, ?5, ?6) "
+        "ON CONFLICT(player_id, gameid, aid) DO UPDATE SET point = max(point, excluded.point), "
+        "value = excluded.value, updated_at = excluded.updated_at RETURNING point, value");
+    q->bind(1, playerId).bind(2, def.gameid).bind(3, def.aid).bind(4, std::min(point, def.maxPoint));
+    q->bind(5, value).bind(6, nowMs);
+    q->step();
+    Progress p{q->int64(0), q->text(1)};
+    q->run();
+    return p;
+}
+
+std::optional<std::int64_t> RankStore::boardPlayers(SqliteDb& db, std::int64_t gameid, std::int64_t boardId) {
+    auto q = db.query("SELECT players FROM boards WHERE gameid = ?1 AND board_id = ?2");
+    q->bind(1, gameid).bind(2, boardId);
+    if (!q->step()) return std::nullopt;
+    return q->int64(0);
+}
+
+std::optional<RankStore::Score> RankStore::scoreOf(SqliteDb& db, std::int64_t gameid, std::int64_t boardId,
+                                                   std::int64_t playerId) {
+    auto q = db.query(
+        "SELECT score, reached_seq FROM scores WHERE gameid = ?1 AND board_id = ?2 AND player_id = ?3");
+    q->bind(1, gameid).bind(2, boardId).bind(3, playerId);
+    if (!q->step()) return std::nullopt;
+    return Score{q->real(0), q->int64(1)};
+}
+
+std::int64_t RankStore::rankOf(SqliteDb& db, std::int64_t gameid, std::int64_t boardId, const Score& s) {
+    auto q = db.query(
+        "SELECT (SELECT count(*) FROM scores WHERE gameid = ?1 AND board_id = ?2 AND score > ?3) + "
+        "(SELECT count(*) FROM scores WHERE gameid = ?1 AND board_id = ?2 AND score = ?3 AND reached_seq < ?4)");
+    q->bind(1, gameid).bind(2, boardId).bind(3, s.score).bind(4, s.seq);
+    q->step();
+    return q->int64(0) + 1;
+}
+
+std::vector<RankStore::Row> RankStore::rows(SqliteDb& db, std::int64_t gameid, std::int64_t boardId,
+                                            std::int64_t offset, std::int64_t count) {
+    std::vector<Row> out;
+    if (count <= 0) return out;
+    auto q = db.query(
+        "SELECT s.player_id, p.player_name, s.score FROM scores AS s JOIN players AS p ON p.id = s.player_id "
+        "WHERE s.gameid = ?1 AND s.board_id = ?2 ORDER BY s.score DESC, s.reached_seq LIMIT ?3 OFFSET ?4");
+    q->bind(1, gameid).bind(2, boardId).bind(3, count).bind(4, offset);
+    while (q->step()) out.push_back(Row{q->int64(0), q->text(1), q->real(2)});
+    return out;
+}
+
+std::optional<std::array<std::string, 3>> RankStore::load(SqliteDb& db, std::int64_t playerId, std::int64_t gameid) {
+    auto q = db.query("SELECT slot, data FROM saves WHERE player_id = ?1 AND gameid = ?2");
+    q->bind(1, playerId).bind(2, gameid);
+    std::array<std::string, 3> slots;
+    bool any = false;
+    while (q->step()) {
+        auto slot = q->int64(0);
+        if (slot >= 1 && slot <= 3) {
+            slots[slot - 1] = q->text(1);
+            any = true;
+        }
+    }
+    if (!any) return std::nullopt;
+    return slots;
+}
+
+std::optional<AchievementDef> RankStore::achievement(SqliteDb& db, std::int64_t gameid, std::int64_t aid) {
+    auto q = db.query(
+        "SELECT name, max_point, score, a_type, ex_data FROM achievement_defs WHERE gameid = ?1 AND aid = ?2");
+    q->bind(1, gameid).bind(2, aid);
+    if (!q->step()) return std::nullopt;
+    return AchievementDef{gameid, aid, q->int64(1), q->int64(2), q->int64(3), q->text(0), q->text(4)};
+}
+
+std::vector<std::pair<AchievementDef, RankStore::Progress>> RankStore::achievements(SqliteDb& db,
+                                                                                    std::int64_t playerId,
+                                                                                    std::int64_t gameid) {
+    auto q = db.query(
+        "SELECT d.aid, d.name, d.max_point, d.score, d.a_type, d.ex_data, coalesce(a.point, 0), coalesce(a.value, '') "
+        "FROM achievement_defs AS d LEFT JOIN achievements AS a "
+        "ON a.player_id = ?1 AND a.gameid = d.gameid AND a.aid = d.aid WHERE d.gameid = ?2 ORDER BY d.aid");
+    q->bind(1, playerId).bind(2, gameid);
+    std::vector<std::pair<AchievementDef, Progress>> out;
+    while (q->step()) {
+        out.push_back({AchievementDef{gameid, q->int64(0), q->int64(2), q->int64(3), q->int64(4), q->text(1), q->text(5)},
+                       Progress{q->int64(6), q->text(7)}});
+    }
+    return out;
+}
+
+}  // namespace rankd

@@ -1,0 +1,86 @@
+#include "WriteQueue.h"
+
+#include "RankError.h"
+#include "SqliteError.h"
+
+namespace rankd {
+
+WriteQueue::WriteQueue(std::unique_ptr<SqliteDb> db) : db_(std::move(db)) {
+    thread_ = std::thread([this] { loop(); });
+}
+
+WriteQueue::~WriteQueue() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+WriteQueue::Outcome WriteQueue::run(Job job) {
+    std::future<Outcome> result;
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return {code::StorageFailed, {}};
+        waiting_.push_back(Pending{std::move(job), {}});
+        result = waiting_.back().done.get_future();
+    }
+    wake_.notify_one();
+    return result.get();
+}
+
+std::uint64_t WriteQueue::commits() const {
+    std::lock_guard lock(mutex_);
+    return commits_;
+}
+
+void WriteQueue::loop() {
+    while (true) {
+        std::deque<Pending> group;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+            if (waiting_.empty()) return;  // stopping, and everything queued was answered
+            group.swap(waiting_);
+        }
+        runGroup(group);
+    }
+}
+
+void WriteQueue::runGroup(std::deque<Pending>& group) {
+    std::vector<Outcome> outcomes(group.size());
+    bool committed = false;
+    try {
+        db_->exec("BEGIN IMMEDIATE");
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            db_->exec("SAVEPOINT job");
+            try {
+                outcomes[i].answer = group[i].job(*db_);
+                db_->exec("RELEASE job");
+            } catch (const RankError& e) {
+                outcomes[i] = {e.code(), {}};
+                db_->exec("ROLLBACK TO job; RELEASE job");
+            } catch (const std::exception&) {
+                outcomes[i] = {code::StorageFailed, {}};
+                db_->exec("ROLLBACK TO job; RELEASE job");
+            }
+        }
+        db_->exec("COMMIT");
+        committed = true;
+    } catch (const std::exception&) {
+        try {
+            db_->exec("ROLLBACK");
+        } catch (const std::exception&) {
+        }
+    }
+    {
+        std::lock_guard lock(mutex_);
+        if (committed) ++commits_;
+    }
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        group[i].done.set_value(committed ? std::move(outcomes[i]) : Outcome{code::StorageFailed, {}});
+    }
+}
+
+}  // namespace rankd

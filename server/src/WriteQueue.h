@@ -1,0 +1,56 @@
+#pragma once
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "SqliteDb.h"
+
+namespace rankd {
+
+// The one writer. Request threads hand it jobs; it takes every job waiting at that moment, runs
+// each inside its own savepoint of one transaction and commits the group with one sync. A job is
+// answered only after the commit returned, so an acknowledged write is durable; a job that throws
+// is rolled back alone and answered with its error.
+class WriteQueue {
+public:
+    using Job = std::function<nlohmann::json(SqliteDb&)>;
+    struct Outcome {
+        int error = 0;  // 0, or the code the request is answered with
+        nlohmann::json answer;
+    };
+
+    // Takes the writer connection (with the schema applied).
+    explicit WriteQueue(std::unique_ptr<SqliteDb> db);
+    ~WriteQueue();
+    WriteQueue(const WriteQueue&) = delete;
+    WriteQueue& operator=(const WriteQueue&) = delete;
+
+    // Blocks until the job's group committed (or failed).
+    Outcome run(Job job);
+    // Groups committed so far, for logs and tests of batching.
+    std::uint64_t commits() const;
+
+private:
+    struct Pending {
+        Job job;
+        std::promise<Outcome> done;
+    };
+    void loop();
+    void runGroup(std::deque<Pending>& group);
+
+    std::unique_ptr<SqliteDb> db_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Pending> waiting_;
+    bool stopping_ = false;
+    std::uint64_t commits_ = 0;
+    std::thread thread_;
+};
+
+}  // namespace rankd

@@ -1,0 +1,49 @@
+// kelvanto-rankd: the leaderboard server. Settings: command line over configuration file over
+// built-in defaults (RankConfig). Stops cleanly on SIGINT and SIGTERM.
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+
+#include <pthread.h>
+#include <sodium.h>
+
+#include "RankConfig.h"
+#include "RankServer.h"
+
+int main(int argc, char** argv) {
+    rankd::RankConfig config;
+    std::string error;
+    switch (rankd::RankConfig::parseArgs(argc, argv, config, error)) {
+        case rankd::RankConfig::Args::Help:
+            std::cout << rankd::RankConfig::usage();
+            return 0;
+        case rankd::RankConfig::Args::Error:
+            std::cerr << "kelvanto-rankd: " << error << "\n" << rankd::RankConfig::usage();
+            return 2;
+        case rankd::RankConfig::Args::Run:
+            break;
+    }
+    if (sodium_init() < 0) {
+        std::cerr << "kelvanto-rankd: libsodium did not initialise\n";
+        return 1;
+    }
+    // Block the stop signals in every thread; the main thread waits for them below.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    rankd::RankServer server(config);
+    if (!server.start(error)) {
+        std::cerr << "kelvanto-rankd: " << error << "\n";
+        return 1;
+    }
+    std::printf("listening on %s:%d\n", server.address().c_str(), server.port());
+    std::fflush(stdout);
+    int sig = 0;
+    sigwait(&stopSignals, &sig);
+    server.stop();
+    return 0;
+}

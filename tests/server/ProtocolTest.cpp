@@ -1,0 +1,321 @@
+#include <thread>
+#include <vector>
+
+#include "RankdFixture.h"
+#include "runtime/Cipher.h"
+
+using nlohmann::json;
+
+namespace {
+
+json ranksRequest(int type, const std::string& key, int begin, int end, int board = 50001) {
+    return {{"type", type}, {"keyId", key}, {"begin", begin}, {"end", end}, {"id", board}, {"gameid", 50000}};
+}
+
+std::vector<std::string> names(const json& answer) {
+    std::vector<std::string> out;
+    for (const auto& r : answer.at("ranks")) out.push_back(r.at("playerName").get<std::string>());
+    return out;
+}
+
+}  // namespace
+
+class Protocol : public RankdFixture {
+protected:
+    void SetUp() override {
+        RankdFixture::SetUp();
+        config.maxRows = 5;
+        config.achievements.push_back({50000, 50003, 10, 5, 1, "Ten Moles", "mole"});
+        config.achievements.push_back({50000, 50001, 3, 2, 0, "First Win", ""});
+        start();
+    }
+};
+
+TEST_F(Protocol, RegisterAndLoginHandOutWorkingKeys) {
+    json reg = call({{"type", 1}, {"username", "Mia@kv.test"}, {"passworld", "pass1234"}, {"playername", "Mia"}});
+    ASSERT_EQ(reg["state"], 0) << reg.dump();
+    EXPECT_EQ(reg["type"], 1);
+    EXPECT_EQ(reg["playerName"], "Mia");
+    std::string key = reg["Kid"];
+    EXPECT_EQ(key.size(), 64u);
+    EXPECT_EQ(key.find_first_not_of("0123456789abcdef"), std::string::npos);
+
+    json again = call({{"type", 1}, {"username", "mia@KV.test"}, {"passworld", "pass1234"}, {"playername", "Mia"}});
+    EXPECT_EQ(again["state"], 1);
+    EXPECT_EQ(again["error"], 12000);
+
+    json login = call({{"type", 5}, {"username", "mia@kv.test"}, {"passworld", "pass1234"}});
+    ASSERT_EQ(login["state"], 0) << login.dump();
+    EXPECT_EQ(login["playerId"], reg["playerId"]);
+    EXPECT_NE(login["Kid"], reg["Kid"]);
+    EXPECT_EQ(upload(key, 10)["state"], 0);  // the first key still works
+    EXPECT_EQ(upload(login["Kid"], 20)["topScore"], 20);
+
+    EXPECT_EQ(call({{"type", 5}, {"username", "nobody@kv.test"}, {"passworld", "pass1234"}})["error"], 12001);
+    EXPECT_EQ(call({{"type", 5}, {"username", "mia@kv.test"}, {"passworld", "wrong999"}})["error"], 12002);
+    EXPECT_EQ(upload(std::string(64, 'a'), 10)["error"], 12001);
+}
+
+TEST_F(Protocol, RegisterChecksNicknameThenUserNameThenPassword) {
+    struct Case {
+        const char* name;
+        const char* user;
+        const char* pass;
+        int error;
+    } cases[] = {
+        {"bad name", "bad", "x", 1000},
+        {"Leo", "bad", "x", 1001},
+        {"Leo", "leo@kv.test", "x", 1002},
+        {"Leo", "leo@kv.test", "pass!", 1002},
+    };
+    for (const auto& c : cases) {
+        json a = call({{"type", 1}, {"username", c.user}, {"passworld", c.pass}, {"playername", c.name}});
+        EXPECT_EQ(a["state"], 1) << c.name << " " << c.user;
+        EXPECT_EQ(a["error"], c.error) << c.name << " " << c.user;
+    }
+    // Nothing of the refused attempts was stored.
+    EXPECT_EQ(call({{"type", 5}, {"username", "leo@kv.test"}, {"passworld", "pass1234"}})["error"], 12001);
+}
+
+TEST_F(Protocol, ChangeNicknameShowsInTheNextAnswer) {
+    std::string key = registerPlayer("Ava");
+    EXPECT_EQ(call({{"type", 2}, {"keyId", key}, {"playername", "bad name"}})["error"], 1000);
+    json a = call({{"type", 2}, {"keyId", key}, {"playername", "\u5c0f\u660e"}});
+    EXPECT_EQ(a["state"], 0) << a.dump();
+    EXPECT_EQ(upload(key, 5)["playerName"], "\u5c0f\u660e");
+    EXPECT_EQ(call({{"type", 2}, {"keyId", "nokey"}, {"playername", "Zed"}})["error"], 12001);
+}
+
+TEST_F(Protocol, UploadKeepsTheBestUnlessOverride) {
+    std::string key = registerPlayer("Ava");
+    struct Step {
+        double score;
+        bool override;
+        double top;
+        bool breaking;
+    } steps[] = {
+        {100, false, 100, true}, {80, false, 100, false}, {120, false, 120, true},
+        {90, true, 90, false},   {12.5, true, 12.5, false}, {13, false, 13, true},
+    };
+    for (const auto& s : steps) {
+        json a = upload(key, s.score, 50001, s.override);
+        ASSERT_EQ(a["state"], 0) << a.dump();
+        EXPECT_EQ(a["topScore"].get<double>(), s.top) << s.score;
+        EXPECT_EQ(a["isBreaking"], s.breaking) << s.score;
+        EXPECT_EQ(a["rank"], 1);
+        EXPECT_EQ(a["playerName"], "Ava");
+    }
+    EXPECT_TRUE(upload(key, 7, 50002)["topScore"].is_number_integer());
+}
+
+TEST_F(Protocol, EqualScoresKeepTheEarlierAhead) {
+    std::string a = registerPlayer("Ann");
+    std::string b = registerPlayer("Bob");
+    std::string c = registerPlayer("Cat");
+    EXPECT_EQ(upload(b, 50)["rank"], 1);
+    EXPECT_EQ(upload(a, 50)["rank"], 2);
+    EXPECT_EQ(upload(c, 70)["rank"], 1);
+    EXPECT_EQ(upload(b, 50)["rank"], 2);  // re-sending the same score keeps its place
+    json top = call(ranksRequest(4, a, 0, 19));
+    EXPECT_EQ(names(top), (std::vector<std::string>{"Cat", "Bob", "Ann"}));
+    EXPECT_EQ(top["myRank"]["rank"], 3);
+}
+
+TEST_F(Protocol, RanksFromTheTop) {
+    std::string first = registerPlayer("P0");
+    EXPECT_EQ(call(ranksRequest(4, first, 0, 19))["error"], 11000);
+    std::vector<std::string> keys{first};
+    for (int i = 1; i < 8; ++i) keys.push_back(registerPlayer("P" + std::to_string(i)));
+    for (int i = 0; i < 8; ++i) upload(keys[i], 100 - i);
+    std::string outsider = registerPlayer("Out");
+
+    json a = call(ranksRequest(4, outsider, 0, 2));
+    ASSERT_EQ(a["state"], 0) << a.dump();
+    EXPECT_EQ(names(a), (std::vector<std::string>{"P0", "P1", "P2"}));
+    EXPECT_EQ(a["len"], 3);
+    EXPECT_EQ(a["total"], 8);
+    EXPECT_EQ(a["ranks"][2]["rank"], 3);
+    EXPECT_EQ(a["ranks"][2]["topScore"], 98);
+    EXPECT_EQ(a["ranks"][2]["playerId"].type(), json::value_t::string);
+    EXPECT_EQ(a["myRank"]["rank"], 0);
+    EXPECT_EQ(a["myRank"]["playerName"], "Out");
+
+    EXPECT_EQ(names(call(ranksRequest(4, outsider, 6, 19))), (std::vector<std::string>{"P6", "P7"}));
+    EXPECT_EQ(call(ranksRequest(4, outsider, -3, 0))["len"], 1);
+    EXPECT_EQ(call(ranksRequest(4, outsider, 3, 2))["len"], 0);
+    EXPECT_EQ(call(ranksRequest(4, outsider, 0, 19))["len"], 5);  // max_rows
+    // The very next query sees a new upload.
+    upload(outsider, 1000);
+    json after = call(ranksRequest(4, first, 0, 0));
+    EXPECT_EQ(names(after), (std::vector<std::string>{"Out"}));
+    EXPECT_EQ(after["myRank"]["rank"], 2);
+    EXPECT_EQ(after["total"], 9);
+}
+
+TEST_F(Protocol, RanksAroundMeShiftAtTheEnds) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < 9; ++i) {
+        keys.push_back(registerPlayer("P" + std::to_string(i)));
+        upload(keys.back(), 100 - i);
+    }
+    // begin 2, end 2: one row above, two below (window of 4, within max_rows 5).
+    json mid = call(ranksRequest(6, keys[4], 2, 2));
+    EXPECT_EQ(names(mid), (std::vector<std::string>{"P3", "P4", "P5", "P6"}));
+    EXPECT_EQ(mid["myRank"]["rank"], 5);
+    EXPECT_EQ(names(call(ranksRequest(6, keys[0], 2, 2))), (std::vector<std::string>{"P0", "P1", "P2", "P3"}));
+    EXPECT_EQ(names(call(ranksRequest(6, keys[8], 2, 2))), (std::vector<std::string>{"P5", "P6", "P7", "P8"}));
+    // The client's defaults (11, 9) ask for 20 rows; max_rows 5 keeps the player in view.
+    json capped = call(ranksRequest(6, keys[6], 11, 9));
+    EXPECT_EQ(capped["len"], 5);
+    EXPECT_EQ(capped["ranks"][4]["rank"], 7);
+}
+
+TEST_F(Protocol, CloudSaveAndLoad) {
+    std::string key = registerPlayer("Ava");
+    json load = {{"type", 8}, {"keyId", key}, {"gameid", 50000}};
+    EXPECT_EQ(call(load)["error"], 10004);
+    json save = {{"type", 7}, {"keyId", key}, {"json", R"({"level":3})"}, {"id", 2}, {"gameid", 50000}};
+    EXPECT_EQ(call(save)["state"], 0);
+    json got = call(load);
+    EXPECT_EQ(got["value1"], "");
+    EXPECT_EQ(got["value2"], R"({"level":3})");
+    EXPECT_EQ(got["value3"], "");
+    save["id"] = 4;
+    EXPECT_EQ(call(save)["error"], 10003);
+    save["id"] = 1;
+    save["json"] = std::string(32769, 'x');
+    EXPECT_EQ(call(save)["error"], 1003);
+    load["gameid"] = 50001;
+    EXPECT_EQ(call(load)["error"], 10004);
+}
+
+TEST_F(Protocol, AchievementsKeepTheHighestProgress) {
+    std::string key = registerPlayer("Ava");
+    auto update = [&](int aid, int point, const std::string& value) {
+        return call({{"type", 9}, {"keyId", key}, {"aid", aid}, {"point", point}, {"value", value}, {"gameid", 50000}});
+    };
+    EXPECT_EQ(update(50009, 1, "")["error"], 10005);
+    json a = update(50003, 4, "four");
+    ASSERT_EQ(a["state"], 0) << a.dump();
+    EXPECT_EQ(a["point"], 4);
+    EXPECT_EQ(a["complete"], 0);
+    EXPECT_EQ(a["name"], "Ten Moles");
+    EXPECT_EQ(a["maxPoint"], 10);
+    EXPECT_EQ(a["achievementExData"], "mole");
+    EXPECT_EQ(update(50003, 2, "two")["point"], 4);
+    json done = update(50003, 99, "all");
+    EXPECT_EQ(done["point"], 10);
+    EXPECT_EQ(done["complete"], 1);
+    EXPECT_EQ(done["value"], "all");
+
+    json list = call({{"type", 10}, {"keyId", key}, {"gameid", 50000}});
+    ASSERT_EQ(list["len"], 2);
+    EXPECT_EQ(list["achievements"][0]["aid"], 50001);
+    EXPECT_EQ(list["achievements"][0]["point"], 0);
+    EXPECT_EQ(list["achievements"][1]["point"], 10);
+    EXPECT_EQ(call({{"type", 10}, {"keyId", key}, {"gameid", 1}})["len"], 0);
+}
+
+TEST_F(Protocol, BadInputIsAnsweredNeverStored) {
+    std::string key = registerPlayer("Ava");
+    auto content = [&](const json& j) { return encrypt(j); };
+    json good = {{"type", 3}, {"keyId", key}, {"score", 5}, {"rankType", 1}, {"id", 50001}, {"override", false},
+                 {"gameid", 50000}};
+    auto with = [&](const char* member, json value) {
+        json j = good;
+        j[member] = std::move(value);
+        return content(j);
+    };
+    auto without = [&](const char* member) {
+        json j = good;
+        j.erase(member);
+        return content(j);
+    };
+    auto wrongKey = rt::Cipher::encrypt(rt::Cipher::Algo::DES, good.dump(), "99999999").value();
+    struct Case {
+        const char* what;
+        std::string content;
+        int type;
+    } cases[] = {
+        {"garbage", "not base64 at all!", 0},
+        {"empty", "", 0},
+        {"valid base64, not ours", "aGVsbG8gd29ybGQgaGVsbG8=", 0},
+        {"wrong key", wrongKey, 0},
+        {"JSON array", content(json::array({1, 2})), 0},
+        {"JSON text", content("hello"), 0},
+        {"unknown type", with("type", 11), 11},
+        {"type as text", with("type", "3"), 0},
+        {"score as text", with("score", "5"), 3},
+        {"score not finite", with("score", 1e300), 3},
+        {"override as number", with("override", 1), 3},
+        {"fractional board id", with("id", 2.5), 3},
+        {"huge board id", with("id", 1e30), 3},
+        {"missing score", without("score"), 3},
+        {"missing key", without("keyId"), 3},
+        {"key as number", with("keyId", 5), 3},
+    };
+    for (const auto& c : cases) {
+        json a = callRaw(c.content);
+        EXPECT_EQ(a["state"], 1) << c.what;
+        EXPECT_EQ(a["error"], 1003) << c.what;
+        EXPECT_EQ(a["type"], c.type) << c.what;
+    }
+    // None of those created the board.
+    EXPECT_EQ(call(ranksRequest(4, key, 0, 9))["error"], 11000);
+    EXPECT_EQ(upload(key, 5)["state"], 0);
+}
+
+TEST_F(Protocol, HttpLevelFailures) {
+    auto health = client->Get("/health");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 200);
+    EXPECT_EQ(json::parse(health->body)["status"], "ok");
+    EXPECT_EQ(postRaw("other=1")->status, 400);
+    EXPECT_EQ(client->Post("/api/Other.php", "content=x", "application/x-www-form-urlencoded")->status, 404);
+    auto huge = postRaw("content=" + std::string(config.bodyLimit + 1, 'A'));
+    ASSERT_TRUE(huge);
+    EXPECT_EQ(huge->status, 413);
+    // A '+' the client forgot to escape arrives as a space and still decodes.
+    std::string c;
+    json req = {{"type", 5}, {"username", "x@kv.test"}, {"passworld", "pass1234"}};
+    for (int i = 0; c.find('+') == std::string::npos; ++i) {
+        req["requestTime"] = i;
+        c = encrypt(req);
+    }
+    auto res = postRaw("content=" + c);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(decodeAnswer(res->body)["error"], 12001);
+}
+
+TEST_F(Protocol, ConcurrentUploadsAllCommitWithDistinctRanks) {
+    constexpr int kPlayers = 24;
+    std::vector<std::string> keys;
+    for (int i = 0; i < kPlayers; ++i) keys.push_back(registerPlayer("C" + std::to_string(i)));
+    std::vector<int> ranks(kPlayers);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kPlayers; ++i) {
+        threads.emplace_back([&, i] {
+            httplib::Client c("127.0.0.1", server->port());
+            json req = {{"type", 3}, {"keyId", keys[i]}, {"score", i}, {"rankType", 1}, {"id", 50001},
+                        {"override", false}, {"gameid", 50000}};
+            auto res = c.Post(rankd::RankServer::kEndpoint, httplib::Params{{"content", encrypt(req)}});
+            ranks[i] = res ? decodeAnswer(res->body).value("state", 1) == 0 ? 1 : -1 : -2;
+        });
+    }
+    for (auto& t : threads) t.join();
+    for (int r : ranks) EXPECT_EQ(r, 1);
+    json top = call(ranksRequest(4, keys[0], 0, 0));
+    EXPECT_EQ(top["total"], kPlayers);
+    EXPECT_EQ(top["myRank"]["rank"], kPlayers);  // score 0 is last
+    EXPECT_EQ(names(top), (std::vector<std::string>{"C" + std::to_string(kPlayers - 1)}));
+}
+
+TEST_F(Protocol, ScoresAndKeysSurviveARestart) {
+    std::string key = registerPlayer("Ava");
+    upload(key, 42);
+    restart();
+    json a = call(ranksRequest(4, key, 0, 0));
+    ASSERT_EQ(a["state"], 0) << a.dump();
+    EXPECT_EQ(a["myRank"]["topScore"], 42);
+    EXPECT_EQ(upload(registerPlayer("Bob"), 42)["rank"], 2);  // tie order survives too
+}
