@@ -1,6 +1,6 @@
 #pragma once
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <any>
 
 #include "rank/timer/IBaseTime.h"
 #include "runtime/EventDispatcher.h"
@@ -31,7 +31,7 @@ public:
     bool stopped() const { return stopped_; }
     bool lastStopFull() const { return lastStopFull_; }
 
-    nlohmann::json exData;  // carried by the events
+    std::any exData;     // carried by the events
     bool isRepair = false;  // catch-up mode: missed periods fire on the next run
 
 private:

@@ -2,7 +2,7 @@
 
 namespace rank {
 
-BaseTimerEvent::BaseTimerEvent(std::string type, nlohmann::json exData)
+BaseTimerEvent::BaseTimerEvent(std::string type, std::any exData)
     : rt::Event(std::move(type)), exData(std::move(exData)) {}
 
 }  // namespace rank

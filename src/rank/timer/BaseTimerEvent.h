@@ -1,5 +1,5 @@
 #pragma once
-#include <nlohmann/json.hpp>
+#include <any>
 #include <string>
 
 #include "runtime/Event.h"
@@ -11,8 +11,8 @@ public:
     static constexpr const char* TIMER_EVENT_ENTER_FRAME = "timerEvent_enterFrame";  // one period passed
     static constexpr const char* TIMER_EVENT_COMPLETE = "timerEvent_complete";        // repeat count reached
 
-    BaseTimerEvent(std::string type, nlohmann::json exData);
-    nlohmann::json exData;
+    BaseTimerEvent(std::string type, std::any exData);
+    std::any exData;
 };
 
 }  // namespace rank

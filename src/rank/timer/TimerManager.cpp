@@ -48,8 +48,9 @@ void TimerManager::play() {
     cycle_ = 0;
     longStart_ = lastTick_ = platform.nowMs();
     std::weak_ptr<char> alive = alive_;
-    platform_ = clock->setInterval(TICK_MS, [this, alive] {
-        if (!alive.expired()) tick();
+    // A clock we were moved away from may still be alive and keep calling: those calls are ignored.
+    platform_ = clock->setInterval(TICK_MS, [this, alive, binding] {
+        if (!alive.expired() && binding == armedBinding_) tick();
     });
 }
 
