@@ -1,0 +1,37 @@
+#include "gamebase/display/ui/Clock.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gamebase/event/GameEvent.h"
+
+namespace gamebase {
+
+void Clock::created() { content_->gotoAndStop(1); }
+
+void Clock::setCurTime(double v) {
+    curTime_ = std::clamp(v, 0.0, static_cast<double>(totalTime));
+    const int frames = content_->totalFrames();
+    double f = totalTime > 0 ? curTime_ / totalTime * frames : 1;
+    content_->gotoAndStop(static_cast<int>(std::floor(std::clamp(f, 1.0, static_cast<double>(frames)))));
+}
+
+void Clock::addTime(int n) { setCurTime(std::floor(curTime_ - n)); }
+
+void Clock::update() {
+    if (++frameCount_ < 24) return;
+    frameCount_ = 0;
+    setCurTime(curTime_ + 1);
+    if (curTime_ >= totalTime) {
+        stopTimer();
+        dispatch(GameEvent::TIME_OVER);
+    }
+}
+
+void Clock::destory() {
+    if (destored_) return;
+    stopTimer();
+    UIGameBase::destory();
+}
+
+}  // namespace gamebase

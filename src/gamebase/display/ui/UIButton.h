@@ -1,0 +1,25 @@
+#pragma once
+#include <functional>
+
+#include "gamebase/display/ui/UIGameBase.h"
+
+namespace gamebase {
+
+// A button on a skin: frame 1 up, 2 pressed, 3 selected (falling back to frame 1 when the skin
+// has fewer frames). The skin's own children take no input.
+class UIButton : public UIGameBase {
+public:
+    using UIGameBase::UIGameBase;
+    bool selected() const { return selected_; }
+    void setSelected(bool v);
+    // Called on a tap (press and release on the button).
+    void onClick(std::function<void()> fn);
+
+protected:
+    void created() override;
+    virtual void up();    // the up look (the selected look while selected)
+    virtual void over();  // the pressed look
+    bool selected_ = false;
+};
+
+}  // namespace gamebase

@@ -1,0 +1,49 @@
+#include "gamebase/utils/GameObjectPool.h"
+
+#include "gamebase/display/ui/UIGameBase.h"
+
+namespace gamebase {
+
+std::map<std::string, std::vector<GameObjectPool::Entry>>& GameObjectPool::pools() {
+    static auto* p = new std::map<std::string, std::vector<Entry>>();
+    return *p;
+}
+
+std::shared_ptr<UIGameBase> GameObjectPool::getObject(const UIClass& type) {
+    if (auto p = take(type.name)) return std::static_pointer_cast<UIGameBase>(p);
+    return type.make ? type.make() : nullptr;
+}
+
+void GameObjectPool::disposeObject(const std::shared_ptr<UIGameBase>& o, const std::string& type) {
+    if (!o) return;
+    const std::string key = type.empty() ? className(typeid(*o)) : type;
+    pools()[key].push_back({o, o});
+}
+
+std::shared_ptr<void> GameObjectPool::take(const std::string& key) {
+    auto it = pools().find(key);
+    if (it == pools().end() || it->second.empty()) return nullptr;
+    auto e = std::move(it->second.back());
+    it->second.pop_back();
+    return e.object;
+}
+
+void GameObjectPool::put(const std::string& key, std::shared_ptr<void> o) {
+    if (o) pools()[key].push_back({std::move(o), nullptr});
+}
+
+void GameObjectPool::clear() {
+    // Moved out first: an element's destory may touch the pools.
+    auto all = std::move(pools());
+    pools().clear();
+    for (auto& [key, list] : all)
+        for (auto& e : list)
+            if (e.element) e.element->destory();
+}
+
+size_t GameObjectPool::size(const std::string& key) {
+    auto it = pools().find(key);
+    return it == pools().end() ? 0 : it->second.size();
+}
+
+}  // namespace gamebase

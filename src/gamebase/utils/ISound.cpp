@@ -1,0 +1,72 @@
+#include "gamebase/utils/ISound.h"
+
+#include <algorithm>
+
+#include "runtime/Runtime.h"
+
+namespace gamebase {
+
+ISound::State& ISound::state() {
+    static State s;
+    return s;
+}
+
+void ISound::startSound(const std::string& name, int times, std::function<void()> completeFun) {
+    if (!rt::Runtime::exists() || name.empty()) return;
+    auto& snd = rt::Runtime::current().sound();
+    if (!snd.hasAsset(name)) return;
+    auto holder = std::make_shared<rt::Sound::Channel>(0);
+    const auto gen = state().generation;
+    auto ch = snd.play(name, std::max(1, times), 1.0f, [name, holder, gen, fn = std::move(completeFun)] {
+        auto& s = state();
+        if (s.generation != gen) return;  // started by an earlier launch
+        s.started.erase(*holder);
+        // Only the entry that still holds this channel goes: a later play of the same name stays recorded.
+        auto it = s.dict.find(name);
+        if (it != s.dict.end() && it->second == *holder) s.dict.erase(it);
+        if (fn) fn();
+    });
+    if (ch == 0) return;
+    *holder = ch;
+    state().dict[name] = ch;
+    state().started.insert(ch);
+}
+
+void ISound::stopSound(const std::string& name) {
+    auto& s = state();
+    auto it = s.dict.find(name);
+    if (it == s.dict.end()) return;
+    auto ch = it->second;
+    s.dict.erase(it);
+    s.started.erase(ch);
+    if (rt::Runtime::exists()) rt::Runtime::current().sound().stop(ch);
+}
+
+void ISound::stopAllSounds(const std::vector<std::string>& filterList) {
+    std::vector<std::string> names;
+    for (auto& [n, ch] : state().dict)
+        if (std::find(filterList.begin(), filterList.end(), n) == filterList.end()) names.push_back(n);
+    for (auto& n : names) stopSound(n);
+}
+
+void ISound::setVolume(const std::string& name, float volume) {
+    auto it = state().dict.find(name);
+    if (it != state().dict.end() && rt::Runtime::exists())
+        rt::Runtime::current().sound().setVolume(it->second, std::clamp(volume, 0.0f, 1.0f));
+}
+
+void ISound::setAllVolume(float volume) {
+    for (auto& [n, ch] : state().dict) setVolume(n, volume);
+}
+
+void ISound::destory() {
+    stopAllSounds();
+    auto& s = state();
+    auto rest = std::move(s.started);
+    s.started.clear();
+    if (rt::Runtime::exists())
+        for (auto ch : rest) rt::Runtime::current().sound().stop(ch);
+    ++s.generation;
+}
+
+}  // namespace gamebase

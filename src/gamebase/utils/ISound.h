@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "runtime/Sound.h"
+
+namespace gamebase {
+
+// The framework's sound player: plays assets by name through rt::Sound and remembers, per name,
+// the channel started last (`dict`). A name without an asset plays nothing and reports nothing.
+class ISound {
+public:
+    static void startSound(const std::string& name, int times = 1, std::function<void()> completeFun = {});
+    static void stopSound(const std::string& name);
+    static void stopAllSounds(const std::vector<std::string>& filterList = {});
+    static void setVolume(const std::string& name, float volume);
+    static void setAllVolume(float volume);
+    // Stops every sound this player started (recorded or not) and drops pending completions.
+    static void destory();
+    static const std::map<std::string, rt::Sound::Channel>& dict() { return state().dict; }
+
+private:
+    struct State {
+        std::map<std::string, rt::Sound::Channel> dict;
+        std::set<rt::Sound::Channel> started;  // every channel still playing, recorded or not
+        std::uint64_t generation = 1;
+    };
+    static State& state();
+};
+
+}  // namespace gamebase
