@@ -14,6 +14,7 @@ public:
     std::shared_ptr<BitmapData> bitmapData;
     bool smoothing = true;
     Rect localBounds() const override;
+    bool interactive() const override { return false; }  // a press on it goes to its container
     bool hitLocal(float lx, float ly) const override;  // by pixel alpha
 };
 

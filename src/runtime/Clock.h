@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace rt {
@@ -17,6 +18,14 @@ struct TimerHandle {
 // due time, ties in order of creation; a timer added while timers run waits for its own due time.
 class Clock {
 public:
+    Clock();
+    ~Clock();
+    Clock(const Clock&) = delete;
+    Clock& operator=(const Clock&) = delete;
+    // The clock TimerScopes made without one use (the runtime's).
+    static Clock* current();
+    std::weak_ptr<void> lifetime() const { return alive_; }  // expires with the clock
+
     double now() const { return now_; }
     int getTimer() const { return static_cast<int>(now_); }
 
@@ -41,13 +50,16 @@ private:
     std::vector<std::uint32_t> free_;
     double now_ = 0;
     std::uint64_t seq_ = 0;
+    std::uint64_t runLimit_ = UINT64_MAX;  // while timers run: newer timers wait for the next advance
+    std::shared_ptr<int> alive_;
     TimerHandle add(double ms, double period, std::function<void()> fn);
 };
 
 // Owns timers: clears them all on destruction. Put one in any object whose delayed calls touch it.
 class TimerScope {
 public:
-    TimerScope() = default;
+    TimerScope();  // on Clock::current()
+    explicit TimerScope(Clock& clock);
     TimerScope(const TimerScope&) = delete;
     TimerScope& operator=(const TimerScope&) = delete;
     ~TimerScope() { clearAll(); }
@@ -57,7 +69,10 @@ public:
     void clearAll();
 
 private:
+    Clock* clock_ = nullptr;
+    std::weak_ptr<void> alive_;
     std::vector<TimerHandle> handles_;
+    Clock* live() const { return alive_.expired() ? nullptr : clock_; }
 };
 
 }  // namespace rt

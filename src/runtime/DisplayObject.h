@@ -10,6 +10,7 @@ namespace rt {
 
 class Container;
 class Stage;
+struct FrameEntry;  // FrameRegistry.h
 
 // Base of the retained display tree. Objects are held by shared_ptr; a parent owns its children,
 // the parent link is non-owning and cleared on removal. Rotation is in degrees.
@@ -39,14 +40,15 @@ public:
     std::optional<Rect> maskRect;
 
     Matrix localMatrix() const;
-    Matrix worldMatrix() const;  // up to the stage (including the stage's own transform, i.e. device pixels... see Stage)
-    Matrix concatenatedMatrix() const;  // local to stage coordinates
+    Matrix worldMatrix() const;  // local to the root, the stage's own transform included
+    Matrix concatenatedMatrix() const;  // local to stage coordinates (the stage's own transform left out)
     Point localToGlobal(Point p) const;
     Point globalToLocal(Point p) const;
 
     // Bounds of the drawn content in local space, and in the space of another object (nullptr = stage).
     virtual Rect localBounds() const { return {}; }
-    Rect getBounds(const DisplayObject* space) const;
+    Rect getBounds(const DisplayObject* space) const;  // the mask, when set, clips them
+    Rect maskedLocalBounds() const;
     float width() const;   // bounds in parent space
     float height() const;
     void setWidth(float w);   // scales to reach it
@@ -57,6 +59,9 @@ public:
     bool hitTestObject(const DisplayObject& other) const;  // bounding boxes in stage space
     // Local-space test of drawn content, used by the stage's pointer hit test.
     virtual bool hitLocal(float lx, float ly) const { return false; }
+    // Whether this object can be a pointer target itself. Drawn art (Shape, Bitmap) is not: a press
+    // on it goes to the container holding it, so a button stays the target while its frames swap art.
+    virtual bool interactive() const { return true; }
 
     // Capture, target and bubble through the ancestors.
     bool dispatchEvent(Event& e) override;
@@ -73,7 +78,9 @@ protected:
     void onListenerCountChanged(const std::string& type) override;  // ENTER_FRAME registry
 
 private:
+    friend class FrameRegistry;
     Container* parent_ = nullptr;
+    std::shared_ptr<FrameEntry> frameEntry_;  // set while ENTER_FRAME listeners exist
 };
 
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;

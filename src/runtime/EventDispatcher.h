@@ -40,16 +40,22 @@ protected:
     virtual void onListenerCountChanged(const std::string& type) {}
 
 private:
+    // The callable and a removal mark live in a shared cell, so a dispatch holding a snapshot sees
+    // removals made by earlier listeners of the same dispatch.
+    struct Cell {
+        Listener fn;
+        bool removed = false;
+    };
     struct Entry {
         ListenerId id;
         std::string type;
-        std::shared_ptr<Listener> fn;
+        std::shared_ptr<Cell> cell;
         bool useCapture;
         int priority;
         const void* owner;
-        std::uint64_t seq;
     };
-    std::vector<Entry> entries_;
+    std::vector<Entry> entries_;  // sorted: priority descending, then order of adding
+    std::shared_ptr<bool> alive_;  // false once destroyed; a running dispatch checks it after each call
 };
 
 // RAII: removes its listener when it goes. Movable, not copyable.

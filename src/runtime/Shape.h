@@ -32,6 +32,7 @@ public:
     std::uint64_t version() const { return version_; }  // bumps on change, for texture caches
 
     Rect localBounds() const override;
+    bool interactive() const override { return false; }  // a press on it goes to its container
     bool hitLocal(float lx, float ly) const override;  // by drawn alpha (leaf) or by shape (commands)
 
 private:

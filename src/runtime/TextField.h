@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "runtime/DisplayObject.h"
 
@@ -48,15 +49,31 @@ public:
     void insertText(const std::string& utf8);
     void backspace();
 
+    // Laid-out lines for drawing: text, position of the line's left edge and top in local pixels, width.
+    struct Line {
+        std::string text;
+        float x, y, width;
+    };
+    const std::vector<Line>& lines() const;
+    float lineHeight() const;  // one line, without leading
+    static constexpr float GUTTER = 2;  // padding between the box and the text on every side
+
     std::uint64_t version() const { return version_; }
     Rect localBounds() const override { return {0, 0, fieldWidth, fieldHeight}; }
     bool hitLocal(float lx, float ly) const override { return localBounds().contains(lx, ly); }
 
 private:
     void changed();
+    void layout() const;
     std::string text_;
     Format format_;
     std::uint64_t version_ = 1;
+    // Layout cache, valid for the version and box it was made for.
+    mutable std::vector<Line> lines_;
+    mutable float textW_ = 0, textH_ = 0, lineH_ = 0;
+    mutable std::uint64_t laidOutVersion_ = 0;
+    mutable float laidOutWidth_ = -1;
+    mutable bool laidOutWrap_ = false;
 };
 
 using TextFieldPtr = std::shared_ptr<TextField>;

@@ -31,7 +31,8 @@ public:
     static TweenHandle to(const std::shared_ptr<DisplayObject>& target, double seconds, TweenVars vars);
     // Any float member of an object kept alive by `owner`.
     static TweenHandle toValue(std::weak_ptr<void> owner, float* member, float target, double seconds, TweenVars vars);
-    static void killTweensOf(const void* target);  // the DisplayObject or the owner; no completion calls
+    static void killTweensOf(const void* target);  // the owner given to toValue; no completion calls
+    static void killTweensOf(const DisplayObject* target);  // tweens made by `to` on it
     static void kill(TweenHandle h);
     static bool active(TweenHandle h);
     static int count();  // live tweens

@@ -1,0 +1,142 @@
+#include "runtime/FontCache.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/Log.h"
+
+namespace rt {
+
+namespace {
+constexpr const char* kRegular = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+constexpr const char* kBold = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
+
+bool wide(char32_t cp) {
+    return (cp >= 0x1100 && cp <= 0x115f) || (cp >= 0x2e80 && cp <= 0xa4cf) || (cp >= 0xac00 && cp <= 0xd7a3) ||
+           (cp >= 0xf900 && cp <= 0xfaff) || (cp >= 0xfe30 && cp <= 0xfe4f) || (cp >= 0xff00 && cp <= 0xff60) ||
+           (cp >= 0xffe0 && cp <= 0xffe6) || (cp >= 0x20000 && cp <= 0x3fffd);
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xc0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3f));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xe0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (cp & 0x3f));
+    } else {
+        out += static_cast<char>(0xf0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3f));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (cp & 0x3f));
+    }
+}
+}  // namespace
+
+FontCache& FontCache::shared() {
+    static FontCache cache;
+    return cache;
+}
+
+FontCache::FontCache() : regular_(kRegular), bold_(kBold) {}
+
+FontCache::~FontCache() {
+    fonts_.clear();
+    if (ttfReady_) TTF_Quit();
+}
+
+void FontCache::Deleter::operator()(TTF_Font* f) const {
+    if (f) TTF_CloseFont(f);
+}
+
+int FontCache::key(float size, bool bold) {
+    int px = std::clamp(static_cast<int>(std::lround(size)), 1, 1000);
+    return bold ? -px : px;
+}
+
+void FontCache::setFontFiles(std::string regular, std::string bold, int face) {
+    fonts_.clear();
+    advances_.clear();
+    regular_ = std::move(regular);
+    bold_ = std::move(bold);
+    face_ = face;
+    reported_ = false;
+}
+
+TTF_Font* FontCache::font(float size, bool bold) {
+    int k = key(size, bold);
+    if (auto it = fonts_.find(k); it != fonts_.end()) return it->second.get();
+    if (!ttfReady_) {
+        if (TTF_Init() != 0) {
+            if (!reported_) Log::print(std::string("text: font engine failed: ") + TTF_GetError());
+            reported_ = true;
+            fonts_[k] = nullptr;
+            return nullptr;
+        }
+        ttfReady_ = true;
+    }
+    int px = std::abs(k);
+    const std::string& path = bold ? bold_ : regular_;
+    TTF_Font* f = TTF_OpenFontIndex(path.c_str(), px, face_);
+    if (!f && bold) f = TTF_OpenFontIndex(regular_.c_str(), px, face_);  // no bold file: regular face
+    if (!f && !reported_) {
+        Log::print("text: cannot open font " + path + " (" + TTF_GetError() + "), using estimated metrics");
+        reported_ = true;
+    }
+    fonts_[k].reset(f);
+    return f;
+}
+
+float FontCache::advance(char32_t cp, float size, bool bold) {
+    auto& table = advances_[key(size, bold)];
+    if (auto it = table.find(cp); it != table.end()) return it->second;
+    float a;
+    TTF_Font* f = font(size, bold);
+    int adv = 0;
+    if (f && cp <= 0x10ffff && TTF_GlyphMetrics32(f, static_cast<Uint32>(cp), nullptr, nullptr, nullptr, nullptr, &adv) == 0) {
+        a = static_cast<float>(adv);
+    } else if (f) {
+        std::string s;
+        appendUtf8(s, cp);
+        int w = 0, h = 0;
+        a = TTF_SizeUTF8(f, s.c_str(), &w, &h) == 0 ? static_cast<float>(w) : size * 0.6f;
+    } else {
+        a = std::round((wide(cp) ? 1.0f : 0.55f) * std::abs(static_cast<float>(key(size, bold))));
+    }
+    table.emplace(cp, a);
+    return a;
+}
+
+float FontCache::measure(const std::string& utf8, float size, bool bold) {
+    if (utf8.empty()) return 0;
+    if (TTF_Font* f = font(size, bold)) {
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(f, utf8.c_str(), &w, &h) == 0) return static_cast<float>(w);
+    }
+    // Sum of advances (the fallback metrics when no face is open).
+    float w = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        int n = c < 0x80 ? 1 : c < 0xe0 ? 2 : c < 0xf0 ? 3 : 4;
+        char32_t cp = n == 1 ? c : c & (0xff >> (n + 1));
+        for (int j = 1; j < n && i + j < utf8.size(); ++j) cp = (cp << 6) | (utf8[i + j] & 0x3f);
+        w += advance(cp, size, bold);
+        i += n;
+    }
+    return w;
+}
+
+float FontCache::lineHeight(float size, bool bold) {
+    if (TTF_Font* f = font(size, bold)) return static_cast<float>(TTF_FontLineSkip(f));
+    return std::round(std::abs(static_cast<float>(key(size, bold))) * 1.45f);
+}
+
+float FontCache::ascent(float size, bool bold) {
+    if (TTF_Font* f = font(size, bold)) return static_cast<float>(TTF_FontAscent(f));
+    return std::round(std::abs(static_cast<float>(key(size, bold))) * 1.16f);
+}
+
+}  // namespace rt

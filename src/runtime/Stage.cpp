@@ -1,0 +1,174 @@
+#include "runtime/Stage.h"
+
+#include <algorithm>
+
+#include "runtime/KeyboardEvent.h"
+#include "runtime/PointerEvent.h"
+#include "runtime/TextField.h"
+
+namespace rt {
+
+namespace {
+constexpr int KEY_BACKSPACE = 8;  // SDLK_BACKSPACE
+
+bool isAncestorOrSelf(const DisplayObject* a, const DisplayObject* o) {
+    for (; o; o = o->parent())
+        if (o == a) return true;
+    return false;
+}
+}  // namespace
+
+Stage::Stage(int width, int height) : w_(width), h_(height) { name = "stage"; }
+
+void Stage::resize(int width, int height) {
+    if (width == w_ && height == h_) return;
+    w_ = width;
+    h_ = height;
+    Event e(Event::RESIZE);
+    dispatchEvent(e);
+}
+
+void Stage::setFocus(const std::shared_ptr<DisplayObject>& o) {
+    auto old = focus_.lock();
+    if (old == o) return;
+    focus_ = o;
+    if (old) {
+        Event e(Event::FOCUS_OUT, true);
+        old->dispatchEvent(e);
+    }
+    if (o && focus_.lock() == o) {
+        Event e(Event::FOCUS_IN, true);
+        o->dispatchEvent(e);
+    }
+}
+
+namespace {
+// The object that receives pointer events at a stage point: the hit target, or the stage.
+std::shared_ptr<DisplayObject> pointerTarget(Stage& s, float x, float y) {
+    if (auto t = s.hitTarget(x, y)) return t;
+    return s.weak_from_this().lock();
+}
+
+void send(DisplayObject* target, const char* type, float x, float y) {
+    if (!target) return;
+    PointerEvent e(type, x, y);
+    target->dispatchEvent(e);
+}
+}  // namespace
+
+void Stage::pointerDown(float x, float y) {
+    mx_ = x;
+    my_ = y;
+    auto t = pointerTarget(*this, x, y);
+    DisplayObject* target = t ? t.get() : this;
+    pressed_ = t;
+    auto* tf = dynamic_cast<TextField*>(target);
+    if (tf && tf->type == TextField::Type::Input)
+        setFocus(t);
+    else if (focus())
+        setFocus(nullptr);
+    send(target, PointerEvent::MOUSE_DOWN, x, y);
+}
+
+void Stage::pointerMove(float x, float y) {
+    mx_ = x;
+    my_ = y;
+    updateDrag();
+    auto t = pointerTarget(*this, x, y);
+    DisplayObject* target = t ? t.get() : this;
+    auto old = over_.lock();
+    if (old.get() != target) {
+        over_ = t;
+        if (old) send(old.get(), PointerEvent::MOUSE_OUT, x, y);
+        send(target, PointerEvent::MOUSE_OVER, x, y);
+    }
+    send(target, PointerEvent::MOUSE_MOVE, x, y);
+}
+
+void Stage::pointerUp(float x, float y) {
+    mx_ = x;
+    my_ = y;
+    updateDrag();
+    auto t = pointerTarget(*this, x, y);
+    DisplayObject* target = t ? t.get() : this;
+    auto pressed = pressed_.lock();
+    pressed_.reset();
+    send(target, PointerEvent::MOUSE_UP, x, y);
+    if (!pressed) return;
+    // A click needs press and release on the same object (or inside it, when the tree changed
+    // under the pointer); anything else is a release outside, told to the pressed object.
+    if (isAncestorOrSelf(pressed.get(), target) && pressed->stage() == this)
+        send(pressed.get(), PointerEvent::CLICK, x, y);
+    else
+        send(pressed.get(), PointerEvent::RELEASE_OUTSIDE, x, y);
+}
+
+bool Stage::keyDown(int keyCode, const std::string& keyName) {
+    auto f = focus();
+    if (f && f->stage() != this) f.reset();
+    KeyboardEvent e(KeyboardEvent::KEY_DOWN, keyCode, keyName);
+    bool ok = (f ? f.get() : this)->dispatchEvent(e);
+    if (ok && keyCode == KEY_BACKSPACE && f) {
+        if (auto* tf = dynamic_cast<TextField*>(f.get()); tf && tf->type == TextField::Type::Input && !tf->text().empty()) {
+            tf->backspace();
+            Event ch(Event::CHANGE, true);
+            tf->dispatchEvent(ch);
+        }
+    }
+    return ok;
+}
+
+void Stage::keyUp(int keyCode, const std::string& keyName) {
+    auto f = focus();
+    if (f && f->stage() != this) f.reset();
+    KeyboardEvent e(KeyboardEvent::KEY_UP, keyCode, keyName);
+    (f ? f.get() : this)->dispatchEvent(e);
+}
+
+void Stage::textInput(const std::string& utf8) {
+    auto f = focus();
+    auto* tf = dynamic_cast<TextField*>(f.get());
+    if (!tf || tf->type != TextField::Type::Input || tf->stage() != this) return;
+    TextInputEvent e(utf8);
+    if (!tf->dispatchEvent(e)) return;
+    std::string before = tf->text();
+    tf->insertText(e.text);
+    if (tf->text() != before) {
+        Event ch(Event::CHANGE, true);
+        tf->dispatchEvent(ch);
+    }
+}
+
+void Stage::startDrag(const std::shared_ptr<DisplayObject>& o, bool lockCenter, std::optional<Rect> bounds) {
+    drag_ = o;
+    dragBounds_ = bounds;
+    dragOffset_ = {};
+    if (!o) return;
+    if (!lockCenter) {
+        Point p{mx_, my_};
+        if (auto* par = o->parent()) p = par->globalToLocal(p);
+        dragOffset_ = {o->x - p.x, o->y - p.y};
+    }
+    updateDrag();
+}
+
+void Stage::stopDrag() {
+    drag_.reset();
+    dragBounds_.reset();
+}
+
+void Stage::updateDrag() {
+    auto o = drag_.lock();
+    if (!o) return;
+    Point p{mx_, my_};
+    if (auto* par = o->parent()) p = par->globalToLocal(p);
+    float nx = p.x + dragOffset_.x, ny = p.y + dragOffset_.y;
+    if (dragBounds_) {
+        nx = std::clamp(nx, dragBounds_->x, std::max(dragBounds_->x, dragBounds_->right()));
+        ny = std::clamp(ny, dragBounds_->y, std::max(dragBounds_->y, dragBounds_->bottom()));
+    }
+    o->x = nx;
+    o->y = ny;
+}
+
+}  // namespace rt

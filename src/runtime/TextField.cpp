@@ -1,0 +1,279 @@
+// TextField: text storage (UTF-8 repair, input limits, masking), then line layout.
+#include "runtime/TextField.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "runtime/FontCache.h"
+
+namespace rt {
+
+namespace {
+// ---- UTF-8 --------------------------------------------------------------------------------------
+
+constexpr char32_t kReplacement = 0xfffd;
+
+void append(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xc0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3f));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xe0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (cp & 0x3f));
+    } else {
+        out += static_cast<char>(0xf0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3f));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (cp & 0x3f));
+    }
+}
+
+// Decodes with every malformed sequence (stray or missing continuation bytes, overlong forms,
+// surrogates, values past U+10FFFF) read as one U+FFFD, so any bytes give valid text.
+std::vector<char32_t> decode(const std::string& s) {
+    std::vector<char32_t> out;
+    out.reserve(s.size());
+    std::size_t i = 0, n = s.size();
+    while (i < n) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        int len = 0;
+        char32_t cp = 0, min = 0;
+        if (c >= 0xc2 && c <= 0xdf) { len = 2; cp = c & 0x1f; min = 0x80; }
+        else if (c >= 0xe0 && c <= 0xef) { len = 3; cp = c & 0x0f; min = 0x800; }
+        else if (c >= 0xf0 && c <= 0xf4) { len = 4; cp = c & 0x07; min = 0x10000; }
+        if (len == 0) {
+            out.push_back(kReplacement);
+            ++i;
+            continue;
+        }
+        int j = 1;
+        for (; j < len && i + j < n; ++j) {
+            unsigned char d = static_cast<unsigned char>(s[i + j]);
+            if ((d & 0xc0) != 0x80) break;
+            cp = (cp << 6) | (d & 0x3f);
+        }
+        if (j < len || cp < min || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) {
+            out.push_back(kReplacement);
+            i += std::max(1, j);
+            continue;
+        }
+        out.push_back(cp);
+        i += len;
+    }
+    return out;
+}
+
+std::string encode(const std::vector<char32_t>& cps, std::size_t from = 0, std::size_t to = std::string::npos) {
+    std::string out;
+    to = std::min(to, cps.size());
+    for (std::size_t i = from; i < to; ++i) append(out, cps[i]);
+    return out;
+}
+
+std::string repair(const std::string& s) {
+    bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii ? s : encode(decode(s));
+}
+
+// ---- line breaking ------------------------------------------------------------------------------
+
+bool isCjk(char32_t c) {
+    return (c >= 0x2e80 && c <= 0x9fff) || (c >= 0xac00 && c <= 0xd7af) || (c >= 0xf900 && c <= 0xfaff) ||
+           (c >= 0xfe30 && c <= 0xfe4f) || (c >= 0xff00 && c <= 0xffef) || (c >= 0x20000 && c <= 0x3ffff);
+}
+
+// Never starts a line.
+bool isClosing(char32_t c) {
+    static constexpr char32_t list[] = {
+        U'，', U'。', U'、', U'！', U'？', U'；', U'：', U'」', U'』', U'）', U'》', U'〉', U'】', U'〕', U'”', U'’',
+        U'…', U'·', U'～', U'％', U'‐', U'ー', U'ぁ', U'ぃ', U'ぅ', U'ぇ', U'ぉ', U'っ', U'ゃ', U'ゅ', U'ょ', U'．',
+        U',', U'.', U'!', U'?', U';', U':', U')', U']', U'}', U'%', U'\'', U'"'};
+    return std::find(std::begin(list), std::end(list), c) != std::end(list);
+}
+
+// Never ends a line.
+bool isOpening(char32_t c) {
+    static constexpr char32_t list[] = {U'「', U'『', U'（', U'《', U'〈', U'【', U'〔', U'“', U'‘', U'(', U'[', U'{'};
+    return std::find(std::begin(list), std::end(list), c) != std::end(list);
+}
+
+bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+
+// May a line break before cps[i] (i > 0)?
+bool breakBefore(const std::vector<char32_t>& cps, std::size_t i) {
+    char32_t prev = cps[i - 1], cur = cps[i];
+    if (isSpace(cur)) return false;  // spaces hang at the end of the line they follow
+    if (isClosing(cur) || isOpening(prev)) return false;
+    if (isSpace(prev)) return true;
+    return isCjk(prev) || isCjk(cur);
+}
+}  // namespace
+
+// ---- text ---------------------------------------------------------------------------------------
+
+TextField::TextField() = default;
+
+void TextField::changed() { ++version_; }
+
+void TextField::setText(const std::string& utf8) {
+    std::string t = repair(utf8);
+    if (t == text_) return;
+    text_ = std::move(t);
+    changed();
+}
+
+void TextField::appendText(const std::string& utf8) {
+    std::string t = repair(utf8);
+    if (t.empty()) return;
+    text_ += t;
+    changed();
+}
+
+void TextField::setFormat(const Format& f) {
+    format_ = f;
+    changed();
+}
+
+void TextField::insertText(const std::string& utf8) {
+    std::vector<char32_t> add = decode(utf8);
+    // A single-line field takes no line breaks; control characters are never typed text.
+    std::erase_if(add, [&](char32_t c) { return c < 0x20 && !(multiline && c == U'\n'); });
+    if (maxChars > 0) {
+        std::size_t have = decode(text_).size();
+        std::size_t room = have >= static_cast<std::size_t>(maxChars) ? 0 : maxChars - have;
+        if (add.size() > room) add.resize(room);
+    }
+    if (add.empty()) return;
+    text_ += encode(add);
+    changed();
+}
+
+void TextField::backspace() {
+    if (text_.empty()) return;
+    std::size_t i = text_.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(text_[i]) & 0xc0) == 0x80) --i;
+    text_.erase(i);
+    changed();
+}
+
+std::string TextField::displayText() const {
+    if (!displayAsPassword) return text_;
+    return std::string(decode(text_).size(), '*');
+}
+
+// ---- layout -------------------------------------------------------------------------------------
+
+float TextField::lineHeight() const {
+    layout();
+    return lineH_;
+}
+
+const std::vector<TextField::Line>& TextField::lines() const {
+    layout();
+    return lines_;
+}
+
+float TextField::textWidth() const {
+    layout();
+    return textW_;
+}
+
+float TextField::textHeight() const {
+    layout();
+    return textH_;
+}
+
+int TextField::numLines() const {
+    layout();
+    return static_cast<int>(lines_.size());
+}
+
+void TextField::layout() const {
+    if (laidOutVersion_ == version_ && laidOutWidth_ == fieldWidth && laidOutWrap_ == wordWrap) return;
+    laidOutVersion_ = version_;
+    laidOutWidth_ = fieldWidth;
+    laidOutWrap_ = wordWrap;
+    lines_.clear();
+
+    FontCache& fc = FontCache::shared();
+    const float size = format_.size;
+    const bool bold = format_.bold;
+    lineH_ = fc.lineHeight(size, bold);
+    const float avail = std::max(0.0f, fieldWidth - 2 * GUTTER);
+
+    std::vector<char32_t> cps = decode(displayText());
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;  // [from, to) per line, trailing spaces cut
+
+    auto emit = [&](std::size_t from, std::size_t to) {
+        while (to > from && isSpace(cps[to - 1])) --to;
+        ranges.emplace_back(from, to);
+    };
+
+    std::size_t para = 0;
+    while (para <= cps.size()) {
+        std::size_t end = para;
+        while (end < cps.size() && cps[end] != U'\n' && cps[end] != U'\r') ++end;
+        if (!wordWrap) {
+            emit(para, end);
+        } else {
+            std::size_t start = para;
+            while (true) {
+                float w = 0;
+                std::size_t lastBreak = 0;  // 0: none yet on this line
+                std::size_t i = start;
+                bool broke = false;
+                for (; i < end; ++i) {
+                    if (i > start && breakBefore(cps, i)) lastBreak = i;
+                    float a = fc.advance(cps[i], size, bold);
+                    if (!isSpace(cps[i]) && w + a > avail && i > start) {
+                        std::size_t at = lastBreak > start ? lastBreak : i;
+                        // A forced break may not leave closing punctuation at a line start: carry the
+                        // character before it down with it.
+                        if (at == i && isClosing(cps[i]) && i - 1 > start) at = i - 1;
+                        emit(start, at);
+                        start = at;
+                        while (start < end && isSpace(cps[start])) ++start;
+                        broke = true;
+                        break;
+                    }
+                    w += a;
+                }
+                if (!broke) {
+                    emit(start, end);
+                    break;
+                }
+                if (start >= end) break;
+            }
+        }
+        if (end >= cps.size()) break;
+        // \r\n counts as one break.
+        para = end + ((cps[end] == U'\r' && end + 1 < cps.size() && cps[end + 1] == U'\n') ? 2 : 1);
+    }
+    if (cps.empty()) ranges.clear();
+
+    textW_ = 0;
+    float y = GUTTER;
+    for (auto [from, to] : ranges) {
+        Line line;
+        line.text = encode(cps, from, to);
+        line.width = fc.measure(line.text, size, bold);
+        float slack = avail - line.width;
+        line.x = GUTTER + (format_.align == Align::Center ? slack / 2 : format_.align == Align::Right ? slack : 0);
+        if (format_.align != Align::Left && slack < 0) line.x = GUTTER;  // overflowing lines start at the left
+        line.y = y;
+        y += lineH_ + format_.leading;
+        textW_ = std::max(textW_, line.width);
+        lines_.push_back(std::move(line));
+    }
+    textH_ = lines_.empty() ? 0 : lines_.size() * lineH_ + (lines_.size() - 1) * format_.leading;
+}
+
+}  // namespace rt

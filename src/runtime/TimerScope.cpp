@@ -1,0 +1,53 @@
+// TimerScope (declared with Clock): timers that end with their owner.
+#include <algorithm>
+
+#include "runtime/Clock.h"
+#include "runtime/Log.h"
+
+namespace rt {
+
+TimerScope::TimerScope() {
+    if (Clock* c = Clock::current()) {
+        clock_ = c;
+        alive_ = c->lifetime();
+    }
+}
+
+TimerScope::TimerScope(Clock& clock) : clock_(&clock), alive_(clock.lifetime()) {}
+
+TimerHandle TimerScope::setTimeout(double ms, std::function<void()> fn) {
+    Clock* c = live();
+    if (!c) {
+        Log::print("timer: no clock to run on");
+        return {};
+    }
+    std::erase_if(handles_, [&](TimerHandle h) { return !c->active(h); });
+    TimerHandle h = c->setTimeout(ms, std::move(fn));
+    if (h) handles_.push_back(h);
+    return h;
+}
+
+TimerHandle TimerScope::setInterval(double ms, std::function<void()> fn) {
+    Clock* c = live();
+    if (!c) {
+        Log::print("timer: no clock to run on");
+        return {};
+    }
+    std::erase_if(handles_, [&](TimerHandle h) { return !c->active(h); });
+    TimerHandle h = c->setInterval(ms, std::move(fn));
+    if (h) handles_.push_back(h);
+    return h;
+}
+
+void TimerScope::clear(TimerHandle h) {
+    if (Clock* c = live()) c->clear(h);
+    std::erase_if(handles_, [&](TimerHandle x) { return x.index == h.index && x.generation == h.generation; });
+}
+
+void TimerScope::clearAll() {
+    if (Clock* c = live())
+        for (auto h : handles_) c->clear(h);
+    handles_.clear();
+}
+
+}  // namespace rt

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/Clock.h"
+
+using namespace rt;
+
+TEST(Clock, DueTimersRunInOrderOfDueTimeThenCreation) {
+    Clock c;
+    std::vector<std::string> order;
+    std::vector<double> at;
+    c.setTimeout(30, [&] { order.push_back("c30"); at.push_back(c.now()); });
+    c.setTimeout(10, [&] { order.push_back("a10"); at.push_back(c.now()); });
+    c.setTimeout(10, [&] { order.push_back("b10"); at.push_back(c.now()); });
+    c.setTimeout(50, [&] { order.push_back("late"); });
+    c.advanceTo(40);
+    EXPECT_EQ(order, (std::vector<std::string>{"a10", "b10", "c30"}));
+    EXPECT_EQ(at, (std::vector<double>{10, 10, 30}));
+    EXPECT_DOUBLE_EQ(c.now(), 40);
+    EXPECT_EQ(c.getTimer(), 40);
+    EXPECT_DOUBLE_EQ(c.nextDue(), 50);
+}
+
+TEST(Clock, RepeatingTimerCatchesUpAtItsDueTimes) {
+    Clock c;
+    std::vector<double> at;
+    TimerHandle h = c.setInterval(25, [&] { at.push_back(c.now()); });
+    c.advanceTo(80);
+    EXPECT_EQ(at, (std::vector<double>{25, 50, 75}));
+    c.clear(h);
+    c.advanceTo(200);
+    EXPECT_EQ(at.size(), 3u);
+    EXPECT_FALSE(c.active(h));
+}
+
+TEST(Clock, ClearingInsideCallbacks) {
+    Clock c;
+    int selfRuns = 0, otherRuns = 0;
+    TimerHandle self, other;
+    self = c.setInterval(10, [&] {
+        ++selfRuns;
+        c.clear(self);   // an interval stopping itself
+        c.clear(other);  // and a timer due at the same time, not yet run
+    });
+    other = c.setTimeout(10, [&] { ++otherRuns; });
+    c.advanceTo(100);
+    EXPECT_EQ(selfRuns, 1);
+    EXPECT_EQ(otherRuns, 0);
+}
+
+TEST(Clock, TimersAddedWhileRunningWaitForTheNextAdvance) {
+    Clock c;
+    std::vector<double> at;
+    c.setTimeout(10, [&] {
+        c.setTimeout(0, [&] { at.push_back(c.now()); });
+        c.setTimeout(5, [&] { at.push_back(c.now()); });
+    });
+    c.advanceTo(40);
+    EXPECT_TRUE(at.empty());
+    c.advanceTo(41);
+    EXPECT_EQ(at, (std::vector<double>{40, 40}));
+}
+
+TEST(Clock, StaleHandlesAreInactiveEvenWhenTheSlotIsReused) {
+    Clock c;
+    int n = 0;
+    TimerHandle first = c.setTimeout(5, [] {});
+    c.advanceTo(10);
+    TimerHandle second = c.setTimeout(5, [&] { ++n; });
+    EXPECT_EQ(first.index, second.index);
+    c.clear(first);  // stale: must not touch the new timer
+    c.advanceTo(20);
+    EXPECT_EQ(n, 1);
+    EXPECT_FALSE(TimerHandle{});
+}
+
+TEST(Clock, IntervalBelowOneMillisecondCountsAsOne) {
+    Clock c;
+    int n = 0;
+    c.setInterval(0, [&] { ++n; });
+    c.advanceTo(5);
+    EXPECT_EQ(n, 5);
+}
+
+TEST(TimerScope, ClearsItsTimersWhenItGoes) {
+    Clock c;
+    int n = 0;
+    {
+        TimerScope scope(c);
+        scope.setTimeout(10, [&] { ++n; });
+        scope.setInterval(10, [&] { ++n; });
+    }
+    c.advanceTo(100);
+    EXPECT_EQ(n, 0);
+}
+
+TEST(TimerScope, OwnerReleasedFromItsOwnTimer) {
+    Clock c;
+    struct Owner {
+        explicit Owner(Clock& c) : timers(c) {}
+        TimerScope timers;
+        int value = 0;
+    };
+    auto owner = std::make_unique<Owner>(c);
+    int after = 0;
+    owner->timers.setTimeout(10, [&] { owner.reset(); });
+    owner->timers.setTimeout(10, [&] { ++after; });  // cleared by the owner's release
+    c.advanceTo(20);
+    EXPECT_EQ(owner, nullptr);
+    EXPECT_EQ(after, 0);
+}
+
+TEST(TimerScope, OutlivingTheClockIsHarmless) {
+    auto c = std::make_unique<Clock>();
+    TimerScope scope(*c);
+    scope.setTimeout(10, [] {});
+    c.reset();
+    scope.clearAll();
+    EXPECT_FALSE(scope.setTimeout(10, [] {}));
+}
