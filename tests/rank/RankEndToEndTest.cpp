@@ -1,5 +1,6 @@
 // The client against the real kelvanto-rankd: register, log in, upload, read the board back.
 #include <filesystem>
+#include <fstream>
 
 #include "RankFixture.h"
 #include "RankdProcess.h"
@@ -17,11 +18,25 @@ protected:
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        server = std::make_unique<ranktest::RankdProcess>(KV_RANKD_PATH, dir / "rank.db");
+        {
+            // Cheap password hashing keeps the test quick (under sanitizers too); quiet logs.
+            std::ofstream conf(dir / "rankd.conf");
+            conf << "argon2_ops = 1\nargon2_mem = 1048576\nlog = none\n"
+                 << "achievement = 50001 50000 10 5 1 Ten Moles | mole\n";
+        }
+        server = std::make_unique<ranktest::RankdProcess>(KV_RANKD_PATH, dir / "rank.db",
+                                                          std::vector<std::string>{"--config", (dir / "rankd.conf").string()});
         ASSERT_GT(server->port(), 0) << "kelvanto-rankd did not report its port";
+        // An HTTP client of our own, closed before the server stops, so that no kept-alive
+        // connection makes the server wait out its idle time.
+        client = std::make_unique<rt::HttpClient>();
+        RankPlatform::I().bind(clock, *client);
         RankLib::instance().init("", 50000, server->url());
     }
     void TearDown() override {
+        dropClient();
+        RankPlatform::I().bind(clock, http);
+        client.reset();
         server.reset();
         std::filesystem::remove_all(dir);
         RankFixture::TearDown();
@@ -57,6 +72,7 @@ protected:
 
     std::filesystem::path dir;
     std::unique_ptr<ranktest::RankdProcess> server;
+    std::unique_ptr<rt::HttpClient> client;
 };
 
 }  // namespace
@@ -117,4 +133,30 @@ TEST_F(RankEndToEnd, ServerErrorsReachTheCallerWithTheirCodes) {
         EXPECT_EQ(errors[i].error, codes[i]) << i;
         EXPECT_EQ(errors[i].type, types[i]) << i;
     }
+}
+
+TEST_F(RankEndToEnd, NicknameCloudSaveAndAchievements) {
+    registerPlayer("mia@example.com", "Mia");
+    run<SMsg>([&](auto cb, auto err, auto to) { RankLib::instance().changePlayerName("Mimi", {}, cb, err, to); });
+    EXPECT_EQ(upload(50002, 5).playerName, "Mimi");
+
+    run<SMsg>([&](auto cb, auto err, auto to) { RankLib::instance().save("{\"level\":3}", 2, {}, cb, err, to); });
+    const auto loaded = run<SLoad>([&](auto cb, auto err, auto to) { RankLib::instance().load({}, cb, err, to); });
+    EXPECT_EQ(loaded.value1, "");
+    EXPECT_EQ(loaded.value2, "{\"level\":3}");
+
+    const auto a = run<SAchievement>([&](auto cb, auto err, auto to) {
+        RankLib::instance().updateAchievement(50001, 4, "note", {}, cb, err, to);
+    });
+    EXPECT_EQ(a.point, 4);
+    EXPECT_EQ(a.maxPoint, 10);
+    EXPECT_EQ(a.complete, 0);
+    EXPECT_EQ(a.value, "note");
+    const auto all = run<SAchievements>([&](auto cb, auto err, auto to) {
+        RankLib::instance().getAchievements({}, cb, err, to);
+    });
+    ASSERT_EQ(all.achievements.size(), 1u);
+    EXPECT_EQ(all.achievements[0].aid, 50001);
+    EXPECT_EQ(all.achievements[0].point, 4);
+    EXPECT_EQ(all.achievements[0].name, "Ten Moles");
 }

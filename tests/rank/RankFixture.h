@@ -39,11 +39,12 @@ protected:
     // time-out fires while a loopback answer is on its way.
     void flush() {
         const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(20);  // hang guard only
-        http.poll();
-        while (http.busy()) {
+        auto& h = *rank::RankPlatform::I().http();
+        h.poll();
+        while (h.busy()) {
             ASSERT_LT(std::chrono::steady_clock::now(), guard) << "transfer never finished";
             std::this_thread::yield();
-            http.poll();
+            h.poll();
         }
     }
     // Moves virtual time on in steps of the client's 10 ms tick, delivering transfers between steps.
@@ -51,7 +52,7 @@ protected:
         const double end = clock.now() + ms;
         while (clock.now() < end) {
             clock.advanceTo(std::min(end, clock.now() + 10));
-            http.poll();
+            rank::RankPlatform::I().http()->poll();
         }
     }
 

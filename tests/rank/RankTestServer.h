@@ -31,6 +31,7 @@ class RankTestServer {
 public:
     explicit RankTestServer(std::string key = "20397146") : key_(std::move(key)) {
         server_.Post("/api/Test.php", [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
+        server_.set_keep_alive_max_count(1);  // one request per connection: stop() never waits on an idle one
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         // Connections queue on the bound socket already; stop() only works once the loop runs.

@@ -180,10 +180,10 @@ void PostLoaderEx::onTimeOut(int id) {
     next();
 }
 
-// The oldest waiting request goes to request(), which queues it again (at the end) when a callback
-// has meanwhile sent one of its own.
+// The oldest waiting request goes out. When a result callback has meanwhile sent one of its own, the
+// waiting ones stay where they are, so they still go out in the order they were made.
 void PostLoaderEx::next() {
-    if (queue_.empty()) return;
+    if (isLoading_ || queue_.empty()) return;
     Waiting w = std::move(queue_.front());
     queue_.pop_front();
     request(w.url, std::move(w.param), std::move(w.callBack), std::move(w.dataEx), w.timeOut,
