@@ -17,8 +17,9 @@ RankPlatform& RankPlatform::I() {
 void RankPlatform::bind(rt::Clock& clock, rt::HttpClient& http) {
     boundClock_ = &clock;
     boundHttp_ = &http;
+    boundLife_ = clock.lifetime();
     followingRuntime_ = false;
-    runtimeStage_.reset();
+    runtimeLife_.reset();
     binding_ = nextBinding_++;
 }
 
@@ -30,18 +31,22 @@ void RankPlatform::unbind() {
 }
 
 void RankPlatform::refresh() {
-    if (boundClock_) return;
+    if (boundClock_) {
+        if (!boundLife_.expired()) return;
+        boundClock_ = nullptr;
+        boundHttp_ = nullptr;
+    }
 #if KV_RANK_HAS_RUNTIME
-    if (followingRuntime_ && !runtimeStage_.expired() && rt::Runtime::exists()) return;
+    if (followingRuntime_ && !runtimeLife_.expired() && rt::Runtime::exists()) return;
     if (rt::Runtime::exists()) {
-        runtimeStage_ = rt::Runtime::current().stagePtr();
+        runtimeLife_ = rt::Runtime::current().clock().lifetime();
         followingRuntime_ = true;
         binding_ = nextBinding_++;
         return;
     }
 #endif
     followingRuntime_ = false;
-    runtimeStage_.reset();
+    runtimeLife_.reset();
     binding_ = 0;
 }
 

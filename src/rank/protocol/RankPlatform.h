@@ -5,7 +5,6 @@
 namespace rt {
 class Clock;
 class HttpClient;
-class Stage;
 }  // namespace rt
 
 namespace rank {
@@ -18,7 +17,8 @@ class RankPlatform {
 public:
     static RankPlatform& I();
 
-    // The caller keeps both alive until unbind().
+    // The caller keeps the HTTP client alive while the clock lives or until unbind(); a bound clock
+    // that goes away ends the binding by itself.
     void bind(rt::Clock& clock, rt::HttpClient& http);
     void unbind();
 
@@ -37,7 +37,8 @@ private:
 
     rt::Clock* boundClock_ = nullptr;
     rt::HttpClient* boundHttp_ = nullptr;
-    std::weak_ptr<rt::Stage> runtimeStage_;  // expires with the runtime we follow
+    std::weak_ptr<void> boundLife_;    // expires with the bound clock
+    std::weak_ptr<void> runtimeLife_;  // expires with the clock of the runtime we follow
     bool followingRuntime_ = false;
     std::uint64_t binding_ = 0;
     std::uint64_t nextBinding_ = 1;
