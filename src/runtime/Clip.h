@@ -9,7 +9,8 @@
 
 namespace rt {
 
-struct SymbolDef;  // ArtLibrary.h
+struct SymbolDef;  // ArtTypes.h
+struct ChildDecl;
 
 struct FrameLabel {
     std::string name;
@@ -51,8 +52,13 @@ public:
     void advance();
     void notifyStage(bool added) override;
 
+    // A clip of a library symbol on frame 1, its children built (what ArtLibrary::create gives).
+    static std::shared_ptr<Clip> fromSymbol(std::shared_ptr<const SymbolDef> symbol, bool playing = false, int depth = 0);
+
 private:
     void enterFrame(int frame);
+    void syncChildren(int frame);
+    std::shared_ptr<DisplayObject> createChild(const ChildDecl& d);
     std::shared_ptr<const SymbolDef> symbol_;
     int currentFrame_ = 1;
     bool playing_ = false;
