@@ -208,8 +208,9 @@ bool parseMotion(const std::string& s, std::vector<MotionKey>& out, std::string&
         else if (key == "sx") k.prop = MotionKey::ScaleX;
         else if (key == "sy") k.prop = MotionKey::ScaleY;
         else { bad = tok; return false; }
-        NumberReader a(tok.substr(colon + 1, gt - colon - 1).c_str());
-        NumberReader b(tok.substr(gt + 1).c_str());
+        std::string fromText = tok.substr(colon + 1, gt - colon - 1), toText = tok.substr(gt + 1);
+        NumberReader a(fromText.c_str());
+        NumberReader b(toText.c_str());
         if (!a.number(k.from) || !a.done() || !b.number(k.to) || !b.done()) { bad = tok; return false; }
         out.push_back(k);
     }

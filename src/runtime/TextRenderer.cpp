@@ -1,0 +1,67 @@
+#include "runtime/TextRenderer.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/FontCache.h"
+#include "runtime/TextField.h"
+
+namespace rt {
+
+namespace {
+constexpr int MAX_SIDE = 4096;
+}
+
+const TextRenderer::Entry* TextRenderer::get(const TextField& field, float worldScale, std::uint64_t frame) {
+    const auto& lines = field.lines();
+    if (lines.empty() || field.fieldWidth <= 0 || field.fieldHeight <= 0) return nullptr;
+    const auto& f = field.format();
+    float scale = LeafCache::scaleStep(worldScale);
+
+    std::string key;
+    key.reserve(64);
+    for (const auto& l : lines) {
+        key += l.text;
+        key += '\x1f' + std::to_string(l.x) + ',' + std::to_string(l.y) + '\x1e';
+    }
+    key += std::to_string(f.size) + (f.bold ? "b" : "r") + std::to_string(f.color) + '|' + std::to_string(field.fieldWidth) +
+           'x' + std::to_string(field.fieldHeight) + '@' + std::to_string(scale);
+    auto it = entries_.find(key);
+    if (it != entries_.end()) {
+        it->second.lastUse = frame;
+        return it->second.texture ? &it->second : nullptr;
+    }
+
+    Entry& e = entries_[key];
+    e.lastUse = frame;
+    e.local = {0, 0, field.fieldWidth, field.fieldHeight};
+    TTF_Font* font = FontCache::shared().font(f.size * scale, f.bold);
+    if (!font) return nullptr;
+    int w = std::clamp(int(std::ceil(field.fieldWidth * scale)), 1, MAX_SIDE);
+    int h = std::clamp(int(std::ceil(field.fieldHeight * scale)), 1, MAX_SIDE);
+    SurfacePtr canvas(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!canvas) return nullptr;
+    SDL_FillRect(canvas.get(), nullptr, SDL_MapRGBA(canvas->format, (f.color >> 16) & 255, (f.color >> 8) & 255, f.color & 255, 0));
+    SDL_Color color{Uint8((f.color >> 16) & 255), Uint8((f.color >> 8) & 255), Uint8(f.color & 255), 255};
+    for (const auto& l : lines) {
+        if (l.text.empty()) continue;
+        SurfacePtr run(TTF_RenderUTF8_Blended(font, l.text.c_str(), color));
+        if (!run) continue;
+        SDL_SetSurfaceBlendMode(run.get(), SDL_BLENDMODE_BLEND);
+        SDL_Rect dst{int(std::lround(l.x * scale)), int(std::lround(l.y * scale)), run->w, run->h};
+        SDL_BlitSurface(run.get(), nullptr, canvas.get(), &dst);
+    }
+    e.texture.reset(SDL_CreateTextureFromSurface(renderer_, canvas.get()));
+    if (!e.texture) return nullptr;
+    SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
+    return &e;
+}
+
+void TextRenderer::trim(std::uint64_t olderThan) {
+    for (auto it = entries_.begin(); it != entries_.end();)
+        it = it->second.lastUse < olderThan ? entries_.erase(it) : std::next(it);
+}
+
+}  // namespace rt

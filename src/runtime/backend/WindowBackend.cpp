@@ -1,0 +1,123 @@
+#include "runtime/backend/WindowBackend.h"
+
+#include "runtime/Compositor.h"
+#include "runtime/Event.h"
+#include "runtime/KeyboardEvent.h"
+#include "runtime/Log.h"
+#include "runtime/Runtime.h"
+#include "runtime/Stage.h"
+
+namespace rt {
+
+std::unique_ptr<WindowBackend> WindowBackend::create(Runtime& rt, const std::string& title) {
+    if (!(SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::print(std::string("window: no display (") + SDL_GetError() + ")");
+        return nullptr;
+    }
+    // Touch is read as touch; without this SDL would also send it as mouse events.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    std::unique_ptr<WindowBackend> w(new WindowBackend());
+    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, rt.stage().stageWidth(),
+                                  rt.stage().stageHeight(), SDL_WINDOW_RESIZABLE);
+    if (!w->window_) {
+        Log::print(std::string("window: cannot open (") + SDL_GetError() + ")");
+        return nullptr;
+    }
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!w->renderer_) {
+        Log::print(std::string("window: no renderer (") + SDL_GetError() + ")");
+        return nullptr;
+    }
+    w->compositor_ = Compositor::createOn(rt, w->renderer_);
+    SDL_StartTextInput();
+    return w;
+}
+
+WindowBackend::~WindowBackend() {
+    compositor_.reset();  // its textures go before the renderer
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+void WindowBackend::pollInput(Runtime& rt) {
+    Stage& st = rt.stage();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT: {
+            Event ex(Event::EXITING, false, true);
+            st.dispatchEvent(ex);
+            if (!ex.isDefaultPrevented()) rt.quit(0);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                Event ev(Event::DEACTIVATE);
+                st.dispatchEvent(ev);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                Event ev(Event::ACTIVATE);
+                st.dispatchEvent(ev);
+            } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                int w = 0, h = 0;
+                SDL_GetRendererOutputSize(renderer_, &w, &h);
+                if (w > 0 && h > 0 && (w != st.stageWidth() || h != st.stageHeight())) st.resize(w, h);
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) st.pointerDown(float(e.button.x), float(e.button.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) st.pointerUp(float(e.button.x), float(e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) st.pointerMove(float(e.motion.x), float(e.motion.y));
+            break;
+        case SDL_FINGERDOWN:
+            // One pointer: the first finger down; the others are ignored until it lifts.
+            if (!fingerDown_) {
+                fingerDown_ = true;
+                finger_ = e.tfinger.fingerId;
+                st.pointerDown(e.tfinger.x * st.stageWidth(), e.tfinger.y * st.stageHeight());
+            }
+            break;
+        case SDL_FINGERMOTION:
+            if (fingerDown_ && e.tfinger.fingerId == finger_)
+                st.pointerMove(e.tfinger.x * st.stageWidth(), e.tfinger.y * st.stageHeight());
+            break;
+        case SDL_FINGERUP:
+            if (fingerDown_ && e.tfinger.fingerId == finger_) {
+                fingerDown_ = false;
+                st.pointerUp(e.tfinger.x * st.stageWidth(), e.tfinger.y * st.stageHeight());
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            SDL_Keycode k = e.key.keysym.sym;
+            int code = k == SDLK_ESCAPE || k == SDLK_AC_BACK ? KeyboardEvent::BACK
+                       : k == SDLK_F1 || k == SDLK_MENU      ? KeyboardEvent::MENU
+                                                             : int(k);
+            if (e.key.repeat && (code == KeyboardEvent::BACK || code == KeyboardEvent::MENU)) break;  // held, not pressed twice
+            std::string name = code == KeyboardEvent::BACK ? "back" : code == KeyboardEvent::MENU ? "menu" : SDL_GetKeyName(k);
+            if (e.type == SDL_KEYDOWN) st.keyDown(code, name);
+            else st.keyUp(code, name);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            st.textInput(e.text.text);
+            break;
+        default:
+            break;
+        }
+        if (rt.quitRequested()) break;
+    }
+}
+
+void WindowBackend::present(Runtime& rt) {
+    if (!compositor_) return;
+    compositor_->render();
+    SDL_RenderPresent(renderer_);
+}
+
+}  // namespace rt
