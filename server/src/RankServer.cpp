@@ -29,6 +29,9 @@ bool RankServer::start(std::string& error) {
     http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     http.set_payload_max_length(config_.bodyLimit);
     http.set_keep_alive_max_count(10000);
+    // Headers and body go out in separate writes; without this Nagle holds the second one for
+    // the peer's delayed ACK (40 ms per answer).
+    http.set_tcp_nodelay(true);
     http.set_read_timeout(10);
 
     RankService* service = service_.get();
