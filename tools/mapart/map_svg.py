@@ -258,7 +258,7 @@ def robot_pose(view, fx, phase):
     g.append(f'<rect x="{f(-bw / 2)}" y="-46" width="{bw}" height="32" rx="10" fill="url(#map_metal)" {O}/>')
     if view == "back":
         g.append('<path d="M-8 -38 L8 -38 M-8 -32 L8 -32 M-8 -26 L8 -26" stroke="#8aa4bd" stroke-width="3"/>')
-    else:
+    elif view == "front":
         g.append(f'<circle cx="{f(fx * 6)}" cy="-31" r="6" fill="url(#map_coral)" {O2}/>')
     # head and antenna
     g.append(f'<line x1="{f(fx * 3)}" y1="-74" x2="{f(fx * 3)}" y2="-86" {O2}/>')
