@@ -35,26 +35,23 @@ AStar::AStar(const std::vector<std::vector<int>>& grid, bool diagonal) : diagona
     open_.assign(n, 0);
     for (int i = 0; i < rows_; ++i)
         for (int j = 0; j < static_cast<int>(grid[i].size()); ++j) open_[index({j, i})] = grid[i][j] == 0 ? 1 : 0;
-    g_.assign(n, 0);
-    from_.assign(n, -1);
-    seen_.assign(n, 0);
-    closed_.assign(n, 0);
+    cells_.assign(n, Cell{});
 }
 
 std::vector<AStar::Point> AStar::find(Point start, Point goal) {
     if (!inside(start) || !walkable(goal)) return {};
     if (start == goal) return {start};
 
-    if (++stamp_ == 0) {  // wrapped: old stamps could alias the new one
-        std::fill(seen_.begin(), seen_.end(), 0);
-        std::fill(closed_.begin(), closed_.end(), 0);
-        stamp_ = 1;
+    // Each search takes two stamps: `seen` and `seen + 1` (closed).
+    stamp_ += 2;
+    if (stamp_ < 2) {  // wrapped: old stamps could alias the new ones
+        std::fill(cells_.begin(), cells_.end(), Cell{});
+        stamp_ = 2;
     }
+    const std::uint32_t seen = stamp_, closed = stamp_ + 1;
     const int s = index(start), t = index(goal);
     heap_.clear();
-    g_[s] = 0;
-    from_[s] = -1;
-    seen_[s] = stamp_;
+    cells_[s] = {seen, 0, -1};
     const int h0 = octile(goal.x - start.x, goal.y - start.y);
     heap_.push_back(node(h0, 0, s));
 
@@ -73,25 +70,25 @@ std::vector<AStar::Point> AStar::find(Point start, Point goal) {
         std::pop_heap(heap_.begin(), heap_.end(), cmp);
         const int cell = heap_.back().cell;
         heap_.pop_back();
-        if (closed_[cell] == stamp_) continue;  // a stale, costlier entry
-        closed_[cell] = stamp_;
+        Cell& here = cells_[cell];
+        if (here.stamp == closed) continue;  // a stale, costlier entry
+        here.stamp = closed;
         if (cell == t) {
             found = true;
             break;
         }
-        const int gc = g_[cell];
+        const int gc = here.g;
         const int gx = goal.x - (cell % w - 1), gy = goal.y - (cell / w - 1);  // goal offset from here
         for (int d = 0; d < dirs; ++d) {
             const int n = cell + step[d];
-            if (!open_[n] || closed_[n] == stamp_) continue;
+            Cell& next = cells_[n];
+            if (!open_[n] || next.stamp == closed) continue;
             const bool diag = d >= 4;
             // No squeezing through a corner where both side cells are blocked.
             if (diag && !open_[cell + sideA[d]] && !open_[cell + sideB[d]]) continue;
             const int g = gc + (diag ? kDiag : kStraight);
-            if (seen_[n] == stamp_ && g >= g_[n]) continue;
-            seen_[n] = stamp_;
-            g_[n] = g;
-            from_[n] = cell;
+            if (next.stamp == seen && g >= next.g) continue;
+            next = {seen, g, cell};
             const int h = octile(gx - stepX[d], gy - stepY[d]);
             heap_.push_back(node(g + h, g, n));
             std::push_heap(heap_.begin(), heap_.end(), cmp);
@@ -100,7 +97,7 @@ std::vector<AStar::Point> AStar::find(Point start, Point goal) {
     if (!found) return {};
 
     std::vector<Point> path;
-    for (int c = t; c != -1; c = from_[c]) path.push_back({c % w - 1, c / w - 1});
+    for (int c = t; c != -1; c = cells_[c].from) path.push_back({c % w - 1, c / w - 1});
     std::reverse(path.begin(), path.end());
     return path;
 }

@@ -36,9 +36,12 @@ private:
     bool diagonal_ = true;
     std::vector<std::uint8_t> open_;
     // Search scratch, reused between calls; a stamp marks which entries belong to the current search.
-    std::vector<int> g_;
-    std::vector<int> from_;
-    std::vector<std::uint32_t> seen_, closed_;
+    struct Cell {
+        std::uint32_t stamp = 0;  // which search touched it, and whether it is closed
+        int g = 0;
+        int from = -1;
+    };
+    std::vector<Cell> cells_;
     std::uint32_t stamp_ = 0;
     struct Node {
         std::uint64_t key;
