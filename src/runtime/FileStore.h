@@ -25,6 +25,15 @@ public:
     bool exists(Dir d, const std::string& rel) const;
     bool remove(Dir d, const std::string& rel);
     std::string readNow(Dir d, const std::string& rel, bool* ok = nullptr) const;  // tools and tests
+    // Tests: runs after the temporary file is complete and before the rename; returning false
+    // stops the write there, as a killed process would (the temporary stays behind).
+    using WriteHook = std::function<bool(const std::string& tempPath)>;
+    void setBeforeRenameHook(WriteHook hook);
+    // Defaults for empty directories: $XDG_DATA_HOME/kelvanto/{storage,documents}
+    // ($HOME/.local/share when XDG_DATA_HOME is unset); the app directory defaults to the build's assets.
+    static std::string defaultDir(Dir d);
+    const std::string& directory(Dir d) const;
+
     void poll();  // runtime loop: deliver finished reads, in the order they were started
 
 private:

@@ -34,6 +34,10 @@ public:
     bool hasAsset(const std::string& name) const;
     double durationMs(const std::string& name) const;  // 0 when unknown
 
+    // Where play() takes its start time (the runtime's clock); without one, the last poll's time.
+    void setTimeSource(std::function<double()> now);
+    bool mixerOpen() const;  // false headless or when the audio device did not open (bookkeeping only)
+
     void poll(double nowMs);  // runtime loop: completions
     const std::vector<PlayRecord>& history() const;  // every play, for tests and the debug console
     std::vector<std::string> playingNames() const;
@@ -41,6 +45,7 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    std::function<double()> timeSource_;
 };
 
 }  // namespace rt
