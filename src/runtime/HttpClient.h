@@ -27,6 +27,9 @@ public:
     void abort(const TransferHandle& t);
     bool busy() const;  // a transfer is in flight (the headless clock then runs no faster than real time)
     void poll();
+    // Blocks up to maxMs until a transfer has news (or at once when none is in flight): the headless
+    // loop uses it so a loopback answer arrives in the frames it would on a device.
+    void wait(int maxMs);
 
 private:
     struct Impl;

@@ -1,0 +1,156 @@
+#include "runtime/ImageCodec.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "runtime/Log.h"
+
+namespace rt {
+
+namespace {
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+// SDL_image has no growable memory stream; this one appends to a string.
+struct StringSink {
+    static Sint64 size(SDL_RWops* rw) { return static_cast<Sint64>(out(rw).size()); }
+    static Sint64 seek(SDL_RWops* rw, Sint64 offset, int whence) {
+        auto& pos = position(rw);
+        Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? pos : static_cast<Sint64>(out(rw).size());
+        if (base + offset < 0) return -1;
+        pos = base + offset;
+        return pos;
+    }
+    static size_t read(SDL_RWops*, void*, size_t, size_t) { return 0; }
+    static size_t write(SDL_RWops* rw, const void* data, size_t size, size_t n) {
+        auto& s = out(rw);
+        auto& pos = position(rw);
+        size_t bytes = size * n;
+        if (s.size() < static_cast<size_t>(pos) + bytes) s.resize(static_cast<size_t>(pos) + bytes);
+        std::memcpy(s.data() + pos, data, bytes);
+        pos += static_cast<Sint64>(bytes);
+        return n;
+    }
+    static int close(SDL_RWops* rw) {
+        SDL_FreeRW(rw);
+        return 0;
+    }
+    static std::string& out(SDL_RWops* rw) { return *static_cast<std::string*>(rw->hidden.unknown.data1); }
+    static Sint64& position(SDL_RWops* rw) { return *static_cast<Sint64*>(rw->hidden.unknown.data2); }
+
+    static SDL_RWops* open(std::string& s, Sint64& pos) {
+        SDL_RWops* rw = SDL_AllocRW();
+        if (!rw) return nullptr;
+        rw->size = &StringSink::size;
+        rw->seek = &StringSink::seek;
+        rw->read = &StringSink::read;
+        rw->write = &StringSink::write;
+        rw->close = &StringSink::close;
+        rw->type = SDL_RWOPS_UNKNOWN;
+        rw->hidden.unknown.data1 = &s;
+        rw->hidden.unknown.data2 = &pos;
+        return rw;
+    }
+};
+
+// Our pixels are 0xAARRGGBB words, which is SDL's ARGB8888 on every byte order.
+SurfacePtr toSurface(const BitmapData& bmp) {
+    if (bmp.width() <= 0 || bmp.height() <= 0) return nullptr;
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, bmp.width(), bmp.height(), 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!s) return nullptr;
+    for (int y = 0; y < bmp.height(); ++y)
+        std::memcpy(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                    bmp.pixels().data() + static_cast<size_t>(y) * bmp.width(), static_cast<size_t>(bmp.width()) * 4);
+    return s;
+}
+
+std::shared_ptr<BitmapData> fromSurface(SDL_Surface* loaded) {
+    if (!loaded) return nullptr;
+    SurfacePtr owned(loaded);
+    SurfacePtr s(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!s) return nullptr;
+    auto bmp = std::make_shared<BitmapData>(s->w, s->h, 0);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(bmp->pixels().data() + static_cast<size_t>(y) * s->w,
+                    static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch, static_cast<size_t>(s->w) * 4);
+    return bmp;
+}
+
+void initImage() {
+    static const bool done = [] { return (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & (IMG_INIT_PNG | IMG_INIT_JPG)) != 0; }();
+    (void)done;
+}
+
+}  // namespace
+
+std::shared_ptr<BitmapData> ImageCodec::decode(const std::string& bytes) {
+    initImage();
+    if (bytes.empty()) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) return nullptr;
+    auto bmp = fromSurface(IMG_Load_RW(rw, 1));
+    if (!bmp) Log::print(std::string("ImageCodec: cannot decode an image: ") + IMG_GetError());
+    return bmp;
+}
+
+std::shared_ptr<BitmapData> ImageCodec::loadFile(const std::string& path) {
+    initImage();
+    auto bmp = fromSurface(IMG_Load(path.c_str()));
+    if (!bmp) Log::print("ImageCodec: cannot load " + path + ": " + IMG_GetError());
+    return bmp;
+}
+
+std::optional<std::string> ImageCodec::encodeJpeg(const BitmapData& bmp, int quality) {
+    initImage();
+    auto s = toSurface(bmp);
+    if (!s) return std::nullopt;
+    // JPEG has no alpha: flatten over white first, as a shared picture shows on a white page.
+    SurfacePtr rgb(SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 24, SDL_PIXELFORMAT_RGB24));
+    if (!rgb) return std::nullopt;
+    SDL_FillRect(rgb.get(), nullptr, SDL_MapRGB(rgb->format, 255, 255, 255));
+    SDL_SetSurfaceBlendMode(s.get(), SDL_BLENDMODE_BLEND);
+    SDL_BlitSurface(s.get(), nullptr, rgb.get(), nullptr);
+    std::string out;
+    Sint64 pos = 0;
+    SDL_RWops* rw = StringSink::open(out, pos);
+    if (!rw) return std::nullopt;
+    if (IMG_SaveJPG_RW(rgb.get(), rw, 1, std::clamp(quality, 1, 100)) != 0) {
+        Log::print(std::string("ImageCodec: JPEG encoding failed: ") + IMG_GetError());
+        return std::nullopt;
+    }
+    return out;
+}
+
+std::optional<std::string> ImageCodec::encodePng(const BitmapData& bmp) {
+    initImage();
+    auto s = toSurface(bmp);
+    if (!s) return std::nullopt;
+    std::string out;
+    Sint64 pos = 0;
+    SDL_RWops* rw = StringSink::open(out, pos);
+    if (!rw) return std::nullopt;
+    if (IMG_SavePNG_RW(s.get(), rw, 1) != 0) {
+        Log::print(std::string("ImageCodec: PNG encoding failed: ") + IMG_GetError());
+        return std::nullopt;
+    }
+    return out;
+}
+
+bool ImageCodec::savePng(const BitmapData& bmp, const std::string& path) {
+    initImage();
+    auto s = toSurface(bmp);
+    if (!s) return false;
+    if (IMG_SavePNG(s.get(), path.c_str()) != 0) {
+        Log::print("ImageCodec: cannot save " + path + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace rt
