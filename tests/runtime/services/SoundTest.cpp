@@ -1,0 +1,151 @@
+#include "runtime/Sound.h"
+
+#include <gtest/gtest.h>
+
+#include "TestDir.h"
+#include "runtime/Log.h"
+
+using rt::Sound;
+
+namespace {
+
+class SoundTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rt::Log::setQuiet(true);
+        kvtest::writeWav(dir / "pop.wav", 200);
+        kvtest::writeWav(dir / "loop.wav", 1000);
+    }
+    kvtest::TestDir dir;
+};
+
+TEST_F(SoundTest, KnowsAssetsAndTheirLength) {
+    Sound s(dir.path(), true);
+    EXPECT_TRUE(s.hasAsset("pop"));
+    EXPECT_NEAR(s.durationMs("pop"), 200, 1);
+    EXPECT_FALSE(s.hasAsset("nothing"));
+    EXPECT_EQ(s.durationMs("nothing"), 0);
+    EXPECT_FALSE(s.hasAsset("../services/pop"));
+}
+
+struct RepeatCase {
+    int loops;
+    double endsAt;
+};
+
+class SoundRepeats : public SoundTest, public ::testing::WithParamInterface<RepeatCase> {};
+
+TEST_P(SoundRepeats, CompletesAfterDurationTimesRepeats) {
+    const auto c = GetParam();
+    Sound s(dir.path(), true);
+    double now = 1000;
+    s.setTimeSource([&] { return now; });
+    int done = 0;
+    auto ch = s.play("pop", c.loops, 1, [&] { ++done; });
+    ASSERT_NE(ch, 0);
+    s.poll(1000 + c.endsAt - 5);
+    EXPECT_EQ(done, 0);
+    EXPECT_TRUE(s.isPlaying(ch));
+    s.poll(1000 + c.endsAt + 1);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(s.isPlaying(ch));
+    s.poll(1e9);
+    EXPECT_EQ(done, 1);
+    ASSERT_EQ(s.history().size(), 1u);
+    EXPECT_EQ(s.history()[0].startMs, 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, SoundRepeats,
+                         ::testing::Values(RepeatCase{1, 200}, RepeatCase{3, 600}, RepeatCase{0, 200}));
+
+TEST_F(SoundTest, EndlessNeverCompletesAndStopIsSilent) {
+    Sound s(dir.path(), true);
+    int done = 0;
+    auto endless = s.play("loop", -1, 1, [&] { ++done; });
+    auto once = s.play("pop", 1, 1, [&] { ++done; });
+    s.poll(100);
+    s.stop(once);
+    s.poll(1e7);
+    EXPECT_TRUE(s.isPlaying(endless));
+    EXPECT_FALSE(s.isPlaying(once));
+    s.stop(endless);
+    s.poll(2e7);
+    EXPECT_EQ(done, 0);
+    EXPECT_TRUE(s.playingNames().empty());
+}
+
+TEST_F(SoundTest, StopAllDropsEveryCompletion) {
+    Sound s(dir.path(), true);
+    int done = 0;
+    for (int i = 0; i < 3; ++i) s.play("pop", 1, 1, [&] { ++done; });
+    EXPECT_EQ(s.playingNames().size(), 3u);
+    s.stopAll();
+    s.poll(1e6);
+    EXPECT_EQ(done, 0);
+}
+
+TEST_F(SoundTest, MissingAssetPlaysAndReportsNothing) {
+    Sound s(dir.path(), true);
+    int done = 0;
+    EXPECT_EQ(s.play("no_such_sound", 1, 1, [&] { ++done; }), 0);
+    s.poll(1e6);
+    EXPECT_EQ(done, 0);
+    EXPECT_TRUE(s.history().empty());
+}
+
+TEST_F(SoundTest, VolumesAreClampedPerChannelAndMaster) {
+    Sound s(dir.path(), true);
+    auto a = s.play("loop", -1, 0.5f);
+    auto b = s.play("loop", -1, 3.0f);
+    EXPECT_FLOAT_EQ(s.volume(a), 0.5f);
+    EXPECT_FLOAT_EQ(s.volume(b), 1.0f);
+    s.setVolume(a, 0.25f);
+    EXPECT_FLOAT_EQ(s.volume(a), 0.25f);
+    s.setMasterVolume(-1);
+    EXPECT_FLOAT_EQ(s.masterVolume(), 0.f);
+    s.setMasterVolume(0.7f);
+    EXPECT_FLOAT_EQ(s.masterVolume(), 0.7f);
+    EXPECT_FLOAT_EQ(s.volume(a), 0.25f);  // the channel keeps its own level under the master
+    EXPECT_EQ(s.volume(0), 0.f);
+}
+
+TEST_F(SoundTest, SoundStartedInACompletionDoesNotFinishInTheSamePoll) {
+    Sound s(dir.path(), true);
+    double now = 0;
+    s.setTimeSource([&] { return now; });
+    std::vector<std::string> order;
+    s.play("pop", 1, 1, [&] {
+        order.push_back("first");
+        s.play("pop", 1, 1, [&] { order.push_back("second"); });
+    });
+    now = 10000;
+    s.poll(now);
+    EXPECT_EQ(order, (std::vector<std::string>{"first"}));
+    now = 10300;
+    s.poll(now);
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(SoundTest, CompletionMayStopAnotherChannel) {
+    Sound s(dir.path(), true);
+    int second = 0;
+    Sound::Channel other = 0;
+    s.play("pop", 1, 1, [&] { s.stop(other); });
+    other = s.play("pop", 1, 1, [&] { ++second; });
+    s.poll(1000);
+    EXPECT_EQ(second, 0);
+}
+
+TEST_F(SoundTest, WindowedRunWithoutARealDeviceKeepsBookkeeping) {
+    // The dummy driver (set for every test) means no real device: the clock completes sounds.
+    Sound s(dir.path(), false);
+    EXPECT_FALSE(s.mixerOpen());
+    int done = 0;
+    s.play("pop", 2, 1, [&] { ++done; });
+    s.poll(399);
+    EXPECT_EQ(done, 0);
+    s.poll(401);
+    EXPECT_EQ(done, 1);
+}
+
+}  // namespace
