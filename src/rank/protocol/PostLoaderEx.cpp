@@ -8,6 +8,7 @@
 #include "rank/records/RecordFields.h"
 #include "rank/timer/BaseTimer.h"
 #include "rank/timer/BaseTimerEvent.h"
+#include "rank/timer/TimerManager.h"
 #include "runtime/Log.h"
 
 #ifndef KV_RANK_KEY
@@ -49,6 +50,8 @@ PostLoaderEx::~PostLoaderEx() {
 
 void PostLoaderEx::request(const std::string& url, nlohmann::json param, CallBack callBack, std::any dataEx,
                            int timeOut, TimeOutFtn timeOutFtn, ErrorFtn errorFtn) {
+    // Keeps the time-out ticks on the live clock, so a request whose runtime went still times out.
+    TimerManager::instance();
     if (isLoading_) {
         queue_.push_back({url, std::move(param), std::move(callBack), std::move(dataEx), timeOut,
                           std::move(timeOutFtn), std::move(errorFtn)});
