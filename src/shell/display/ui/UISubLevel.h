@@ -1,0 +1,37 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "shell/display/ui/UIBase.h"
+
+namespace shell {
+
+class TouchScreenButton;
+
+// Base of full screens, shown one at a time by the screen manager. A skin child `back_btn` sends
+// "返回上一个界面" when tapped. Screens appear and go without transitions, whatever the show type.
+class UISubLevel : public UIBase {
+public:
+    explicit UISubLevel(const std::string& symbol);
+    explicit UISubLevel(std::shared_ptr<rt::DisplayObject> skin);
+    ~UISubLevel() override;
+    std::string className() const override { return "UISubLevel"; }
+
+    std::shared_ptr<TouchScreenButton> back_btn;
+
+    virtual void show(int showType, std::function<void()> callBack);
+    virtual void hide();
+    virtual void doHide(int hideType) {}
+    // Off the display and back into the screen cache.
+    void dispose() override;
+    void destory() override;
+
+    // Map screens get the top banner; every other screen hides it.
+    virtual bool isMapScreen() const { return false; }
+
+private:
+    void bindBack();
+};
+
+}  // namespace shell

@@ -1,0 +1,58 @@
+#include "shell/display/ui/box/BoxSetting.h"
+
+#include "rank/manager/RankManager.h"
+#include "remote/manager/AdvertisementManager.h"
+#include "remote/manager/RemoteParamsManager.h"
+#include "runtime/PointerEvent.h"
+#include "shell/display/ui/box/MenuButton.h"
+#include "shell/event/MyEvent.h"
+#include "shell/vo/GameVO.h"
+#include "spread/SpreadManager.h"
+
+namespace shell {
+
+BoxSetting::BoxSetting() : BoxBase("box_setting") {
+    board_btn = bindElement<MenuButton>("board_btn");
+    more_btn = bindElement<MenuButton>("more_btn");
+    if (board_btn)
+        board_btn->addEventListener(
+            rt::PointerEvent::CLICK,
+            [](rt::Event&) {
+                rank::RankManager::I().getRanks(GameVO::I().lastGameID);
+                remote::AdvertisementManager::I().hideBanner();
+            },
+            false, 0, this);
+    if (more_btn)
+        more_btn->addEventListener(
+            rt::PointerEvent::CLICK,
+            [](rt::Event&) {
+                spread::SpreadManager::I().show(0, true);
+                remote::AdvertisementManager::I().hideBanner();
+            },
+            false, 0, this);
+    addListener(MyEvent::TAVREL_PARAMS_UPDATE, [this](MyEvent&) {
+        removeListener(MyEvent::TAVREL_PARAMS_UPDATE);
+        setButtons();
+    });
+    setButtons();
+}
+
+BoxSetting::~BoxSetting() {
+    if (board_btn) board_btn->removeEventListenersOf(this);
+    if (more_btn) more_btn->removeEventListenersOf(this);
+}
+
+void BoxSetting::setButtons() {
+    auto& p = remote::RemoteParamsManager::I();
+    if (board_btn) board_btn->setEnabled(p.useRank);
+    if (more_btn) more_btn->setEnabled(p.isShowMore && p.spread != "null");
+}
+
+void BoxSetting::destory() {
+    if (destoryed) return;
+    if (board_btn) board_btn->removeEventListenersOf(this);
+    if (more_btn) more_btn->removeEventListenersOf(this);
+    BoxBase::destory();
+}
+
+}  // namespace shell

@@ -1,0 +1,33 @@
+#include "shell/kest/myTools/LoadXML.h"
+
+#include "shell/kest/myTools/LoadWord.h"
+
+namespace shell {
+
+LoadXML::LoadXML(std::string url, Result rHand, Failure fHand, std::any param, std::string key, std::string type,
+                 std::string mode)
+    : rHand_(std::move(rHand)) {
+    auto fail = std::make_shared<Failure>(std::move(fHand));
+    std::string u = url;
+    word_ = std::make_unique<LoadWord>(
+        std::move(url),
+        [this, fail, u](const std::string& text, const std::any& p) {
+            pugi::xml_document doc;
+            if (!doc.load_buffer(text.data(), text.size()) || !doc.document_element()) {
+                if (*fail) (*fail)(u);
+                return;
+            }
+            auto r = std::move(rHand_);
+            if (r) r(doc, p);
+        },
+        [fail](const std::string& where) {
+            if (*fail) (*fail)(where);
+        },
+        std::move(param), std::move(key), std::move(type), std::move(mode));
+}
+
+LoadXML::~LoadXML() = default;
+
+bool LoadXML::done() const { return word_ && word_->done(); }
+
+}  // namespace shell

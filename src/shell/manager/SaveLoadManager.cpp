@@ -1,0 +1,80 @@
+#include "shell/manager/SaveLoadManager.h"
+
+#include "remote/manager/DelayClickManager.h"
+#include "runtime/Log.h"
+#include "shell/manager/SaveLoadGameManager.h"
+#include "shell/mobileTool/file/MobileSaveLoad.h"
+#include "shell/vo/GameVO.h"
+#include "shell/vo/SaveRecordVO.h"
+
+namespace shell {
+
+SaveLoadManager::SaveLoadManager()
+    : main_(std::make_unique<MobileSaveLoad>(MAIN_FILE, false)),
+      fallback_(std::make_unique<MobileSaveLoad>(FALLBACK_FILE, true)) {}
+
+SaveLoadManager::~SaveLoadManager() = default;
+
+SaveRecordVO SaveLoadManager::build() {
+    SaveRecordVO r;
+    if (auto& d = SaveLoadGameManager::I().dict)
+        for (auto& [type, games] : *d)
+            for (auto& [id, text] : games) r.gameData.push_back(std::to_string(type) + "_" + std::to_string(id) + "_" + text);
+    r.version = GameVO::I().version;
+    auto& clicks = remote::DelayClickManager::I().data;
+    if (!clicks.empty()) r.clickData = clicks;
+    return r;
+}
+
+bool SaveLoadManager::save() {
+    return main_->save(build().encode(), [](const std::any& ex) {
+        rt::Log::print("保存失败:sl " + std::to_string(std::any_cast<int>(ex)));
+    }, 1);
+}
+
+void SaveLoadManager::apply(const SaveRecordVO& r) {
+    if (r.hasGameData) {
+        auto& dict = SaveLoadGameManager::I().dict;
+        if (!dict) dict.emplace();
+        for (auto& e : r.gameData)
+            if (auto entry = SaveRecordVO::splitEntry(e)) (*dict)[entry->type][entry->id] = entry->text;
+    }
+    if (r.clickData) {
+        remote::DelayClickManager::I().data = *r.clickData;
+        remote::DelayClickManager::I().hasData = true;
+    }
+    if (r.version) GameVO::I().version = r.version;
+}
+
+void SaveLoadManager::load(std::function<void()> rHand, std::function<void()>) {
+    rHand_ = std::move(rHand);
+    readFile(*main_, 1);
+}
+
+void SaveLoadManager::readFile(MobileSaveLoad& file, int exData) {
+    auto failed = [this](int ex) {
+        rt::Log::print("载入存档失败:sl " + std::to_string(ex));
+        if (ex == 1) {
+            readFile(*fallback_, 11);
+            return;
+        }
+        auto done = std::move(rHand_);
+        if (done) done();
+    };
+    file.load(
+        [this, failed](const std::string& text, const std::any& ex) {
+            int n = std::any_cast<int>(ex);
+            rt::Log::print("读取存档成功:sl " + std::to_string(n));
+            auto record = SaveRecordVO::decode(text);
+            if (!record) {
+                failed(n);
+                return;
+            }
+            apply(*record);
+            auto done = std::move(rHand_);
+            if (done) done();
+        },
+        [failed](const std::any& ex) { failed(std::any_cast<int>(ex)); }, exData);
+}
+
+}  // namespace shell

@@ -1,0 +1,38 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "shell/util/Singletons.h"
+
+namespace shell {
+
+class MobileSaveLoad;
+struct SaveRecordVO;
+
+// The app's save file: the games' texts, the reaction times and the version, as Base64 of JSON.
+// Main file "xxgame/zav1/v1.sav" in documents; "kelvanto.txt" in private storage is read only
+// when the main file cannot be.
+class SaveLoadManager : public Single<SaveLoadManager> {
+public:
+    static inline const std::string MAIN_FILE = "xxgame/zav1/v1.sav";
+    static inline const std::string FALLBACK_FILE = "kelvanto.txt";
+    SaveLoadManager();
+    ~SaveLoadManager();
+
+    bool save();
+    // Reads the saved state into the app, then rHand(); start-up goes on in every case, so fHand is
+    // never called.
+    void load(std::function<void()> rHand, std::function<void()> fHand = {});
+
+    // Applies a whole record (nothing of a record that did not decode).
+    static void apply(const SaveRecordVO& r);
+    static SaveRecordVO build();
+
+private:
+    void readFile(MobileSaveLoad& file, int exData);
+    std::unique_ptr<MobileSaveLoad> main_, fallback_;
+    std::function<void()> rHand_;
+};
+
+}  // namespace shell

@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+#include "shell/util/NamedSound.h"
+#include "shell/util/Singletons.h"
+
+namespace shell {
+
+// Interface sounds: resources "sound_" + name ("change_page" after each screen change).
+class SoundController : public NamedSound, public Single<SoundController> {
+public:
+    static inline const std::string SOUND_BASE_URL = "sound_";
+    SoundController() : NamedSound(SOUND_BASE_URL) {}
+    static SoundController& instance() { return I(); }
+};
+
+}  // namespace shell

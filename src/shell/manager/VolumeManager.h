@@ -1,0 +1,13 @@
+#pragma once
+#include "shell/util/NamedSound.h"
+#include "shell/util/Singletons.h"
+
+namespace shell {
+
+// Music and shared sounds: resources "sound_b_" + name ("bg1" is map 1's music).
+class VolumeManager : public NamedSound, public Single<VolumeManager> {
+public:
+    VolumeManager() : NamedSound("sound_b_") {}
+};
+
+}  // namespace shell
