@@ -56,7 +56,10 @@ void Clock::clear(TimerHandle h) {
     if (!active(h)) return;
     Slot& s = slots_[h.index];
     s.live = false;
-    s.fn = nullptr;  // a running callback was moved out first, so this never destroys it mid-call
+    // A running callback was moved out first, so this never destroys it mid-call. The captures die
+    // last: their destructors may add timers, which may move the slots.
+    std::function<void()> dead = std::move(s.fn);
+    s.fn = nullptr;
     if (++s.generation == 0) s.generation = 1;
     free_.push_back(h.index);
 }
@@ -93,7 +96,6 @@ void Clock::advanceTo(double t) {
         if (repeat) {
             s.due += s.period;
         } else {
-            s.fn = nullptr;
             clear(h);
         }
         try {

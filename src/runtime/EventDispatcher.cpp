@@ -41,6 +41,8 @@ void EventDispatcher::removeEventListener(ListenerId id) {
     if (it == entries_.end()) return;
     std::string type = it->type;
     it->cell->removed = true;
+    // The listener's captures die after the list is consistent: their destructors may add listeners.
+    std::shared_ptr<Cell> dead = std::move(it->cell);
     entries_.erase(it);
     onListenerCountChanged(type);
 }
@@ -48,21 +50,24 @@ void EventDispatcher::removeEventListener(ListenerId id) {
 void EventDispatcher::removeEventListenersOf(const void* owner) {
     if (!owner) return;
     std::set<std::string> types;
-    auto keep = std::remove_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
-        if (e.owner != owner) return false;
-        e.cell->removed = true;
-        types.insert(e.type);
-        return true;
-    });
-    entries_.erase(keep, entries_.end());
+    std::vector<std::shared_ptr<Cell>> dead;
+    for (auto& e : entries_)
+        if (e.owner == owner) {
+            e.cell->removed = true;
+            types.insert(e.type);
+            dead.push_back(e.cell);
+        }
+    std::erase_if(entries_, [&](const Entry& e) { return e.owner == owner; });
     for (auto& t : types) onListenerCountChanged(t);
 }
 
 void EventDispatcher::removeAllEventListeners() {
     std::set<std::string> types;
+    std::vector<std::shared_ptr<Cell>> dead;
     for (auto& e : entries_) {
         e.cell->removed = true;
         types.insert(e.type);
+        dead.push_back(e.cell);
     }
     entries_.clear();
     for (auto& t : types) onListenerCountChanged(t);

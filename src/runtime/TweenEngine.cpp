@@ -69,9 +69,12 @@ void TweenEngine::release(std::uint32_t index) {
     Slot& s = slots_[index];
     if (!s.live) return;
     s.live = false;
+    // Callbacks may hold the last reference to objects whose destructors make or kill tweens:
+    // they are destroyed after the slot is consistent.
+    TweenVars dead = std::move(s.vars);
+    s.vars = {};
     s.owner.reset();
     s.props.clear();
-    s.vars = {};  // callbacks may hold the last reference to objects: they go now
     if (++s.generation == 0) s.generation = 1;
     free_.push_back(index);
 }
