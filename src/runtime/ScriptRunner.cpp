@@ -116,9 +116,11 @@ void collect(const std::shared_ptr<DisplayObject>& node, const std::vector<std::
 void dumpInto(std::ostringstream& os, const DisplayObject& o, int depth) {
     os << std::string(depth * 2, ' ') << (o.name.empty() ? "(unnamed)" : o.name) << " ["
        << (o.typeName.empty() ? o.className() : o.typeName) << "] x=" << o.x << " y=" << o.y;
-    if (o.scaleX != 1 || o.scaleY != 1) os << " scale=" << o.scaleX << "," << o.scaleY;
-    if (o.rotation != 0) os << " rotation=" << o.rotation;
-    if (o.alpha != 1) os << " alpha=" << o.alpha;
+    // Decomposed art transforms carry float noise; a dump shows what a reader would call the value.
+    auto off = [](float v, float base) { return std::fabs(v - base) > 1e-4f; };
+    if (off(o.scaleX, 1) || off(o.scaleY, 1)) os << " scale=" << o.scaleX << "," << o.scaleY;
+    if (off(o.rotation, 0)) os << " rotation=" << o.rotation;
+    if (off(o.alpha, 1)) os << " alpha=" << o.alpha;
     if (!o.visible) os << " hidden";
     if (auto* clip = dynamic_cast<const Clip*>(&o)) {
         if (!clip->symbolName().empty()) os << " symbol=" << clip->symbolName();
@@ -242,7 +244,7 @@ bool ScriptRunner::checkBuiltin(const Line& l, std::string& err) const {
         return parseWait(a, ms, frames) || usage("wait MS | wait Nms | wait Ns | wait N frames");
     }
     if (v == "tap") {
-        if (a.size() == 1) return true;
+        if (a.size() == 1 && !toFloat(a[0], f)) return true;  // a lone number is a half coordinate, not a name
         return (a.size() == 2 && toFloat(a[0], f) && toFloat(a[1], f)) || usage("tap X Y | tap PATH");
     }
     if (v == "press" || v == "move" || v == "release") {

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+#include "runtime/ArtLibrary.h"
+#include "runtime/ArtTypes.h"
+#include "runtime/BitmapData.h"
+#include "runtime/Clip.h"
+#include "runtime/Compositor.h"
+#include "runtime/LeafCache.h"
+#include "runtime/Log.h"
+#include "runtime/Shape.h"
+#include "runtime/TextField.h"
+
+namespace {
+
+constexpr std::uint32_t WHITE = 0xffffffff;
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb rgb(std::uint32_t argb) { return {int((argb >> 16) & 255), int((argb >> 8) & 255), int(argb & 255)}; }
+
+::testing::AssertionResult near(const rt::BitmapData& bd, int x, int y, Rgb want, int tol = 12) {
+    Rgb got = rgb(bd.getPixel32(x, y));
+    if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << x << "," << y << ") is " << got.r << "," << got.g << "," << got.b
+                                         << ", want " << want.r << "," << want.g << "," << want.b;
+}
+
+const Rgb RED{255, 0, 0}, BLUE{0, 0, 255}, BG{255, 255, 255};
+
+class CompositorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rt::Log::setQuiet(true);
+        std::string svg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" xmlns:kv="https://kelvanto.app/art">
+<g kv:symbol="square"><rect width="20" height="20" fill="#ff0000"/></g>
+<g kv:symbol="bar"><rect width="40" height="10" fill="#ff0000"/></g>
+<g kv:symbol="twotone"><rect width="20" height="10" fill="#ff0000"/><rect x="20" width="20" height="10" fill="#0000ff"/></g>
+<g kv:symbol="big"><rect width="40" height="40" fill="#ff0000"/></g>
+<g kv:symbol="dot"><circle cx="20" cy="20" r="20" fill="#0000ff"/></g>
+</svg>)svg";
+        ASSERT_TRUE(lib.loadModuleFromString(svg, "px.svg"));
+    }
+    void TearDown() override { rt::Log::setQuiet(false); }
+    rt::BitmapData draw(const rt::DisplayObject& o, int w = 64, int h = 64) {
+        rt::BitmapData bd(w, h, WHITE);
+        EXPECT_TRUE(rt::Compositor::drawToBitmap(bd, o, o.localMatrix()));
+        return bd;
+    }
+    rt::ArtLibrary lib;
+};
+
+}  // namespace
+
+TEST_F(CompositorTest, PlacesLeavesWithTheirTransformAndAlpha) {
+    auto root = std::make_shared<rt::Container>();
+    auto sq = lib.create("square");
+    sq->x = 10;
+    sq->y = 10;
+    root->addChild(sq);
+    auto half = lib.create("square");
+    half->x = 40;
+    half->y = 10;
+    half->alpha = 0.5f;
+    root->addChild(half);
+    auto bd = draw(*root);
+    EXPECT_TRUE(near(bd, 15, 15, RED));
+    EXPECT_TRUE(near(bd, 5, 5, BG));
+    EXPECT_TRUE(near(bd, 31, 15, BG));
+    EXPECT_TRUE(near(bd, 50, 20, {255, 128, 128}));
+    root->alpha = 0.5f;  // alpha multiplies down the tree
+    bd = draw(*root);
+    EXPECT_TRUE(near(bd, 15, 15, {255, 128, 128}));
+    EXPECT_TRUE(near(bd, 50, 20, {255, 191, 191}));
+}
+
+TEST_F(CompositorTest, RotationAndMirroring) {
+    struct Case {
+        const char* symbol;
+        float x, y, rotation, scaleX, scaleY;
+        int px, py;
+        Rgb want;
+    } cases[] = {
+        {"bar", 32, 2, 90, 1, 1, 27, 30, RED},   // a bar turned upright about its origin
+        {"bar", 32, 2, 90, 1, 1, 45, 5, BG},
+        {"bar", 10, 30, 0, 1, 1, 45, 35, RED},   // and the same bar lying down
+        {"twotone", 50, 10, 0, -1, 1, 15, 15, BLUE},  // mirrored: the right half is now on the left
+        {"twotone", 50, 10, 0, -1, 1, 35, 15, RED},
+        {"twotone", 10, 40, 0, 1, -1, 15, 35, RED},   // flipped upside down about its top edge
+        {"twotone", 50, 20, 180, 1, -1, 15, 25, BLUE},  // rotated half a turn and flipped: mirrored
+        {"twotone", 50, 20, 180, 1, -1, 35, 25, RED},
+    };
+    for (const auto& c : cases) {
+        auto o = lib.create(c.symbol);
+        o->x = c.x;
+        o->y = c.y;
+        o->rotation = c.rotation;
+        o->scaleX = c.scaleX;
+        o->scaleY = c.scaleY;
+        auto holder = std::make_shared<rt::Container>();
+        holder->addChild(o);
+        auto bd = draw(*holder);
+        EXPECT_TRUE(near(bd, c.px, c.py, c.want)) << c.symbol << " r=" << c.rotation << " sx=" << c.scaleX;
+    }
+}
+
+TEST_F(CompositorTest, MasksClipTheirSubtree) {
+    auto root = std::make_shared<rt::Container>();
+    auto box = lib.create("big");
+    box->x = 4;
+    box->y = 4;
+    box->maskRect = rt::Rect{0, 0, 10, 30};  // its own coordinates
+    root->addChild(box);
+    auto inner = std::make_shared<rt::Container>();
+    inner->maskRect = rt::Rect{0, 0, 30, 30};
+    inner->x = 30;
+    auto child = lib.create("big");
+    child->maskRect = rt::Rect{0, 20, 40, 40};  // nested: only the overlap shows
+    inner->addChild(child);
+    root->addChild(inner);
+    auto bd = draw(*root, 80, 64);
+    EXPECT_TRUE(near(bd, 8, 8, RED));
+    EXPECT_TRUE(near(bd, 20, 8, BG));   // right of the mask
+    EXPECT_TRUE(near(bd, 8, 40, BG));   // below it
+    EXPECT_TRUE(near(bd, 40, 25, RED));
+    EXPECT_TRUE(near(bd, 40, 10, BG));  // the child's mask
+    EXPECT_TRUE(near(bd, 65, 25, BG));  // the container's mask
+}
+
+TEST_F(CompositorTest, DrawToBitmapUsesTheGivenMatrix) {
+    auto sq = lib.create("square");
+    sq->x = 500;  // ignored: the matrix stands in for its own transform
+    rt::BitmapData bd(64, 64, 0x00000000);
+    ASSERT_TRUE(rt::Compositor::drawToBitmap(bd, *sq, rt::Matrix{2, 0, 0, 2, 4, 4}));
+    EXPECT_EQ(bd.getPixel32(30, 30), 0xffff0000u);
+    EXPECT_EQ(bd.getPixel32(2, 2), 0x00000000u);  // untouched, still transparent
+    EXPECT_EQ(bd.getPixel32(50, 50), 0x00000000u);
+}
+
+TEST_F(CompositorTest, ShapesFromCodeAndText) {
+    auto root = std::make_shared<rt::Container>();
+    auto s = std::make_shared<rt::Shape>();
+    s->fillRect(0, 0, 20, 20, 0x00ff00);
+    s->fillCircle(40, 10, 8, 0x0000ff, 0.5f);
+    root->addChild(s);
+    auto r = std::make_shared<rt::Shape>();
+    r->fillRoundRect(0, 0, 30, 8, 4, 0xff0000);
+    r->x = 10;
+    r->y = 30;
+    r->rotation = 90;
+    root->addChild(r);
+    auto t = std::make_shared<rt::TextField>();
+    rt::TextField::Format f;
+    f.size = 24;
+    f.color = 0x000000;
+    t->setFormat(f);
+    t->fieldWidth = 60;
+    t->fieldHeight = 34;
+    t->x = 0;
+    t->y = 60;
+    t->setText("字A");
+    root->addChild(t);
+    auto bd = draw(*root, 64, 100);
+    EXPECT_TRUE(near(bd, 10, 10, {0, 255, 0}));
+    EXPECT_TRUE(near(bd, 40, 10, {128, 128, 255}));
+    EXPECT_TRUE(near(bd, 6, 45, RED));  // the rotated round rect runs down from (10,30)
+    EXPECT_TRUE(near(bd, 20, 45, BG));
+    int ink = 0;
+    for (int y = 60; y < 94; ++y)
+        for (int x = 0; x < 60; ++x) ink += rgb(bd.getPixel32(x, y)).r < 100;
+    EXPECT_GT(ink, 40);  // the glyphs left dark pixels in the field's box
+    int outside = 0;
+    for (int x = 0; x < 64; ++x) outside += rgb(bd.getPixel32(x, 97)).r < 100;
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(CompositorTest, LeavesRasteriseOncePerScaleStep) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(r, nullptr);
+    {
+        rt::LeafCache cache(r);
+        auto def = lib.find("square");
+        const rt::ArtLeaf& leaf = *def->children[0].leaf;
+        const auto* e1 = cache.get(leaf, 1);
+        ASSERT_NE(e1, nullptr);
+        EXPECT_EQ(e1->width, 20);
+        EXPECT_EQ(cache.get(leaf, 1), e1);
+        EXPECT_EQ(cache.rasterCount(), 1u);
+        const auto* e2 = cache.get(leaf, 1.05f);  // the next step up, 1.125
+        ASSERT_NE(e2, nullptr);
+        EXPECT_EQ(e2->width, 23);
+        cache.get(leaf, 1.1f);
+        EXPECT_EQ(cache.rasterCount(), 2u);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+}
+
+TEST_F(CompositorTest, LeafHitTestFollowsDrawnAlpha) {
+    const rt::ArtLeaf& dot = *lib.find("dot")->children[0].leaf;
+    EXPECT_TRUE(dot.hit(20, 20));
+    EXPECT_TRUE(dot.hit(3, 20));
+    EXPECT_FALSE(dot.hit(2, 2));    // inside the bounds, outside the circle
+    EXPECT_FALSE(dot.hit(45, 20));  // outside the bounds
+}
