@@ -16,7 +16,6 @@
 #include "runtime/BitmapData.h"
 #include "runtime/Container.h"
 #include "runtime/Log.h"
-#include "runtime/Runtime.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
@@ -43,8 +42,9 @@ bool intersect(const SDL_Rect* a, const SDL_Rect& b, SDL_Rect& out) {
 }
 }  // namespace
 
-std::unique_ptr<Compositor> Compositor::create(Runtime& rt) {
-    SurfacePtr surface = makeSurface(rt.stage().stageWidth(), rt.stage().stageHeight());
+std::unique_ptr<Compositor> Compositor::createFor(const std::shared_ptr<Stage>& stage) {
+    if (!stage) return nullptr;
+    SurfacePtr surface = makeSurface(stage->stageWidth(), stage->stageHeight());
     if (!surface) {
         Log::print(std::string("compositor: cannot make the offscreen surface: ") + SDL_GetError());
         return nullptr;
@@ -54,16 +54,16 @@ std::unique_ptr<Compositor> Compositor::create(Runtime& rt) {
         Log::print(std::string("compositor: no software renderer: ") + SDL_GetError());
         return nullptr;
     }
-    return std::unique_ptr<Compositor>(new Compositor(&rt, r, std::move(surface), true));
+    return std::unique_ptr<Compositor>(new Compositor(stage, r, std::move(surface), true));
 }
 
-std::unique_ptr<Compositor> Compositor::createOn(Runtime& rt, SDL_Renderer* renderer) {
-    if (!renderer) return nullptr;
-    return std::unique_ptr<Compositor>(new Compositor(&rt, renderer, nullptr, false));
+std::unique_ptr<Compositor> Compositor::createOn(const std::shared_ptr<Stage>& stage, SDL_Renderer* renderer) {
+    if (!renderer || !stage) return nullptr;
+    return std::unique_ptr<Compositor>(new Compositor(stage, renderer, nullptr, false));
 }
 
-Compositor::Compositor(Runtime* rt, SDL_Renderer* renderer, SurfacePtr surface, bool ownsRenderer)
-    : rt_(rt), renderer_(renderer), surface_(std::move(surface)), ownsRenderer_(ownsRenderer),
+Compositor::Compositor(std::weak_ptr<Stage> stage, SDL_Renderer* renderer, SurfacePtr surface, bool ownsRenderer)
+    : stage_(std::move(stage)), renderer_(renderer), surface_(std::move(surface)), ownsRenderer_(ownsRenderer),
       leaves_(std::make_unique<LeafCache>(renderer)), text_(std::make_unique<TextRenderer>(renderer)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -89,7 +89,7 @@ bool Compositor::drawToBitmap(BitmapData& target, const DisplayObject& source, c
         return false;
     }
     {
-        Compositor c(Runtime::exists() ? &Runtime::current() : nullptr, r, nullptr, true);
+        Compositor c({}, r, nullptr, true);
         c.drawSubtree(source, matrix, 1);
         SDL_RenderFlush(r);
     }
@@ -98,8 +98,9 @@ bool Compositor::drawToBitmap(BitmapData& target, const DisplayObject& source, c
 }
 
 void Compositor::ensureSize() {
-    if (!surface_ || !rt_) return;
-    int w = rt_->stage().stageWidth(), h = rt_->stage().stageHeight();
+    auto st = stage_.lock();
+    if (!surface_ || !st) return;
+    int w = st->stageWidth(), h = st->stageHeight();
     if (surface_->w == w && surface_->h == h) return;
     SurfacePtr s = makeSurface(w, h);
     SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s.get()) : nullptr;
@@ -118,14 +119,14 @@ void Compositor::ensureSize() {
 }
 
 void Compositor::render() {
-    if (!rt_) return;
+    auto stage = stage_.lock();
+    if (!stage) return;
     ensureSize();
     ++frame_;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, (clearColor >> 16) & 255, (clearColor >> 8) & 255, clearColor & 255, 255);
     SDL_RenderClear(renderer_);
-    Stage& st = rt_->stage();
-    drawNode(st, st.localMatrix(), 1, nullptr);
+    drawNode(*stage, stage->localMatrix(), 1, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderFlush(renderer_);
     if (frame_ % 60 == 0) {

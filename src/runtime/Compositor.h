@@ -8,10 +8,11 @@
 
 #include "runtime/Geometry.h"
 #include "runtime/LeafCache.h"
+#include "runtime/Runtime.h"
 
 namespace rt {
 
-class Runtime;
+class Stage;
 class DisplayObject;
 class BitmapData;
 class Shape;
@@ -26,9 +27,11 @@ class TextRenderer;
 class Compositor {
 public:
     // Software renderer on an offscreen surface of the stage's size; nullptr (logged) on failure.
-    static std::unique_ptr<Compositor> create(Runtime& rt);
+    static std::unique_ptr<Compositor> create(Runtime& rt) { return createFor(rt.stagePtr()); }
     // Draws with a renderer someone else owns (the window's); it must outlive the compositor.
-    static std::unique_ptr<Compositor> createOn(Runtime& rt, SDL_Renderer* renderer);
+    static std::unique_ptr<Compositor> createOn(Runtime& rt, SDL_Renderer* renderer) { return createOn(rt.stagePtr(), renderer); }
+    static std::unique_ptr<Compositor> createFor(const std::shared_ptr<Stage>& stage);
+    static std::unique_ptr<Compositor> createOn(const std::shared_ptr<Stage>& stage, SDL_Renderer* renderer);
     // Draws `source` with `matrix` in place of its own transform over the bitmap's pixels.
     static bool drawToBitmap(BitmapData& target, const DisplayObject& source, const Matrix& matrix);
 
@@ -48,7 +51,7 @@ public:
     std::uint64_t drawCalls() const { return drawCalls_; }  // since creation, for benchmarks
 
 private:
-    Compositor(Runtime* rt, SDL_Renderer* renderer, SurfacePtr surface, bool ownsRenderer);
+    Compositor(std::weak_ptr<Stage> stage, SDL_Renderer* renderer, SurfacePtr surface, bool ownsRenderer);
     void ensureSize();
     void drawNode(const DisplayObject& o, const Matrix& m, float alpha, const SDL_Rect* clip);
     void drawShape(const Shape& s, const Matrix& m, float alpha);
@@ -56,7 +59,7 @@ private:
     void drawBitmap(const Bitmap& b, const Matrix& m, float alpha);
     void blit(SDL_Texture* tex, const Rect& local, const Matrix& m, float alpha);
 
-    Runtime* rt_;
+    std::weak_ptr<Stage> stage_;  // the runtime's; the compositor never keeps it alive
     SDL_Renderer* renderer_;
     SurfacePtr surface_;  // headless target
     bool ownsRenderer_;
