@@ -1,0 +1,193 @@
+// kelvanto: the command line, the device profile and the backends wired around one runtime.
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/AppEntry.h"
+#include "app/ArtSheet.h"
+#include "runtime/Device.h"
+#include "runtime/Log.h"
+#include "runtime/Runtime.h"
+#include "runtime/ScriptRunner.h"
+#include "runtime/Stage.h"
+#include "runtime/backend/HeadlessBackend.h"
+#include "runtime/backend/WindowBackend.h"
+
+namespace {
+
+const char* const USAGE = R"(usage: kelvanto [options]
+  --screen WxH          device screen in pixels (default: the device profile's, 1024x768)
+  --device NAME         device profile: android-tablet (default), android-phone, pc
+  --seed N              seed of the one random source (default 1)
+  --storage DIR         app storage directory (default: $XDG_DATA_HOME/kelvanto/storage)
+  --documents DIR       documents directory (default: $XDG_DATA_HOME/kelvanto/documents)
+  --assets DIR          installed assets: art/, sound/, lib1/ (default: the build's)
+  --headless            no window: virtual clock, as fast as the machine allows
+  --script FILE         run a script (docs/script.md), then exit with its status
+  --screenshot DIR      where the script's screenshots go
+  --frames N            headless: run N frames (after the script, if any), then exit
+  --art-sheet MODULE FILE.png
+                        draw every symbol of an art module with all its frames, then exit
+  --help                this text
+)";
+
+struct Args {
+    int width = 0, height = 0;
+    std::string device = "android-tablet";
+    std::uint32_t seed = 1;
+    std::string storage, documents, assets;
+    bool headless = false;
+    std::string script, screenshotDir;
+    long frames = -1;
+    std::string sheetModule, sheetFile;
+};
+
+bool parseSize(const std::string& s, int& w, int& h) {
+    size_t x = s.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    char* e1 = nullptr;
+    char* e2 = nullptr;
+    long a = std::strtol(s.substr(0, x).c_str(), &e1, 10), b = std::strtol(s.substr(x + 1).c_str(), &e2, 10);
+    if (*e1 || *e2 || a < 64 || b < 64 || a > 8192 || b > 8192) return false;
+    w = int(a);
+    h = int(b);
+    return true;
+}
+
+// 0 to go on, otherwise the exit status (+1) of a bad or finished command line.
+int parseArgs(int argc, char** argv, Args& a) {
+    for (int i = 1; i < argc; ++i) {
+        std::string o = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                std::cerr << "kelvanto: " << o << " needs a value\n" << USAGE;
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (o == "--help" || o == "-h") {
+            std::cout << USAGE;
+            return 1;
+        } else if (o == "--headless") {
+            a.headless = true;
+        } else if (o == "--screen") {
+            if (!value(v)) return 3;
+            if (!parseSize(v, a.width, a.height)) {
+                std::cerr << "kelvanto: --screen wants WxH, e.g. 1024x768\n";
+                return 3;
+            }
+        } else if (o == "--device") {
+            if (!value(a.device)) return 3;
+        } else if (o == "--seed") {
+            if (!value(v)) return 3;
+            char* e = nullptr;
+            unsigned long s = std::strtoul(v.c_str(), &e, 10);
+            if (*e || v.empty()) {
+                std::cerr << "kelvanto: --seed wants a number\n";
+                return 3;
+            }
+            a.seed = std::uint32_t(s);
+        } else if (o == "--storage") {
+            if (!value(a.storage)) return 3;
+        } else if (o == "--documents") {
+            if (!value(a.documents)) return 3;
+        } else if (o == "--assets") {
+            if (!value(a.assets)) return 3;
+        } else if (o == "--script") {
+            if (!value(a.script)) return 3;
+        } else if (o == "--screenshot") {
+            if (!value(a.screenshotDir)) return 3;
+        } else if (o == "--frames") {
+            if (!value(v)) return 3;
+            char* e = nullptr;
+            a.frames = std::strtol(v.c_str(), &e, 10);
+            if (*e || v.empty() || a.frames < 0) {
+                std::cerr << "kelvanto: --frames wants a count\n";
+                return 3;
+            }
+        } else if (o == "--art-sheet") {
+            if (!value(a.sheetModule) || !value(a.sheetFile)) return 3;
+        } else {
+            std::cerr << "kelvanto: unknown option " << o << "\n" << USAGE;
+            return 3;
+        }
+    }
+    return 0;
+}
+
+std::string dataHome() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/kelvanto";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/kelvanto";
+    return "kelvanto-data";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args a;
+    if (int r = parseArgs(argc, argv, a)) return r - 1;
+
+    bool known = true;
+    rt::Device::Profile profile = rt::Device::profileNamed(a.device, &known);
+    if (!known) rt::Log::print("kelvanto: unknown device \"" + a.device + "\", using " + profile.name);
+    bool sheet = !a.sheetModule.empty();
+    bool headless = a.headless || sheet;
+
+    rt::Runtime::Options o;
+    o.screenWidth = a.width ? a.width : profile.screenWidth;
+    o.screenHeight = a.height ? a.height : profile.screenHeight;
+    o.headless = headless;
+    o.render = headless;  // screenshots and bitmap draws need the offscreen compositor
+    o.seed = a.seed;
+    o.assetDir = a.assets;
+    o.device = profile.name;
+    o.storageDir = a.storage.empty() ? dataHome() + "/storage" : a.storage;
+    o.documentsDir = a.documents.empty() ? dataHome() + "/documents" : a.documents;
+    std::error_code ec;
+    std::filesystem::create_directories(o.storageDir, ec);
+    std::filesystem::create_directories(o.documentsDir, ec);
+    if (!a.screenshotDir.empty()) std::filesystem::create_directories(a.screenshotDir, ec);
+
+    rt::Runtime runtime(o);
+    if (sheet) return ArtSheet::render(runtime, a.sheetModule, a.sheetFile) ? 0 : 1;
+
+    std::unique_ptr<rt::Backend> backend;
+    if (!headless) {
+        backend = rt::WindowBackend::create(runtime, "Kelvanto");
+        if (!backend) {
+            rt::Log::print("kelvanto: no window can open here; run with --headless");
+            return 1;
+        }
+    } else {
+        backend = std::make_unique<rt::HeadlessBackend>();
+    }
+    runtime.setBackend(backend.get());
+
+    std::unique_ptr<rt::ScriptRunner> runner;
+    if (!a.script.empty()) {
+        runner = std::make_unique<rt::ScriptRunner>(runtime);
+        runner->setScreenshotDir(a.screenshotDir);
+    }
+    kvAppStart(runtime, runner.get());
+
+    int status = 0;
+    if (runner) {
+        // The app has added its commands by now; the script is checked against them all.
+        if (!runner->load(a.script) || !runner->run()) status = 1;
+    }
+    if (status == 0 && headless && a.frames > 0) runtime.runFrames(int(a.frames));
+    if (status == 0 && !headless && !runner) {
+        // The runtime paces a window's frames to the wall clock itself.
+        while (!runtime.quitRequested()) runtime.step();
+    }
+    if (status == 0 && runtime.quitRequested()) status = runtime.exitCode();
+    runtime.setBackend(nullptr);
+    backend.reset();
+    return status;
+}
