@@ -15,6 +15,7 @@
 #include "gamebase/utils/Process.h"
 #include "gamebase/vo/AppVO.h"
 #include "tiny/GameSingleton.h"
+#include "tiny/SceneGame.h"
 #include "tiny/Zav_tiny.h"
 
 using namespace gamebase;

@@ -9,6 +9,25 @@ std::map<std::string, std::vector<GameObjectPool::Entry>>& GameObjectPool::pools
     return *p;
 }
 
+std::map<const UIGameBase*, std::shared_ptr<UIGameBase>>& GameObjectPool::held() {
+    static auto* h = new std::map<const UIGameBase*, std::shared_ptr<UIGameBase>>();
+    return *h;
+}
+
+void GameObjectPool::hold(const std::shared_ptr<UIGameBase>& o) {
+    if (o) held()[o.get()] = o;
+}
+
+void GameObjectPool::letGo(const UIGameBase* o) {
+    // Moved out before it is dropped: the element may go with it.
+    auto it = held().find(o);
+    if (it == held().end()) return;
+    auto keep = std::move(it->second);
+    held().erase(it);
+}
+
+size_t GameObjectPool::running() { return held().size(); }
+
 std::shared_ptr<UIGameBase> GameObjectPool::getObject(const UIClass& type) {
     if (auto p = take(type.name)) return std::static_pointer_cast<UIGameBase>(p);
     return type.make ? type.make() : nullptr;
@@ -39,6 +58,9 @@ void GameObjectPool::clear() {
     for (auto& [key, list] : all)
         for (auto& e : list)
             if (e.element) e.element->destory();
+    auto runningNow = std::move(held());
+    held().clear();
+    for (auto& [p, e] : runningNow) e->destory();
 }
 
 size_t GameObjectPool::size(const std::string& key) {

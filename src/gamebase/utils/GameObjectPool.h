@@ -29,6 +29,12 @@ public:
     static std::shared_ptr<void> take(const std::string& key);
     static void put(const std::string& key, std::shared_ptr<void> o);
 
+    // Elements that run on their own once started (effects, flies) have no other owner while
+    // they run: they are held here until they end, and clear() releases whatever still runs.
+    static void hold(const std::shared_ptr<UIGameBase>& o);
+    static void letGo(const UIGameBase* o);
+    static size_t running();
+
     static void clear();
     static size_t size(const std::string& key);
 
@@ -38,6 +44,7 @@ private:
         std::shared_ptr<UIGameBase> element;  // set for elements: clear() destroys them
     };
     static std::map<std::string, std::vector<Entry>>& pools();
+    static std::map<const UIGameBase*, std::shared_ptr<UIGameBase>>& held();
 };
 
 }  // namespace gamebase

@@ -1,6 +1,7 @@
 #include "gamebase/display/effect/EffectBase.h"
 
 #include "gamebase/vo/AppVO.h"
+#include "gamebase/utils/GameObjectPool.h"
 #include "runtime/Runtime.h"
 #include "runtime/Tween.h"
 
@@ -11,6 +12,7 @@ void EffectBase::created() { content_->mouseEnabled = content_->mouseChildren = 
 void EffectBase::startEffect(int type, std::function<void()> callBack) {
     if (destored_) return;
     pooled_ = false;
+    GameObjectPool::hold(shared_from_this());
     type_ = type;
     callBack_ = std::move(callBack);
     rt::Tween::killTweensOf(content_.get());
@@ -58,6 +60,8 @@ void EffectBase::dispose() {
     if (rt::Runtime::exists()) rt::Tween::killTweensOf(content_.get());
     if (pooled_ || destored_) return;
     pooled_ = true;
+    auto keep = shared_from_this();
+    GameObjectPool::letGo(this);
     UIGameBase::dispose();
 }
 
@@ -66,6 +70,7 @@ void EffectBase::destory() {
     content_->stop();
     callBack_ = nullptr;
     UIGameBase::destory();
+    GameObjectPool::letGo(this);
 }
 
 }  // namespace gamebase

@@ -1,5 +1,6 @@
 #include "gamebase/display/effect/FlyBase2.h"
 
+#include "gamebase/utils/GameObjectPool.h"
 #include "runtime/Runtime.h"
 #include "runtime/Tween.h"
 
@@ -10,6 +11,7 @@ void FlyBase2::created() { content_->mouseEnabled = content_->mouseChildren = fa
 void FlyBase2::run(rt::Point start, rt::Point end, std::function<void()> callBack) {
     if (destored_) return;
     pooled_ = false;
+    GameObjectPool::hold(shared_from_this());
     callBack_ = std::move(callBack);
     rt::Tween::killTweensOf(content_.get());
     content_->alpha = 1;
@@ -38,6 +40,8 @@ void FlyBase2::dispose() {
     if (rt::Runtime::exists()) rt::Tween::killTweensOf(content_.get());
     if (pooled_ || destored_) return;
     pooled_ = true;
+    auto keep = shared_from_this();
+    GameObjectPool::letGo(this);
     UIGameBase::dispose();
 }
 
@@ -45,6 +49,7 @@ void FlyBase2::destory() {
     if (destored_) return;
     callBack_ = nullptr;
     UIGameBase::destory();
+    GameObjectPool::letGo(this);
 }
 
 }  // namespace gamebase
