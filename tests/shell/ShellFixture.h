@@ -1,0 +1,127 @@
+// A whole runtime, headless, on the virtual clock, with a temporary install directory (the built
+// art, data files of the test's choice, tiny sound assets) and temporary storage.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "runtime/Cipher.h"
+#include "runtime/Container.h"
+#include "runtime/Log.h"
+#include "runtime/Runtime.h"
+#include "runtime/Sound.h"
+#include "runtime/Stage.h"
+#include "shell/GameConst.h"
+#include "shell/kest/myTools/ObjectPool.h"
+#include "shell/mobileTool/vo/AppVO.h"
+#include "shell/util/Singletons.h"
+
+namespace shelltest {
+
+namespace fs = std::filesystem;
+
+inline std::string slurp(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+inline void spit(const fs::path& p, const std::string& bytes) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// A silent mono 8 kHz 16-bit WAV of `ms` milliseconds.
+inline std::string wav(int ms) {
+    const std::uint32_t rate = 8000, samples = rate * static_cast<std::uint32_t>(ms) / 1000, data = samples * 2;
+    std::string s;
+    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xff); };
+    auto u16 = [&](std::uint16_t v) { s += static_cast<char>(v & 0xff); s += static_cast<char>(v >> 8); };
+    s += "RIFF"; u32(36 + data); s += "WAVEfmt "; u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
+    s += "data"; u32(data);
+    s.append(data, '\0');
+    return s;
+}
+
+inline const char* kGameList =
+    R"(<?xml version="1.0" encoding="utf-8"?><games><app appName="测试乐园"/>)"
+    R"(<play gameType="1" gameID="1" gameName="翻牌" gameUrl="g1/"/>)"
+    R"(<play gameType="1" gameID="3" gameName="打地鼠" subject="1" gameUrl="g3/"/>)"
+    R"(<play gameType="2" gameID="9" gameName="别的" gameUrl="g9/"/></games>)";
+
+class ShellFixture : public ::testing::Test {
+protected:
+    fs::path root;
+    std::unique_ptr<rt::Runtime> runtime;
+    std::vector<std::string> logLines;
+
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("kv_shell_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "app");
+        fs::create_directories(root / "storage");
+        fs::create_directories(root / "documents");
+        fs::create_directory_symlink(fs::path(KV_TEST_GEN_DIR) / "art", root / "app" / "art");
+        writeConfig("<config><debugMode value=\"0\"/></config>");
+        writeGameList(kGameList);
+        spit(root / "app" / "sound" / "sound_change_page.wav", wav(200));
+        spit(root / "app" / "sound" / "sound_b_bg1.wav", wav(1000));
+        rt::Log::setQuiet(true);
+    }
+
+    void TearDown() override {
+        shell::Singletons::releaseAll();
+        shell::ObjectPool::clear();
+        rt::Log::setSink({});
+        runtime.reset();
+        shell::GameConst::resetDefaults();
+        shell::AppVO::resetDefaults();
+        rt::Log::setQuiet(false);
+        fs::remove_all(root);
+    }
+
+    void writeConfig(const std::string& xml) { writeEncrypted(root / "app" / "lib1" / "c.config", xml); }
+    void writeGameList(const std::string& xml) { writeEncrypted(root / "app" / "lib1" / "data" / "data.word", xml); }
+    void writeEncrypted(const fs::path& p, const std::string& xml) {
+        spit(p, *rt::Cipher::encrypt(rt::Cipher::Algo::AES, xml, shell::GameConst::PRIVATE_KET()));
+    }
+
+    // Starts the runtime; `installDir` empty means the temporary one.
+    rt::Runtime& boot(int w = 1024, int h = 768, const std::string& device = "android-tablet",
+                      std::string installDir = "") {
+        rt::Runtime::Options o;
+        o.screenWidth = w;
+        o.screenHeight = h;
+        o.headless = true;
+        o.assetDir = installDir.empty() ? (root / "app").string() : installDir;
+        o.storageDir = (root / "storage").string();
+        o.documentsDir = (root / "documents").string();
+        o.device = device;
+        runtime = std::make_unique<rt::Runtime>(o);
+        rt::Log::setSink([this](const std::string& l) { logLines.push_back(l); });
+        return *runtime;
+    }
+
+    bool logged(const std::string& line) const {
+        for (auto& l : logLines)
+            if (l == line) return true;
+        return false;
+    }
+    int soundPlays(const std::string& name) const {
+        int n = 0;
+        for (auto& r : runtime->sound().history()) n += r.name == name;
+        return n;
+    }
+    // Frames until the clock has passed `ms`.
+    void runUntil(double ms) {
+        while (runtime->clock().now() < ms) runtime->step();
+    }
+};
+
+}  // namespace shelltest
