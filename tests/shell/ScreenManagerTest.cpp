@@ -4,6 +4,7 @@
 #include "remote/manager/AdvertisementManager.h"
 #include "runtime/PointerEvent.h"
 #include "shell/display/ui/UISubLevel.h"
+#include "shell/kest/myTools/TouchScreenButton.h"
 #include "shell/event/MyEvent.h"
 #include "shell/event/MyEventDispatcher.h"
 #include "shell/event/vo/ShowUIEventVO.h"

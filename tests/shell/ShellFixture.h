@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/Base64.h"
 #include "runtime/Cipher.h"
+#include "runtime/Clock.h"
+#include "runtime/Device.h"
+#include "runtime/TextField.h"
 #include "runtime/Container.h"
 #include "runtime/Log.h"
 #include "runtime/Runtime.h"

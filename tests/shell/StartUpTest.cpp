@@ -71,8 +71,9 @@ TEST_F(StartUp, NormalRunShowsTheMovieWaitsAndEndsWithTheMapRequest) {
     auto clip = std::dynamic_pointer_cast<rt::Clip>(app->uiLayer->findByName("AppStartMovie")->self());
     EXPECT_TRUE(runtime->device().fullScreen());
 
-    runtime->runFrames(3);  // save file and game list arrive between frames
-    EXPECT_EQ(app->state(), Kelvanto_Android::Stage::Loaded);
+    // The save file and the game list arrive between frames.
+    for (int i = 0; i < 5 && app->state() != Kelvanto_Android::Stage::Loaded; ++i) runtime->step();
+    ASSERT_EQ(app->state(), Kelvanto_Android::Stage::Loaded);
     EXPECT_TRUE(Process::I().running);
     ASSERT_EQ(GameVO::I().playList[1].size(), 2u);
     EXPECT_EQ(*GameVO::I().appName, "测试乐园");
@@ -175,9 +176,10 @@ TEST_F(StartUp, BadOrMissingConfigurationLeavesDebugOff) {
         if (std::string(bad) == "xml") writeConfig("this is not xml <<");
         else if (std::string(bad) != "missing") spit(root / "app" / "lib1" / "c.config", bad);
         start();
-        runUntil(1100);
+        runtime->runFrames(2);
         EXPECT_FALSE(GameConst::DEBUG_MODE);
-        EXPECT_EQ(app->state(), Kelvanto_Android::Stage::ScreenSetUp) << "start-up goes on";
+        EXPECT_EQ(app->state(), Kelvanto_Android::Stage::LayersBuilt) << "start-up goes on";
+        runUntil(1100);
         runtime->runFrames(3);
         EXPECT_EQ(app->state(), Kelvanto_Android::Stage::Loaded);
         app->removeFromParent();

@@ -3,6 +3,7 @@
 
 #include "runtime/ArtLibrary.h"
 #include "runtime/Clip.h"
+#include "runtime/KeyboardEvent.h"
 #include "runtime/PointerEvent.h"
 #include "runtime/Shape.h"
 #include "runtime/TextField.h"
