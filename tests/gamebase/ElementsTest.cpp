@@ -17,6 +17,7 @@
 #include "gamebase/display/ui/UIScore.h"
 #include "gamebase/event/GameEvent.h"
 #include "gamebase/event/GameEventDispatcher.h"
+#include "gamebase/utils/GameObjectPoor2.h"
 #include "gamebase/utils/Heartbeat.h"
 #include "gamebase/utils/ISound.h"
 #include "gamebase/utils/Process.h"
@@ -539,6 +540,42 @@ TEST_F(Elements, ManagerUtilities) {
     auto p = AppVO::CENTER_POINT();
     p.x = 3;
     EXPECT_EQ(AppVO::CENTER_POINT().x, 512);
+}
+
+}  // namespace
+
+namespace {
+
+class Fish : public UIGameBase {
+public:
+    explicit Fish(int look = 0) : look(look) {}
+    int look;
+};
+
+TEST_F(Elements, KeyedPoolHandsOutByClassAndNumber) {
+    EXPECT_EQ(GameObjectPoor2::keyOf("Fish", 2), "Fish%2");
+    auto a = GameObjectPoor2::getObject<Fish>(2, 2);
+    auto b = GameObjectPoor2::getObject<Fish>(3, 3);
+    GameObjectPoor2::disposeObject(a, 2);
+    GameObjectPoor2::disposeObject(b, 3);
+    EXPECT_EQ(GameObjectPoor2::getObject<Fish>(3, 3), b);
+    EXPECT_EQ(GameObjectPoor2::getObject<Fish>(2, 2), a);
+    auto fresh = GameObjectPoor2::getObject<Fish>(2, 2);
+    EXPECT_NE(fresh, a);
+    EXPECT_EQ(fresh->look, 2);
+    GameObjectPoor2::disposeObject(fresh, 2);
+    GameObjectPoor2::clear();
+    EXPECT_TRUE(fresh->destored());  // clearing destroys what the pool held
+    EXPECT_EQ(GameObjectPoor2::size("Fish%2"), 0u);
+}
+
+TEST_F(Elements, ClassPoolIsLastInFirstOut) {
+    auto a = GameObjectPool::getObject<Fish>();
+    auto b = GameObjectPool::getObject<Fish>();
+    a->dispose();
+    b->dispose();
+    EXPECT_EQ(GameObjectPool::getObject<Fish>(), b);
+    EXPECT_EQ(GameObjectPool::getObject<Fish>(), a);
 }
 
 }  // namespace

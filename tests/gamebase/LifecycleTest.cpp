@@ -13,6 +13,8 @@
 #include "gamebase/manager/GameBoxManager.h"
 #include "gamebase/manager/SceneManager.h"
 #include "gamebase/utils/Process.h"
+#include "gamebase/utils/ISound.h"
+#include "gamebase/utils/LangUtil.h"
 #include "gamebase/vo/AppVO.h"
 #include "tiny/GameSingleton.h"
 #include "tiny/SceneGame.h"
@@ -201,6 +203,60 @@ TEST_F(Lifecycle, SecondLaunchBehavesLikeTheFirst) {
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(first, second);
     EXPECT_EQ(host->shareScores, (std::vector<int>{0, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Lifecycle, MessagesToTheHostTravelOnTheRootWithoutBubbling) {
+    auto host = makeHost();
+    host->launch(std::make_shared<tiny::Zav_tiny>());
+    std::vector<contract::ZavGameEvent> seen;
+    host->addEventListener(contract::ZavGameEvent::SAVE_DATA, [&](rt::Event& e) {
+        auto& ze = dynamic_cast<contract::ZavGameEvent&>(e);
+        seen.push_back(ze.clone());
+        EXPECT_EQ(e.eventPhase, rt::EventPhase::Capturing);
+        auto list = std::any_cast<std::vector<std::any>>(ze.data);
+        EXPECT_EQ(std::any_cast<std::string>(list.at(0)), "level=3");
+        std::any_cast<contract::ZavGameEvent::SaveCallback>(list.at(1))();
+    }, true);
+    std::optional<std::string> loaded = std::string("untouched");
+    host->addEventListener(contract::ZavGameEvent::READ_DATA, [&](rt::Event& e) {
+        auto list = std::any_cast<std::vector<std::any>>(dynamic_cast<contract::ZavGameEvent&>(e).data);
+        std::any_cast<contract::ZavGameEvent::ReadCallback>(list.at(0))(std::nullopt);  // nothing stored
+    }, true);
+    int bubbled = 0;
+    stage().addEventListener(contract::ZavGameEvent::SHOW_TIPS, [&](rt::Event&) { ++bubbled; });
+    bool saved = false;
+    AppVO::save("level=3", [&] { saved = true; });
+    AppVO::load([&](std::optional<std::string> s) { loaded = s; });
+    AppVO::showTips(LangUtil::LOAD_QUESTION_ERROR);
+    AppVO::pauseGame();
+    AppVO::resumeGame();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(seen[0].bubbles);
+    EXPECT_TRUE(saved);
+    EXPECT_FALSE(loaded.has_value());
+    EXPECT_EQ(bubbled, 0);  // the stage is an ancestor too, but only listens in the bubble phase
+    using E = contract::ZavGameEvent;
+    EXPECT_EQ(host->events, (std::vector<std::string>{E::SAVE_DATA, E::READ_DATA, E::SHOW_TIPS, E::PAUSE_GAME,
+                                                      E::RESUME_GAME}));
+}
+
+TEST_F(Lifecycle, ScenesMuteAndUnmuteOnTheHostsSleepAndWake) {
+    auto game = std::make_shared<tiny::Zav_tiny>();
+    stage().addChild(game);
+    GameManager::I()->startBGSound("tiny.s_bg");
+    auto ch = ISound::dict().at("tiny.s_bg");
+    contract::ZavGameEvent sleep(contract::ZavGameEvent::DEACTIVATE);
+    stage().dispatchEvent(sleep);
+    EXPECT_EQ(runtime().sound().volume(ch), 0);
+    contract::ZavGameEvent wake(contract::ZavGameEvent::ACTIVATE);
+    stage().dispatchEvent(wake);
+    EXPECT_EQ(runtime().sound().volume(ch), 1);
+    game->destroy();
+    stage().dispatchEvent(sleep);  // no scene listens any more
 }
 
 }  // namespace
