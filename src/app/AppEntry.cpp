@@ -1,65 +1,53 @@
-// The runtime's own start: the showcase scene, fitted to the screen, with a working button, counter
-// and name field. The app proper replaces this file with its start-up.
+// The app's start: the entry object Kelvanto_Android on the display root, which runs the start-up
+// chain to the world map, and the script verb `expect screen CLASS`.
 #include "app/AppEntry.h"
 
-#include <algorithm>
 #include <memory>
 
-#include "runtime/ArtLibrary.h"
-#include "runtime/Clip.h"
-#include "runtime/PointerEvent.h"
+#include "runtime/DisplayObject.h"
 #include "runtime/Runtime.h"
 #include "runtime/ScriptRunner.h"
 #include "runtime/Stage.h"
-#include "runtime/TextField.h"
+#include "shell/Kelvanto_Android.h"
+#include "shell/display/ui/UISubLevel.h"
+#include "shell/kest/myTools/ObjectPool.h"
+#include "shell/manager/WindowManager.h"
+#include "shell/util/Singletons.h"
 
 namespace {
 
-void fit(rt::Stage& st, rt::Clip& scene) {
-    float s = std::min(st.stageWidth() / 1024.f, st.stageHeight() / 768.f);
-    scene.scaleX = scene.scaleY = s;
-    scene.x = (st.stageWidth() - 1024 * s) / 2;
-    scene.y = (st.stageHeight() - 768 * s) / 2;
-}
+// Lives on the display root and goes with it when the runtime shuts down: the shell's single
+// instances and pools are released then, while the services they unhook from still exist.
+class ShellLifetime : public rt::DisplayObject {
+public:
+    std::string className() const override { return "ShellLifetime"; }
+    ~ShellLifetime() override {
+        shell::Singletons::releaseAll();
+        shell::ObjectPool::clear();
+    }
+};
 
 }  // namespace
 
 void kvAppStart(rt::Runtime& runtime, rt::ScriptRunner* script) {
-    rt::Stage& st = runtime.stage();
-    std::shared_ptr<rt::Clip> scene = runtime.art().create("showcase.scene");
-    scene->name = "showcase";
-    fit(st, *scene);
-    st.addChild(scene);
-    scene->play();
+    rt::Stage& stage = runtime.stage();
+    auto lifetime = std::make_shared<ShellLifetime>();
+    lifetime->name = "ShellLifetime";
+    lifetime->visible = false;
+    lifetime->mouseEnabled = false;
+    stage.addChild(lifetime);
+    stage.addChild(std::make_shared<shell::Kelvanto_Android>());
 
-    std::weak_ptr<rt::Clip> weakScene = scene;
-    st.addEventListener(rt::Event::RESIZE, [&st, weakScene](rt::Event&) {
-        if (auto s = weakScene.lock()) fit(st, *s);
-    }, false, 0, scene.get());
-
-    auto button = scene->getChild<rt::Clip>("play_btn");
-    auto count = scene->getChild<rt::TextField>("count_txt");
-    if (!button || !count) return;
-    button->gotoAndStop(1);
-    std::weak_ptr<rt::Clip> weakButton = button;
-    std::weak_ptr<rt::TextField> weakCount = count;
-    auto taps = std::make_shared<int>(0);
-    button->addEventListener(rt::PointerEvent::MOUSE_DOWN, [weakButton](rt::Event&) {
-        if (auto b = weakButton.lock()) b->gotoAndStop(2);
-    });
-    auto release = [weakButton](rt::Event&) {
-        if (auto b = weakButton.lock()) b->gotoAndStop(1);
-    };
-    button->addEventListener(rt::PointerEvent::MOUSE_UP, release);
-    button->addEventListener(rt::PointerEvent::RELEASE_OUTSIDE, release);
-    button->addEventListener(rt::PointerEvent::CLICK, [weakCount, weakScene, taps](rt::Event&) {
-        ++*taps;
-        if (auto c = weakCount.lock()) c->setText("点了 " + std::to_string(*taps) + " 次");
-        if (auto s = weakScene.lock()) {
-            // Every tap sends the critter to its blink, to show a nested timeline being driven by code.
-            if (auto critter = s->getChild<rt::Clip>("critter_mc"))
-                if (auto body = critter->getChild<rt::Clip>("body_mc")) body->gotoAndPlay("blink");
+    if (!script) return;
+    script->addCommand("expect screen", [](const std::vector<std::string>& args, std::string& error) {
+        if (args.size() != 1) {
+            error = "expect screen CLASS";
+            return false;
         }
+        auto cur = shell::WindowManager::exists() ? shell::WindowManager::I().currentUI() : nullptr;
+        const std::string shown = cur ? cur->className() : "none";
+        if (shown == args[0]) return true;
+        error = "the current screen is " + shown + ", not " + args[0];
+        return false;
     });
-    (void)script;
 }
