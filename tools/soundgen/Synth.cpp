@@ -1,0 +1,254 @@
+#include "Synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+namespace soundgen {
+
+namespace {
+constexpr double PI = 3.14159265358979323846;
+
+double triangle(double phase) {  // phase in cycles
+    double p = phase - std::floor(phase);
+    return 4 * std::abs(p - 0.5) - 1;
+}
+}  // namespace
+
+double Envelope::at(double t, double hold) const {
+    if (t < 0) return 0;
+    double level;
+    if (t < attack) {
+        // Raised-cosine attack: no click at the start.
+        level = 0.5 - 0.5 * std::cos(PI * t / attack);
+    } else if (decay > 0 && sustain < 1) {
+        level = sustain + (1 - sustain) * std::exp(-(t - attack) / decay);
+    } else {
+        level = 1;
+    }
+    if (sustain <= 0 && decay > 0) return level;  // struck: rings out whatever the hold
+    if (t > hold) {
+        double r = (t - hold) / std::max(release, 1e-3);
+        double startLevel = hold < attack ? 0.5 - 0.5 * std::cos(PI * hold / attack)
+                            : (decay > 0 && sustain < 1) ? sustain + (1 - sustain) * std::exp(-(hold - attack) / decay)
+                                                         : 1.0;
+        if (r >= 1) return 0;
+        level = startLevel * (0.5 + 0.5 * std::cos(PI * r));
+    }
+    return level;
+}
+
+Envelope defaultEnvelope(const std::string& in) {
+    Envelope e;
+    if (in == "bell") e = {0.004, 0.3, 0.0, 0.6};
+    else if (in == "marimba") e = {0.003, 0.1, 0.0, 0.3};
+    else if (in == "pluck") e = {0.003, 0.4, 0.0, 0.3};
+    else if (in == "flute") e = {0.05, 0.0, 1.0, 0.12};
+    else if (in == "pad") e = {0.25, 0.0, 1.0, 0.5};
+    else if (in == "bass") e = {0.01, 0.5, 0.55, 0.12};
+    else if (in == "sine" || in == "triangle") e = {0.01, 0.0, 1.0, 0.08};
+    else if (in == "kick") e = {0.002, 0.12, 0.0, 0.1};
+    else if (in == "shaker") e = {0.004, 0.05, 0.0, 0.04};
+    else if (in == "noise") e = {0.02, 0.0, 1.0, 0.15};
+    return e;
+}
+
+bool isKnownInstrument(const std::string& in) {
+    static const char* names[] = {"bell", "marimba", "pluck", "flute", "pad", "bass", "sine", "triangle", "kick",
+                                  "shaker", "noise"};
+    return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return in == n; });
+}
+
+double noteFrequency(const std::string& s, bool* ok) {
+    *ok = false;
+    if (s.size() < 2) return 0;
+    static const int base[] = {9, 11, 0, 2, 4, 5, 7};  // A..G from C
+    char l = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
+    if (l < 'A' || l > 'G') return 0;
+    int semi = base[l - 'A'];
+    size_t i = 1;
+    if (s[i] == '#') ++semi, ++i;
+    else if (s[i] == 'b') --semi, ++i;
+    if (i >= s.size()) return 0;
+    char* end = nullptr;
+    long octave = std::strtol(s.c_str() + i, &end, 10);
+    if (*end != '\0' || octave < 0 || octave > 8) return 0;
+    int midi = static_cast<int>((octave + 1) * 12 + semi);
+    *ok = true;
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
+
+void Mixer::ensure(double seconds) {
+    size_t n = static_cast<size_t>(std::ceil(seconds * RATE));
+    if (buf_.size() < n) buf_.resize(n, 0.0);
+}
+
+void Mixer::add(const Note& n, bool wrap) {
+    const Envelope env = n.envSet ? n.env : defaultEnvelope(n.instrument);
+    // Percussive voices end when their decay has died away; held ones after hold + release.
+    double length = n.hold + env.release;
+    if (env.sustain <= 0 && env.decay > 0) length = env.attack + env.decay * 5;  // e^-5: below hearing in the mix
+    length = std::max(length, env.attack + 0.01);
+    const size_t count = static_cast<size_t>(length * RATE);
+    const size_t first = static_cast<size_t>(n.start * RATE);
+    if (!wrap) ensure(n.start + length);
+    if (buf_.empty()) return;
+
+    double phase = 0, phase2 = 0;
+    double lp = 0, lp2 = 0, prevWhite = 0;
+    // Karplus-Strong string for the pluck: a short noise burst in a damped delay line.
+    std::vector<double> ks;
+    size_t ksPos = 0;
+    if (n.instrument == "pluck") {
+        ks.resize(std::max<size_t>(2, static_cast<size_t>(RATE / n.freq)));
+        std::uniform_real_distribution<double> u(-1, 1);
+        double smooth = 0;
+        for (auto& v : ks) v = smooth = 0.5 * smooth + 0.5 * u(rng_);
+    }
+    std::uniform_real_distribution<double> white(-1, 1);
+    for (size_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / RATE;
+        double f = n.freq;
+        if (n.freqTo > 0) {
+            double k = std::clamp(t / std::max(n.hold, 1e-3), 0.0, 1.0);
+            f = n.freq * std::pow(n.freqTo / n.freq, k);  // exponential glide sounds even
+        }
+        if (n.vibrato > 0) f *= std::pow(2.0, n.vibrato / 12.0 * std::sin(2 * PI * 5.0 * t) * std::min(1.0, t / 0.15));
+        phase += f / RATE;
+        phase2 += f * 1.003 / RATE;
+        double v = 0;
+        const std::string& in = n.instrument;
+        if (in == "sine") {
+            v = std::sin(2 * PI * phase);
+        } else if (in == "triangle") {
+            v = triangle(phase);
+        } else if (in == "bell") {
+            // Soft glockenspiel: fundamental, an octave and a quiet inharmonic shimmer that fades first.
+            v = std::sin(2 * PI * phase) + 0.35 * std::sin(4 * PI * phase) * std::exp(-t * 6) +
+                0.12 * std::sin(2 * PI * 2.76 * phase) * std::exp(-t * 10);
+            v /= 1.3;
+        } else if (in == "marimba") {
+            v = std::sin(2 * PI * phase) + 0.25 * std::sin(2 * PI * 4 * phase) * std::exp(-t * 30);
+        } else if (in == "flute") {
+            v = std::sin(2 * PI * phase) + 0.18 * std::sin(4 * PI * phase) + 0.05 * std::sin(6 * PI * phase);
+            v += 0.02 * white(rng_);  // breath
+            v /= 1.2;
+        } else if (in == "pad") {
+            v = 0.5 * triangle(phase) + 0.5 * triangle(phase2);
+            lp += 0.08 * (v - lp);
+            v = lp * 1.6;
+        } else if (in == "bass") {
+            v = 0.8 * std::sin(2 * PI * phase) + 0.3 * triangle(phase);
+            lp += 0.2 * (v - lp);
+            v = lp;
+        } else if (in == "pluck") {
+            size_t next = (ksPos + 1) % ks.size();
+            v = ks[ksPos];
+            ks[ksPos] = 0.996 * 0.5 * (ks[ksPos] + ks[next]);
+            ksPos = next;
+        } else if (in == "kick") {
+            double kf = 50 + 90 * std::exp(-t * 30);
+            phase2 += kf / RATE;
+            v = std::sin(2 * PI * phase2);
+        } else if (in == "shaker") {
+            double w = white(rng_);
+            v = w - prevWhite;  // high-passed
+            prevWhite = w;
+            v *= 0.5;
+        } else if (in == "noise") {
+            // Low-passed noise, the cutoff gliding from lowpass to lowpassTo (whooshes, splashes).
+            double cut = n.lowpass > 0 ? n.lowpass : 1500;
+            if (n.lowpassTo > 0) cut = cut * std::pow(n.lowpassTo / cut, std::clamp(t / std::max(length, 1e-3), 0.0, 1.0));
+            double a = 1 - std::exp(-2 * PI * cut / RATE);
+            lp += a * (white(rng_) - lp);
+            lp2 += a * (lp - lp2);
+            v = lp2 * 2.5;
+        }
+        double tail = std::min(1.0, static_cast<double>(count - i) / (0.01 * RATE));  // no click at the cut
+        double s = v * env.at(t, n.hold) * n.volume * tail;
+        size_t idx = first + i;
+        if (wrap) idx %= buf_.size();
+        else if (idx >= buf_.size()) break;
+        buf_[idx] += s;
+    }
+}
+
+void Mixer::normalize(double peak) {
+    double m = 0;
+    for (double v : buf_) m = std::max(m, std::abs(v));
+    if (m <= 0) return;
+    const double g = peak / m;
+    for (double& v : buf_) v = std::tanh(v * g * 1.1) / std::tanh(1.1);  // gentle saturation, never above peak
+    double m2 = 0;
+    for (double v : buf_) m2 = std::max(m2, std::abs(v));
+    if (m2 > peak)
+        for (double& v : buf_) v *= peak / m2;
+}
+
+void Mixer::trimTail(double floor) {
+    size_t last = buf_.size();
+    while (last > 0 && std::abs(buf_[last - 1]) < floor) --last;
+    const size_t keep = std::min(buf_.size(), last + static_cast<size_t>(0.01 * RATE));
+    buf_.resize(std::max<size_t>(keep, 1));
+    fadeEdges(0, 0.01);
+}
+
+void Mixer::fadeEdges(double inSec, double outSec) {
+    size_t in = std::min(buf_.size(), static_cast<size_t>(inSec * RATE));
+    size_t out = std::min(buf_.size(), static_cast<size_t>(outSec * RATE));
+    for (size_t i = 0; i < in; ++i) buf_[i] *= static_cast<double>(i) / in;
+    for (size_t i = 0; i < out; ++i) buf_[buf_.size() - 1 - i] *= static_cast<double>(i) / out;
+}
+
+bool writeWav(const std::string& path, const std::vector<double>& samples) {
+    std::ofstream out(path, std::ios::binary);
+    if (!out) return false;
+    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff)); };
+    auto u16 = [&](std::uint16_t v) { for (int i = 0; i < 2; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff)); };
+    const std::uint32_t bytes = static_cast<std::uint32_t>(samples.size() * 2);
+    out << "RIFF";
+    u32(36 + bytes);
+    out << "WAVEfmt ";
+    u32(16); u16(1); u16(1); u32(RATE); u32(RATE * 2); u16(2); u16(16);
+    out << "data";
+    u32(bytes);
+    for (double v : samples) {
+        long s = std::lround(std::clamp(v, -1.0, 1.0) * 32767.0);
+        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(s)));
+    }
+    return static_cast<bool>(out);
+}
+
+bool readWav(const std::string& path, std::vector<double>& samples, int& rate) {
+    std::ifstream in(path, std::ios::binary);
+    std::string d((std::istreambuf_iterator<char>(in)), {});
+    if (d.size() < 12 || d.compare(0, 4, "RIFF") != 0 || d.compare(8, 4, "WAVE") != 0) return false;
+    auto u32 = [&](size_t o) { std::uint32_t v = 0; for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(d[o + i]); return v; };
+    auto u16 = [&](size_t o) { return static_cast<std::uint16_t>(static_cast<unsigned char>(d[o]) | static_cast<unsigned char>(d[o + 1]) << 8); };
+    size_t pos = 12;
+    int channels = 0, bits = 0;
+    rate = 0;
+    while (pos + 8 <= d.size()) {
+        std::string id = d.substr(pos, 4);
+        std::uint32_t size = u32(pos + 4);
+        size_t body = pos + 8;
+        if (id == "fmt " && body + 16 <= d.size()) {
+            channels = u16(body + 2);
+            rate = static_cast<int>(u32(body + 4));
+            bits = u16(body + 14);
+        } else if (id == "data") {
+            if (bits != 16 || channels < 1) return false;
+            // espeak-ng writes a streaming header whose data size is unknown: take the rest of the file.
+            size_t end = (size == 0 || size == 0xffffffffu || body + size > d.size()) ? d.size() : body + size;
+            samples.clear();
+            for (size_t o = body; o + 2 * channels <= end; o += 2 * channels)
+                samples.push_back(static_cast<std::int16_t>(u16(o)) / 32768.0);
+            return rate > 0;
+        }
+        pos = body + size + (size & 1);
+    }
+    return false;
+}
+
+}  // namespace soundgen
