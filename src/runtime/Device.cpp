@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/Log.h"
+#include "runtime/Runtime.h"
 
 extern char** environ;
 
@@ -69,7 +70,8 @@ bool Device::openURL(const std::string& url) {
         return false;
     }
     lastURL_ = url;
-    if (!openerEnabled) return true;
+    // Headless runs (tests, scripted runs) record the URL but never start a browser.
+    if (!openerEnabled || (Runtime::exists() && Runtime::current().options().headless)) return true;
     // The opener is not waited for; earlier openers that have ended are reaped here.
     reapOpeners();
     std::vector<char*> argv{const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};

@@ -8,7 +8,9 @@
 #include <mutex>
 #include <set>
 
+#include "runtime/Clock.h"
 #include "runtime/Log.h"
+#include "runtime/Runtime.h"
 
 namespace rt {
 
@@ -196,7 +198,8 @@ Sound::Channel Sound::play(const std::string& name, int loops, float volume, std
     if (loops < 0) loops = -1;
     if (loops == 0) loops = 1;
     volume = std::clamp(volume, 0.f, 1.f);
-    double now = timeSource_ ? timeSource_() : impl_->now;
+    // Without a set source, the running runtime's clock: a sound started between polls starts then.
+    double now = timeSource_ ? timeSource_() : Runtime::exists() ? Runtime::current().clock().now() : impl_->now;
     Impl::Play p{impl_->nextId++, name, loops, volume, now, loops < 0 ? 0 : now + a.durationMs * loops, -1,
                  std::move(onComplete)};
     if (!impl_->clockDriven) {
