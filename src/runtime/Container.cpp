@@ -15,6 +15,10 @@ bool isAncestorOrSelf(const DisplayObject* a, const DisplayObject* o) {
 }
 }  // namespace
 
+Container::~Container() {
+    for (auto& c : children_) c->setParentInternal(nullptr);
+}
+
 DisplayObjectPtr Container::addChild(DisplayObjectPtr child) { return addChildAt(std::move(child), numChildren()); }
 
 DisplayObjectPtr Container::addChildAt(DisplayObjectPtr child, int index) {

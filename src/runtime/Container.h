@@ -10,6 +10,8 @@ namespace rt {
 // Ordered children; index 0 is drawn first (bottom).
 class Container : public DisplayObject {
 public:
+    Container() = default;
+    ~Container() override;  // children held elsewhere lose their parent link
     std::string className() const override { return "Container"; }
     bool mouseChildren = true;
 

@@ -54,6 +54,19 @@ TEST(DisplayTree, ReparentingAndDepth) {
     EXPECT_EQ(s2->parent(), nullptr);
 }
 
+TEST(DisplayTree, ChildOutlivingItsParentHasNoParent) {
+    auto kept = box(0, 0, 5, 5);
+    {
+        auto stage = std::make_shared<Stage>(100, 100);
+        auto group = std::make_shared<Container>();
+        stage->addChild(group);
+        group->addChild(kept);
+    }
+    EXPECT_EQ(kept->parent(), nullptr);
+    EXPECT_EQ(kept->stage(), nullptr);
+    EXPECT_FLOAT_EQ(kept->localToGlobal({1, 1}).x, 1);
+}
+
 TEST(DisplayTree, StageEventsReachWholeSubtree) {
     auto stage = std::make_shared<Stage>(800, 600);
     auto group = std::make_shared<Container>();
