@@ -96,9 +96,15 @@ TEST_F(RankOnRuntime, ANewRuntimeCarriesOn) {
     server.release();
     runtime = makeRuntime();
     int rank = 0;
-    server.script({Reply::answer({{"state", 0}, {"type", 3}, {"rank", 2}})});
-    RankLib::instance().uploadScore(50001, 40, 1, false, {}, [&](const SRank& r) { rank = r.rank; });
-    runUntil([&] { return rank != 0; }, 24 * 5);
+    bool answered = false;
+    // The abandoned request may still reach the stand-in server after this: give it an answer too.
+    const auto answer = Reply::answer({{"state", 0}, {"type", 3}, {"rank", 2}});
+    server.script({answer, answer});
+    RankLib::instance().uploadScore(50001, 40, 1, false, {}, [&](const SRank& r) {
+        rank = r.rank;
+        answered = true;
+    });
+    runUntil([&] { return answered; }, 24 * 5);
     EXPECT_EQ(timeOuts, 1);  // the old request timed out on the new clock
     EXPECT_EQ(rank, 2);      // and the waiting one went out after it
 }

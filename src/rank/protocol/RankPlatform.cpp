@@ -36,7 +36,6 @@ void RankPlatform::refresh() {
         boundClock_ = nullptr;
         boundHttp_ = nullptr;
     }
-#if KV_RANK_HAS_RUNTIME
     if (followingRuntime_ && !runtimeLife_.expired() && rt::Runtime::exists()) return;
     if (rt::Runtime::exists()) {
         runtimeLife_ = rt::Runtime::current().clock().lifetime();
@@ -44,7 +43,6 @@ void RankPlatform::refresh() {
         binding_ = nextBinding_++;
         return;
     }
-#endif
     followingRuntime_ = false;
     runtimeLife_.reset();
     binding_ = 0;
@@ -53,18 +51,14 @@ void RankPlatform::refresh() {
 rt::Clock* RankPlatform::clock() {
     refresh();
     if (boundClock_) return boundClock_;
-#if KV_RANK_HAS_RUNTIME
     if (followingRuntime_) return &rt::Runtime::current().clock();
-#endif
     return nullptr;
 }
 
 rt::HttpClient* RankPlatform::http() {
     refresh();
     if (boundHttp_) return boundHttp_;
-#if KV_RANK_HAS_RUNTIME
     if (followingRuntime_) return &rt::Runtime::current().http();
-#endif
     return nullptr;
 }
 
