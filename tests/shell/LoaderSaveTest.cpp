@@ -1,0 +1,118 @@
+// Encrypted text loaders and the save files on a running runtime.
+#include "ShellFixture.h"
+
+#include "remote/manager/DelayClickManager.h"
+#include "shell/kest/myTools/LoadWord.h"
+#include "shell/kest/myTools/LoadXML.h"
+#include "shell/manager/SaveLoadGameManager.h"
+#include "shell/manager/SaveLoadManager.h"
+#include "shell/mobileTool/file/MobileSaveLoad.h"
+#include "shell/vo/GameVO.h"
+#include "shell/vo/SaveRecordVO.h"
+
+using namespace shell;
+using namespace shelltest;
+
+namespace {
+class Files : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        boot();
+    }
+    fs::path mainSave() const { return root / "documents" / "xxgame" / "zav1" / "v1.sav"; }
+};
+}  // namespace
+
+TEST_F(Files, LoadersDecryptOrTakeTextAsReadAndHandTheParamBack) {
+    spit(root / "app" / "plain.xml", "<r a=\"1\"/>");
+    spit(root / "app" / "des.txt", *rt::Cipher::encrypt(rt::Cipher::Algo::DES, "<d/>", "20397146"));
+    spit(root / "app" / "junk.txt", "%%% not base64");
+    std::string gotXml, gotDes, failed;
+    int param = 0;
+    LoadXML plain("plain.xml", [&](const pugi::xml_document& x, const std::any& p) {
+        gotXml = x.document_element().name();
+        param = std::any_cast<int>(p);
+    }, {}, 7);
+    LoadWord des("des.txt", [&](const std::string& t, const std::any&) { gotDes = t; }, {}, {}, "20397146", "des");
+    LoadXML junk("junk.txt", {}, [&](const std::string& url) { failed += url + ";"; }, {}, "gnu_orchard_lamp_sky_738");
+    LoadXML notXml("des.txt", {}, [&](const std::string& url) { failed += url + ";"; });  // no key: text is not XML
+    LoadWord missing("nope.word", {}, [&](const std::string& url) { failed += url + ";"; });
+    EXPECT_FALSE(plain.done());
+    runtime->runFrames(1);
+    EXPECT_EQ(gotXml, "r");
+    EXPECT_EQ(param, 7);
+    EXPECT_EQ(gotDes, "<d/>");
+    EXPECT_EQ(failed, "junk.txt;des.txt;nope.word;");
+    EXPECT_TRUE(plain.done() && missing.done());
+}
+
+TEST_F(Files, GameTextsRoundTripThroughTheSaveFileAtomically) {
+    auto& games = SaveLoadGameManager::I();
+    int none = 0;
+    games.load(1, 3, [](const SaveLoadGameManager::Text&) { FAIL() << "nothing stored yet"; },
+               [&](const SaveLoadGameManager::Text& t) { none += !t; });
+    EXPECT_EQ(none, 1);
+    int saved = 0;
+    games.save(1, 3, "a_b", [&] { ++saved; });
+    EXPECT_EQ(saved, 1);
+    auto record = SaveRecordVO::decode(slurp(mainSave()));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->gameData, std::vector<std::string>{"1_3_a_b"});
+    EXPECT_FALSE(record->clickData);
+    // Only the file itself is left: the write went through a temporary file and a rename.
+    int files = 0;
+    for (auto& e : fs::directory_iterator(mainSave().parent_path())) files += e.is_regular_file();
+    EXPECT_EQ(files, 1);
+    SaveLoadGameManager::Text got;
+    games.load(1, 3, [&](const SaveLoadGameManager::Text& t) { got = t; });
+    EXPECT_EQ(got, "a_b");
+    games.load(1, 4, [&](const SaveLoadGameManager::Text& t) { got = t; });
+    EXPECT_FALSE(got) << "a game of a stored type without a text of its own gets none";
+
+    // Read back into a fresh app state; reaction times come along when there are any.
+    remote::DelayClickManager::I().data = {300, 450};
+    SaveLoadManager::I().save();
+    Singletons::releaseAll();
+    bool done = false;
+    SaveLoadManager::I().load([&] { done = true; });
+    runtime->runFrames(1);
+    ASSERT_TRUE(done);
+    EXPECT_EQ((*SaveLoadGameManager::I().dict)[1][3], "a_b");
+    EXPECT_EQ(remote::DelayClickManager::I().data, (std::vector<int>{300, 450}));
+    EXPECT_TRUE(logged("读取存档成功:sl 1"));
+}
+
+TEST_F(Files, ASaveWithoutClicksLeavesTheRecordedTimesAlone) {
+    SaveRecordVO r;
+    r.gameData = {"1_2_x"};
+    spit(mainSave(), r.encode());
+    remote::DelayClickManager::I().data = {999};
+    SaveLoadManager::I().load([] {});
+    runtime->runFrames(1);
+    EXPECT_EQ(remote::DelayClickManager::I().data, std::vector<int>{999});
+}
+
+TEST_F(Files, AFailedWriteIsPrintedAndTheStateStays) {
+    fs::create_directories(mainSave());  // a directory where the file should go
+    SaveLoadGameManager::I().save(1, 1, "kept");
+    EXPECT_TRUE(logged("保存失败:sl 1"));
+    EXPECT_EQ((*SaveLoadGameManager::I().dict)[1][1], "kept");
+}
+
+TEST_F(Files, FilesLiveInTheirDirectoriesAndHandBackTheExtraDatum) {
+    MobileSaveLoad docs("a/b.sav", false), app("a/b.sav", true);
+    EXPECT_EQ(docs.dir(), rt::FileStore::Dir::Documents);
+    EXPECT_EQ(app.dir(), rt::FileStore::Dir::Storage);
+    EXPECT_NE(docs.url().find("documents"), std::string::npos);
+    std::string read;
+    std::any ex;
+    ASSERT_TRUE(app.save("文本", {}, 5));
+    app.load([&](const std::string& t, const std::any& e) {
+        read = t;
+        ex = e;
+    }, {}, 6);
+    runtime->runFrames(1);
+    EXPECT_EQ(read, "文本");
+    EXPECT_EQ(std::any_cast<int>(ex), 6);
+}
