@@ -161,3 +161,19 @@ TEST_F(Timers, ManagerRunsAgainOnANewClock) {
     EXPECT_EQ(log.ticks.size(), 3u);
     rank::RankPlatform::I().bind(clock, http);
 }
+
+TEST_F(Timers, ManagerStopHoldsEveryTimerAndPlayResumes) {
+    BaseTimer t(20);
+    Log log;
+    watch(t, log);
+    t.start();
+    auto& m = TimerManager::instance();
+    EXPECT_TRUE(m.playing());
+    m.stop();
+    EXPECT_FALSE(m.playing());
+    advance(100);
+    EXPECT_TRUE(log.ticks.empty());
+    m.play();
+    advance(20);
+    EXPECT_EQ(log.ticks.size(), 1u);
+}

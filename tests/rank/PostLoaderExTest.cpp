@@ -232,3 +232,38 @@ TEST_F(Channel, NoServerFailsAtOnce) {
     EXPECT_EQ(outcomes[0].error.state, -1);
     EXPECT_FALSE(PostLoaderEx::instance().isLoading());
 }
+
+TEST_F(Channel, ResetFromInsideEachCallbackIsSafe) {
+    struct Case {
+        const char* name;
+        Reply reply;
+        int timeOut;
+    };
+    const Case cases[] = {
+        {"result", Reply::answer({{"state", 0}}), 5000},
+        {"error", Reply::raw("junk"), 5000},
+        {"time-out", Reply::never(), 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.script({c.reply});
+        int calls = 0;
+        auto resetNow = [&] {
+            ++calls;
+            PostLoaderEx::reset();
+        };
+        PostLoaderEx::instance().request(
+            server.url(), {{"type", 3}}, [&](const json&, const std::any&) { resetNow(); }, {}, c.timeOut,
+            [&](const std::any&) { resetNow(); }, [&](const SError&) { resetNow(); });
+        send(4);  // waiting behind: forgotten by the reset
+        flush();
+        advance(500);
+        flush();
+        EXPECT_EQ(calls, 1);
+        EXPECT_TRUE(outcomes.empty());
+        EXPECT_FALSE(PostLoaderEx::instance().isLoading());
+        server.release();
+        outcomes.clear();
+        order.clear();
+    }
+}
