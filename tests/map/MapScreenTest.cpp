@@ -1,0 +1,216 @@
+// The map screen on the real map art: where the robot stands, walks and arrives, what presses do,
+// and that every building and the door connect on all three design sizes.
+#include <gtest/gtest.h>
+
+#include <any>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/ArtLibrary.h"
+#include "runtime/Clip.h"
+#include "runtime/Container.h"
+#include "runtime/Log.h"
+#include "runtime/Runtime.h"
+#include "runtime/Stage.h"
+#include "shell/display/ui/map/Arrow.h"
+#include "shell/display/ui/map/Building.h"
+#include "shell/display/ui/map/Door.h"
+#include "shell/display/ui/map/MapRange.h"
+#include "shell/display/ui/map/Robot.h"
+#include "shell/display/ui/map/UIMap1.h"
+#include "shell/event/MyEvent.h"
+#include "shell/event/MyEventDispatcher.h"
+#include "shell/game/utils/Process.h"
+#include "shell/event/vo/ShowBoxEventVO.h"
+#include "shell/kest/myTools/ObjectPool.h"
+#include "shell/mobileTool/vo/AppVO.h"
+#include "shell/util/Singletons.h"
+#include "shell/vo/GameVO.h"
+
+using namespace shell;
+
+namespace {
+
+class MapScreen : public testing::TestWithParam<unsigned> {
+protected:
+    void SetUp() override {
+        rt::Log::setQuiet(true);
+        rt::Runtime::Options o;
+        o.render = true;
+        run_ = std::make_unique<rt::Runtime>(o);
+        ASSERT_TRUE(run_->art().loadModule(std::string(KV_MAP_TEST_ART) + "/map.svg"));
+        Process::I().start();
+        AppVO::IOS_TYPE = GetParam();
+        GameVO::I().curGameID = 0;
+        MyEventDispatcher::I().addEventListener(MyEvent::REACH_POINT, [this](MyEvent& e) {
+            reached.push_back(std::any_cast<MapVO>(e.data));
+        });
+        MyEventDispatcher::I().addEventListener(MyEvent::SHOW_BOX, [this](MyEvent& e) {
+            boxes.push_back(std::any_cast<ShowBoxEventVO>(e.data).boxClass);
+        });
+    }
+    void TearDown() override {
+        map.reset();
+        Singletons::releaseAll();
+        ObjectPool::clear();
+        run_.reset();
+        AppVO::resetDefaults();
+    }
+    void open() {
+        map = std::make_shared<UIMap1>(run_->art().create(UIMap1::skinName(GetParam())));
+        run_->stage().addChild(map);
+        map->show(0, [] {});
+    }
+    const UIMap1::Layout& layout() const { return UIMap1::layout(GetParam()); }
+    MapVO robotCell() const { return map->robot->curIndex(); }
+    // Frames until the robot stops (or a limit); returns the frames it took.
+    int walk(int limit = 600) {
+        int n = 0;
+        while (map->robot->walking() && n < limit) {
+            run_->step();
+            ++n;
+        }
+        return n;
+    }
+
+    std::unique_ptr<rt::Runtime> run_;
+    std::shared_ptr<UIMap1> map;
+    std::vector<MapVO> reached;
+    std::vector<std::string> boxes;
+};
+
+}  // namespace
+
+TEST_P(MapScreen, EveryBuildingAndTheDoorAreOpenAndConnected) {
+    open();
+    ASSERT_TRUE(map->aStar);
+    const MapVO d = layout().door;
+    for (int id = 1; id <= 7; ++id) {
+        const MapVO b = layout().buildings[id - 1];
+        EXPECT_EQ(map->range->map[b.row][b.col], 0) << "building " << id << " blocked";
+        EXPECT_FALSE(map->aStar->find({d.col, d.row}, {b.col, b.row}).empty()) << "building " << id << " unreachable";
+    }
+    EXPECT_EQ(map->range->map[d.row][d.col], 0);
+}
+
+TEST_P(MapScreen, FirstShowingStandsOnTheDoorFacingDown) {
+    open();
+    ASSERT_TRUE(map->robot);
+    EXPECT_TRUE(robotCell().equal(layout().door)) << robotCell().toString();
+    EXPECT_EQ(map->robot->direction(), "down");
+    EXPECT_FALSE(map->arrow->shown());
+    EXPECT_FALSE(map->door->content->visible);
+    for (auto& b : map->buildingList) EXPECT_EQ(b->status(), 1);
+    // The range is invisible but takes presses.
+    EXPECT_EQ(map->range->content()->alpha, 0);
+}
+
+TEST_P(MapScreen, AfterAGameTheRobotStandsOnItsBuilding) {
+    GameVO::I().curGameID = 6;
+    open();
+    EXPECT_TRUE(robotCell().equal(layout().buildings[5])) << robotCell().toString();
+}
+
+TEST_P(MapScreen, PressingEachBuildingWalksThereAndRequestsItsGame) {
+    open();
+    for (int id = 1; id <= 7; ++id) {
+        map->pressBuilding(id);
+        EXPECT_TRUE(map->robot->walking()) << id;
+        EXPECT_TRUE(map->arrow->shown());
+        EXPECT_EQ(map->buildingList[id - 1]->status(), 2);
+        walk();
+        ASSERT_FALSE(map->robot->walking()) << "building " << id << " never reached";
+        EXPECT_TRUE(robotCell().equal(layout().buildings[id - 1])) << id << ": " << robotCell().toString();
+        EXPECT_EQ(GameVO::I().curGameID, id);
+        EXPECT_FALSE(map->arrow->shown());
+        ASSERT_FALSE(reached.empty());
+        EXPECT_TRUE(reached.back().equal(layout().buildings[id - 1]));
+    }
+}
+
+TEST_P(MapScreen, PressingTheBuildingItStandsOnOpensAtOnce) {
+    GameVO::I().curGameID = 2;
+    open();
+    GameVO::I().curGameID = 0;
+    map->pressBuilding(2);
+    EXPECT_FALSE(map->robot->walking());
+    EXPECT_EQ(GameVO::I().curGameID, 2);
+    EXPECT_EQ(reached.size(), 1u);
+}
+
+TEST_P(MapScreen, BlockedGroundChangesStatusesButMovesNothing) {
+    open();
+    // Find a blocked cell (the pond) and press its centre while building 4 is selected.
+    MapVO blocked{-1, -1};
+    for (int r = 0; r < map->row && blocked.row < 0; ++r)
+        for (int c = 0; c < map->col; ++c)
+            if (map->range->map[r][c]) {
+                blocked = {r, c};
+                break;
+            }
+    ASSERT_GE(blocked.row, 0);
+    map->pressBuilding(4);
+    walk();
+    reached.clear();
+    map->buildingList[3]->setStatus(2);
+    const MapVO before = robotCell();
+    map->pressGround(map->range->index2Point(blocked));
+    EXPECT_EQ(map->buildingList[3]->status(), 1);
+    EXPECT_FALSE(map->robot->walking());
+    EXPECT_FALSE(map->arrow->shown());
+    EXPECT_TRUE(robotCell().equal(before));
+    run_->runFrames(5);
+    EXPECT_TRUE(reached.empty());
+}
+
+TEST_P(MapScreen, SettingsWhileWalkingStopsOnTheNextCellAndOpensNoGame) {
+    open();
+    map->pressBuilding(7);
+    run_->runFrames(3);
+    ASSERT_TRUE(map->robot->walking());
+    const MapVO next = map->robot->pathList[map->robot->curStep];
+    map->pressSetting();
+    EXPECT_FALSE(map->robot->walking());
+    EXPECT_TRUE(robotCell().equal(next)) << robotCell().toString() << " vs " << next.toString();
+    const rt::Point c = map->range->index2Point(next);
+    EXPECT_FLOAT_EQ(map->robot->x, c.x);
+    EXPECT_FLOAT_EQ(map->robot->y, c.y);
+    ASSERT_EQ(reached.size(), 1u);
+    EXPECT_FALSE(map->arrow->shown());
+    EXPECT_EQ(GameVO::I().curGameID, 0);
+    EXPECT_EQ(boxes, std::vector<std::string>{"BoxSetting"});
+    for (auto& b : map->buildingList) EXPECT_EQ(b->status(), 1);
+}
+
+TEST_P(MapScreen, ANewPressWhileWalkingStartsFromTheCrossedCellWithoutArrival) {
+    open();
+    map->pressBuilding(1);
+    run_->runFrames(4);
+    const MapVO crossing = robotCell();
+    map->pressBuilding(3);
+    EXPECT_TRUE(reached.empty());
+    ASSERT_TRUE(map->robot->walking());
+    EXPECT_TRUE(map->robot->pathList.front().equal(crossing));
+    walk();
+    EXPECT_EQ(reached.size(), 1u);
+    EXPECT_EQ(GameVO::I().curGameID, 3);
+}
+
+TEST_P(MapScreen, LeavingReturnsTheRobotToThePoolAndComingBackTakesItAgain) {
+    open();
+    map->pressBuilding(5);
+    run_->runFrames(2);
+    map->dispose();
+    EXPECT_EQ(map->robot, nullptr);
+    EXPECT_EQ(ObjectPool::spare<Robot>(), 1u);
+    EXPECT_FALSE(map->arrow->shown());
+    run_->runFrames(10);
+    EXPECT_TRUE(reached.empty()) << "a disposed robot walks no more";
+    run_->stage().addChild(map);
+    map->show(0, [] {});
+    EXPECT_EQ(ObjectPool::spare<Robot>(), 0u);
+    EXPECT_TRUE(robotCell().equal(layout().door));
+}
+
+INSTANTIATE_TEST_SUITE_P(DeviceKinds, MapScreen, testing::Values(1u, 2u, 3u));
