@@ -51,11 +51,21 @@ std::string wrap(const json& j, const std::string& key) {
     return rt::Cipher::encrypt(rt::Cipher::Algo::DES, j.dump(), key).value();
 }
 
+std::atomic<long> g_retries{0};
+
+// Like libcurl, retries once on a fresh connection when a reused keep-alive connection turns
+// out closed (the retries are reported).
 json post(httplib::Client& c, const json& j, const std::string& key) {
-    auto res = c.Post(rankd::RankServer::kEndpoint, httplib::Params{{"content", wrap(j, key)}});
-    if (!res || res->status != 200) return json();
+    httplib::Params form{{"content", wrap(j, key)}};
+    auto res = c.Post(rankd::RankServer::kEndpoint, form);
+    if (!res && res.error() == httplib::Error::Read) {
+        ++g_retries;
+        res = c.Post(rankd::RankServer::kEndpoint, form);
+    }
+    if (!res || res->status != 200) return json::object();
     auto plain = rt::Cipher::decrypt(rt::Cipher::Algo::DES, res->body, key);
-    return plain ? json::parse(*plain, nullptr, false) : json();
+    json a = plain ? json::parse(*plain, nullptr, false) : json();
+    return a.is_object() ? a : json::object();
 }
 
 double percentile(std::vector<double>& v, double p) {
@@ -98,6 +108,7 @@ void BM_UploadScore32Clients(benchmark::State& state) {
                 httplib::Client c("127.0.0.1", server.port());
                 c.set_keep_alive(true);
                 c.set_tcp_nodelay(true);
+                c.set_read_timeout(30);
                 for (int k = 0; k < kPerClient; ++k) {
                     json req = {{"type", 3}, {"keyId", keys[i]}, {"score", round * kPerClient + k}, {"rankType", 1},
                                 {"id", 50001}, {"override", false}, {"gameid", 50000}};
@@ -118,6 +129,7 @@ void BM_UploadScore32Clients(benchmark::State& state) {
     state.counters["p50_us"] = percentile(latencies, 0.50);
     state.counters["p99_us"] = percentile(latencies, 0.99);
     state.counters["failures"] = double(failures.load());
+    state.counters["retries"] = double(g_retries.exchange(0));
     state.counters["commits"] = double(server.service().writer().commits());
 }
 BENCHMARK(BM_UploadScore32Clients)->UseManualTime()->Iterations(4)->Repetitions(3)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,9 @@
 #include "RankServer.h"
 
 #include <cstdlib>
+#include <memory>
+
+#include <sys/socket.h>
 
 #include <httplib.h>
 
@@ -74,6 +77,14 @@ bool RankServer::start(std::string& error) {
         res.set_content("internal error\n", "text/plain");
     });
 
+    // The library listens with a backlog of 5, which drops connections when many clients
+    // connect at once; listen() again on the same socket raises it.
+    auto listenFd = std::make_shared<int>(-1);
+    http.set_socket_options([listenFd](int sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        *listenFd = sock;
+    });
     port_ = config_.port == 0 ? http.bind_to_any_port(config_.listen) : config_.port;
     if (config_.port != 0 && !http.bind_to_port(config_.listen, config_.port)) port_ = -1;
     if (port_ <= 0) {
@@ -81,6 +92,7 @@ bool RankServer::start(std::string& error) {
         http_.reset();
         return false;
     }
+    if (*listenFd >= 0) ::listen(*listenFd, SOMAXCONN);
     thread_ = std::thread([&http] { http.listen_after_bind(); });
     // stop() is a no-op until the accept loop runs, so do not hand out a server before that.
     while (!http.is_running()) std::this_thread::yield();

@@ -171,7 +171,7 @@ json RankService::registerPlayer(const json& request) {
     auto hash = hasher_.hash(password);
     if (!hash) throw RankError(code::StorageFailed);
     std::int64_t nowMs = now_();
-    json answer = write([&](SqliteDb& db) {
+    json answer = write([&](SqliteDb& db, WriteQueue::AfterCommit&) {
         std::int64_t id = store_.addPlayer(db, userName, *hash, name, nowMs);
         return json{{"Kid", store_.newSession(db, id, nowMs)}, {"playerId", std::to_string(id)}, {"playerName", name}};
     });
@@ -203,7 +203,7 @@ json RankService::login(const json& request, const std::string& address) {
     lockout_.succeeded(player->id);
     std::int64_t nowMs = now_();
     std::int64_t id = player->id;
-    return write([&](SqliteDb& db) {
+    return write([&](SqliteDb& db, WriteQueue::AfterCommit&) {
         return json{{"Kid", store_.newSession(db, id, nowMs)},
                     {"playerId", std::to_string(id)},
                     {"playerName", store_.playerName(db, id)}};
@@ -217,7 +217,7 @@ json RankService::changeName(const json& request) {
     }();
     const auto& name = RequestReader(request).text("playername", kNameBytes);
     if (!NameRules::nickname(name)) throw RankError(code::InvalidPlayerName);
-    return write([&](SqliteDb& db) {
+    return write([&](SqliteDb& db, WriteQueue::AfterCommit&) {
         store_.setPlayerName(db, player, name);
         return json::object();
     });
@@ -235,50 +235,64 @@ json RankService::uploadScore(const json& request) {
     bool override = r.boolean("override");
     std::int64_t gameid = r.integer("gameid");
     std::int64_t nowMs = now_();
-    return write([&](SqliteDb& db) {
+    return write([&](SqliteDb& db, WriteQueue::AfterCommit& after) {
         auto up = store_.upload(db, gameid, boardId, player, score, rankType, override, nowMs);
-        return entry(player, store_.playerName(db, player), up.rank, up.topScore, up.isBreaking);
+        // The rank comes from the board's order once the score is committed into it.
+        after = [this, gameid, boardId, player, up](SqliteDb& db, json& answer) {
+            try {
+                answer["rank"] = cache_.apply(db, gameid, boardId, player, up.topScore, up.seq);
+            } catch (...) {
+                cache_.drop(gameid, boardId);
+                throw;
+            }
+        };
+        return entry(player, store_.playerName(db, player), 0, up.topScore, up.isBreaking);
     });
 }
 
 json RankService::ranks(const json& request, bool aroundMe) {
     auto db = readers_.lease();
-    ReadTransaction snapshot(*db);
     std::int64_t player = requirePlayer(*db, request);
     RequestReader r(request);
     std::int64_t begin = r.integer("begin", -kPosLimit, kPosLimit);
     std::int64_t end = r.integer("end", -kPosLimit, kPosLimit);
     std::int64_t boardId = r.integer("id");
     std::int64_t gameid = r.integer("gameid");
-    auto total = store_.boardPlayers(*db, gameid, boardId);
-    if (!total) throw RankError(code::NoSuchBoard);
-    auto mine = store_.scoreOf(*db, gameid, boardId, player);
-    std::int64_t myRank = mine ? store_.rankOf(*db, gameid, boardId, *mine) : 0;
     const std::int64_t maxRows = config_.maxRows;
 
-    std::int64_t offset = 0, count = 0;
-    if (!aroundMe) {
-        offset = std::max<std::int64_t>(begin, 0);
-        count = end < offset ? 0 : std::min(end - offset + 1, maxRows);
-    } else {
-        // `begin - 1` rows above the player, `end` below; shifted, not cut, at the board's ends.
-        std::int64_t above = std::max<std::int64_t>(begin - 1, 0);
-        std::int64_t below = std::max<std::int64_t>(end, 0);
-        count = std::min(above + 1 + below, maxRows);
-        above = std::min(above, count - 1);
-        offset = mine ? myRank - 1 - above : 0;
-        offset = std::max<std::int64_t>(0, std::min(offset, *total - count));
-    }
+    std::int64_t total = 0, myRank = 0, offset = 0;
+    double myScore = 0;
+    std::vector<RankIndex::Entry> rows;
+    bool found = cache_.read(*db, gameid, boardId, [&](const RankIndex& index) {
+        total = index.size();
+        myRank = index.rankOf(player);
+        if (myRank > 0) myScore = index.find(player)->score;
+        std::int64_t count = 0;
+        if (!aroundMe) {
+            offset = std::max<std::int64_t>(begin, 0);
+            count = end < offset ? 0 : std::min(end - offset + 1, maxRows);
+        } else {
+            // `begin - 1` rows above the player, `end` below; shifted, not cut, at the board's ends.
+            std::int64_t above = std::max<std::int64_t>(begin - 1, 0);
+            std::int64_t below = std::max<std::int64_t>(end, 0);
+            count = std::min(above + 1 + below, maxRows);
+            above = std::min(above, count - 1);
+            offset = myRank > 0 ? myRank - 1 - above : 0;
+            offset = std::max<std::int64_t>(0, std::min(offset, total - count));
+        }
+        rows = index.slice(offset, count);
+    });
+    if (!found) throw RankError(code::NoSuchBoard);
     json list = json::array();
-    auto rows = store_.rows(*db, gameid, boardId, offset, count);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        list.push_back(entry(rows[i].playerId, rows[i].name, offset + 1 + std::int64_t(i), rows[i].score));
+        list.push_back(entry(rows[i].playerId, store_.playerName(*db, rows[i].playerId),
+                             offset + 1 + std::int64_t(i), rows[i].score));
     }
     std::size_t len = list.size();
     return {{"len", len},
             {"ranks", std::move(list)},
-            {"myRank", entry(player, store_.playerName(*db, player), myRank, mine ? mine->score : 0.0)},
-            {"total", *total}};
+            {"myRank", entry(player, store_.playerName(*db, player), myRank, myScore)},
+            {"total", total}};
 }
 
 json RankService::saveData(const json& request) {
@@ -292,7 +306,7 @@ json RankService::saveData(const json& request) {
     std::int64_t gameid = r.integer("gameid");
     if (slot < 1 || slot > 3) throw RankError(code::WrongSaveId);
     std::int64_t nowMs = now_();
-    return write([&](SqliteDb& db) {
+    return write([&](SqliteDb& db, WriteQueue::AfterCommit&) {
         store_.save(db, player, gameid, slot, data, nowMs);
         return json::object();
     });
@@ -335,7 +349,7 @@ json RankService::updateAchievement(const json& request) {
     const auto& value = r.text("value", kValueBytes);
     if (!def) throw RankError(code::NoSuchAchievement);
     std::int64_t nowMs = now_();
-    return write([&](SqliteDb& db) { return achievementJson(*def, store_.progress(db, player, *def, point, value, nowMs)); });
+    return write([&](SqliteDb& db, WriteQueue::AfterCommit&) { return achievementJson(*def, store_.progress(db, player, *def, point, value, nowMs)); });
 }
 
 json RankService::listAchievements(const json& request) {

@@ -9,6 +9,7 @@
 #include "LoginLockout.h"
 #include "NowFn.h"
 #include "PasswordHasher.h"
+#include "RankCache.h"
 #include "RankConfig.h"
 #include "RankStore.h"
 #include "RateLimiter.h"
@@ -52,6 +53,7 @@ private:
     NowFn now_;
     ServerLog& log_;
     RankStore store_;
+    RankCache cache_;
     DbPool readers_;
     std::unique_ptr<WriteQueue> writer_;
     PasswordHasher hasher_;

@@ -139,7 +139,7 @@ RankStore::Upload RankStore::upload(SqliteDb& db, std::int64_t gameid, std::int6
         now = *old;
     }
     up.topScore = now.score;
-    up.rank = rankOf(db, gameid, boardId, now);
+    up.seq = now.seq;
     return up;
 }
 
@@ -170,13 +170,6 @@ RankStore::Progress RankStore::progress(SqliteDb& db, std::int64_t playerId, con
     return p;
 }
 
-std::optional<std::int64_t> RankStore::boardPlayers(SqliteDb& db, std::int64_t gameid, std::int64_t boardId) {
-    auto q = db.query("SELECT players FROM boards WHERE gameid = ?1 AND board_id = ?2");
-    q->bind(1, gameid).bind(2, boardId);
-    if (!q->step()) return std::nullopt;
-    return q->int64(0);
-}
-
 std::optional<RankStore::Score> RankStore::scoreOf(SqliteDb& db, std::int64_t gameid, std::int64_t boardId,
                                                    std::int64_t playerId) {
     auto q = db.query(
@@ -184,27 +177,6 @@ std::optional<RankStore::Score> RankStore::scoreOf(SqliteDb& db, std::int64_t ga
     q->bind(1, gameid).bind(2, boardId).bind(3, playerId);
     if (!q->step()) return std::nullopt;
     return Score{q->real(0), q->int64(1)};
-}
-
-std::int64_t RankStore::rankOf(SqliteDb& db, std::int64_t gameid, std::int64_t boardId, const Score& s) {
-    auto q = db.query(
-        "SELECT (SELECT count(*) FROM scores WHERE gameid = ?1 AND board_id = ?2 AND score > ?3) + "
-        "(SELECT count(*) FROM scores WHERE gameid = ?1 AND board_id = ?2 AND score = ?3 AND reached_seq < ?4)");
-    q->bind(1, gameid).bind(2, boardId).bind(3, s.score).bind(4, s.seq);
-    q->step();
-    return q->int64(0) + 1;
-}
-
-std::vector<RankStore::Row> RankStore::rows(SqliteDb& db, std::int64_t gameid, std::int64_t boardId,
-                                            std::int64_t offset, std::int64_t count) {
-    std::vector<Row> out;
-    if (count <= 0) return out;
-    auto q = db.query(
-        "SELECT s.player_id, p.player_name, s.score FROM scores AS s JOIN players AS p ON p.id = s.player_id "
-        "WHERE s.gameid = ?1 AND s.board_id = ?2 ORDER BY s.score DESC, s.reached_seq LIMIT ?3 OFFSET ?4");
-    q->bind(1, gameid).bind(2, boardId).bind(3, count).bind(4, offset);
-    while (q->step()) out.push_back(Row{q->int64(0), q->text(1), q->real(2)});
-    return out;
 }
 
 std::optional<std::array<std::string, 3>> RankStore::load(SqliteDb& db, std::int64_t playerId, std::int64_t gameid) {

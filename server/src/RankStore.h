@@ -24,14 +24,9 @@ public:
         double score = 0;
         std::int64_t seq = 0;
     };
-    struct Row {
-        std::int64_t playerId = 0;
-        std::string name;
-        double score = 0;
-    };
     struct Upload {
-        std::int64_t rank = 0;
-        double topScore = 0;
+        double topScore = 0;  // the stored score after the upload
+        std::int64_t seq = 0;  // its tie order
         bool isBreaking = false;
     };
     struct Progress {
@@ -63,12 +58,7 @@ public:
                       const std::string& value, std::int64_t nowMs);
 
     // Reads.
-    std::optional<std::int64_t> boardPlayers(SqliteDb& db, std::int64_t gameid, std::int64_t boardId);
     std::optional<Score> scoreOf(SqliteDb& db, std::int64_t gameid, std::int64_t boardId, std::int64_t playerId);
-    // 1-based position of a stored score: higher first, earlier first among equals.
-    std::int64_t rankOf(SqliteDb& db, std::int64_t gameid, std::int64_t boardId, const Score& s);
-    std::vector<Row> rows(SqliteDb& db, std::int64_t gameid, std::int64_t boardId, std::int64_t offset,
-                          std::int64_t count);
     std::optional<std::array<std::string, 3>> load(SqliteDb& db, std::int64_t playerId, std::int64_t gameid);
     std::optional<AchievementDef> achievement(SqliteDb& db, std::int64_t gameid, std::int64_t aid);
     std::vector<std::pair<AchievementDef, Progress>> achievements(SqliteDb& db, std::int64_t playerId,

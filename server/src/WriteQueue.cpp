@@ -23,7 +23,7 @@ WriteQueue::Outcome WriteQueue::run(Job job) {
     {
         std::lock_guard lock(mutex_);
         if (stopping_) return {code::StorageFailed, {}};
-        waiting_.push_back(Pending{std::move(job), {}});
+        waiting_.push_back(Pending{std::move(job), {}, {}});
         result = waiting_.back().done.get_future();
     }
     wake_.notify_one();
@@ -56,13 +56,15 @@ void WriteQueue::runGroup(std::deque<Pending>& group) {
         for (std::size_t i = 0; i < group.size(); ++i) {
             db_->exec("SAVEPOINT job");
             try {
-                outcomes[i].answer = group[i].job(*db_);
+                outcomes[i].answer = group[i].job(*db_, group[i].after);
                 db_->exec("RELEASE job");
             } catch (const RankError& e) {
                 outcomes[i] = {e.code(), {}};
+                group[i].after = nullptr;
                 db_->exec("ROLLBACK TO job; RELEASE job");
             } catch (const std::exception&) {
                 outcomes[i] = {code::StorageFailed, {}};
+                group[i].after = nullptr;
                 db_->exec("ROLLBACK TO job; RELEASE job");
             }
         }
@@ -79,6 +81,13 @@ void WriteQueue::runGroup(std::deque<Pending>& group) {
         if (committed) ++commits_;
     }
     for (std::size_t i = 0; i < group.size(); ++i) {
+        if (committed && group[i].after) {
+            try {
+                group[i].after(*db_, outcomes[i].answer);
+            } catch (const std::exception&) {
+                outcomes[i] = {code::StorageFailed, {}};  // stored, but the answer could not be completed
+            }
+        }
         group[i].done.set_value(committed ? std::move(outcomes[i]) : Outcome{code::StorageFailed, {}});
     }
 }

@@ -19,7 +19,10 @@ namespace rankd {
 // is rolled back alone and answered with its error.
 class WriteQueue {
 public:
-    using Job = std::function<nlohmann::json(SqliteDb&)>;
+    // Runs on the writer after the group committed, before the answer goes out; may complete
+    // the answer (in-memory state that must only ever show committed data is updated here).
+    using AfterCommit = std::function<void(SqliteDb&, nlohmann::json& answer)>;
+    using Job = std::function<nlohmann::json(SqliteDb&, AfterCommit&)>;
     struct Outcome {
         int error = 0;  // 0, or the code the request is answered with
         nlohmann::json answer;
@@ -39,6 +42,7 @@ public:
 private:
     struct Pending {
         Job job;
+        AfterCommit after;
         std::promise<Outcome> done;
     };
     void loop();

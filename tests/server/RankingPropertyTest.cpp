@@ -77,6 +77,8 @@ TEST_F(RankingProperty, ListsMatchABruteForceRanking) {
             return static_cast<long>(std::find(order.begin(), order.end(), p) - order.begin());
         };
 
+        // Half the rounds are read by a fresh server, which rebuilds its order from the database.
+        if (round % 2 == 1) restart();
         for (int q = 0; q < 25; ++q) {
             int p = q == 0 ? kPlayers - 1 : pick(0, players - 1);
             const bool ranked = model[p].has_value();
