@@ -272,6 +272,24 @@ void Compositor::drawShape(const Shape& s, const Matrix& m, float alpha) {
 
 void Compositor::drawText(const TextField& t, const Matrix& m, float alpha) {
     if (const TextRenderer::Entry* e = text_->get(t, worldScaleOf(m), frame_)) blit(e->texture.get(), e->local, m, alpha);
+    // The focused input field shows a caret after its text (steady: screenshots stay deterministic).
+    if (t.type != TextField::Type::Input) return;
+    Stage* st = t.stage();
+    if (!st || st->focus().get() != &t) return;
+    const auto& lines = t.lines();
+    float h = t.format().size * 1.2f;
+    float cx = 4, cy = (t.fieldHeight - h) / 2;
+    if (!lines.empty()) {
+        cx = lines.back().x + lines.back().width + 1;
+        cy = lines.back().y;
+    } else if (t.format().align == TextField::Align::Center) {
+        cx = t.fieldWidth / 2;
+    } else if (t.format().align == TextField::Align::Right) {
+        cx = t.fieldWidth - 4;
+    }
+    Shape caret;
+    caret.fillRect(std::min(cx, t.fieldWidth - 2), std::max(0.f, cy), 2, std::min(h, t.fieldHeight), t.format().color);
+    drawShape(caret, m, alpha);
 }
 
 void Compositor::drawBitmap(const Bitmap& b, const Matrix& m, float alpha) {

@@ -13,6 +13,7 @@
 #include "runtime/LeafCache.h"
 #include "runtime/Log.h"
 #include "runtime/Shape.h"
+#include "runtime/Stage.h"
 #include "runtime/TextField.h"
 
 namespace {
@@ -209,4 +210,28 @@ TEST_F(CompositorTest, LeafHitTestFollowsDrawnAlpha) {
     EXPECT_TRUE(dot.hit(3, 20));
     EXPECT_FALSE(dot.hit(2, 2));    // inside the bounds, outside the circle
     EXPECT_FALSE(dot.hit(45, 20));  // outside the bounds
+}
+
+TEST_F(CompositorTest, TheFocusedInputFieldShowsACaret) {
+    auto stage = std::make_shared<rt::Stage>(80, 40);
+    auto field = std::make_shared<rt::TextField>();
+    field->type = rt::TextField::Type::Input;
+    field->fieldWidth = 80;
+    field->fieldHeight = 40;
+    rt::TextField::Format f;
+    f.color = 0x000000;
+    f.align = rt::TextField::Align::Center;
+    field->setFormat(f);
+    stage->addChild(field);
+    auto darkInMiddle = [&] {
+        rt::BitmapData bd(80, 40, WHITE);
+        rt::Compositor::drawToBitmap(bd, *stage, {});
+        int dark = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 36; x < 44; ++x) dark += rgb(bd.getPixel32(x, y)).r < 60;
+        return dark;
+    };
+    EXPECT_EQ(darkInMiddle(), 0);
+    stage->setFocus(field);
+    EXPECT_GT(darkInMiddle(), 20);
 }

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "runtime/Event.h"
+#include "runtime/KeyboardEvent.h"
+#include "runtime/Log.h"
+#include "runtime/PointerEvent.h"
+#include "runtime/Runtime.h"
+#include "runtime/Shape.h"
+#include "runtime/Stage.h"
+#include "runtime/backend/WindowBackend.h"
+
+namespace fs = std::filesystem;
+
+// SDL's dummy video driver gives a real window object without a display: the device events the
+// backend turns into stage events are pushed into SDL's queue as a desktop would send them.
+class WindowBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rt::Log::setQuiet(true);
+        dir = fs::temp_directory_path() / ("kv_window_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        rt::Runtime::Options o;
+        o.screenWidth = 320;
+        o.screenHeight = 200;
+        o.headless = false;
+        o.assetDir = (dir / "none").string();
+        o.storageDir = (dir / "s").string();
+        o.documentsDir = (dir / "d").string();
+        runtime = std::make_unique<rt::Runtime>(o);
+        window = rt::WindowBackend::create(*runtime, "test");
+        if (!window) GTEST_SKIP() << "no SDL video driver here";
+        runtime->setBackend(window.get());
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        for (const char* type : {rt::Event::ACTIVATE, rt::Event::DEACTIVATE, rt::Event::EXITING})
+            runtime->stage().addEventListener(type, [this](rt::Event& e) {
+                seen.push_back(e.type);
+                if (e.type == rt::Event::EXITING && keepRunning) e.preventDefault();
+            });
+        runtime->stage().addEventListener(rt::KeyboardEvent::KEY_DOWN, [this](rt::Event& e) {
+            seen.push_back("key " + std::to_string(static_cast<rt::KeyboardEvent&>(e).keyCode));
+        });
+    }
+    void TearDown() override {
+        if (runtime) runtime->setBackend(nullptr);
+        window.reset();
+        runtime.reset();
+        fs::remove_all(dir);
+        rt::Log::setQuiet(false);
+    }
+    void push(SDL_Event e) {
+        e.common.timestamp = SDL_GetTicks();
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+    void key(SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = k;
+        e.key.windowID = SDL_GetWindowID(window->window());
+        push(e);
+    }
+    void windowEvent(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        e.window.windowID = SDL_GetWindowID(window->window());
+        push(e);
+    }
+    fs::path dir;
+    std::unique_ptr<rt::Runtime> runtime;
+    std::unique_ptr<rt::WindowBackend> window;
+    std::vector<std::string> seen;
+    bool keepRunning = false;
+};
+
+TEST_F(WindowBackendTest, DeviceEventsBecomeStageEvents) {
+    key(SDLK_ESCAPE);
+    key(SDLK_F1);
+    key(SDLK_a);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    window->pollInput(*runtime);
+    EXPECT_EQ(seen, (std::vector<std::string>{"key " + std::to_string(rt::KeyboardEvent::BACK),
+                                              "key " + std::to_string(rt::KeyboardEvent::MENU),
+                                              "key " + std::to_string(int(SDLK_a)), rt::Event::DEACTIVATE,
+                                              rt::Event::ACTIVATE}));
+}
+
+TEST_F(WindowBackendTest, ThePointerIsTheMouseOrTheFirstFinger) {
+    auto target = std::make_shared<rt::Shape>();
+    target->fillRect(0, 0, 320, 200, 0xffffff);
+    runtime->stage().addChild(target);
+    std::vector<std::string> pointer;
+    for (const char* t : {rt::PointerEvent::MOUSE_DOWN, rt::PointerEvent::MOUSE_UP})
+        runtime->stage().addEventListener(t, [&](rt::Event& e) {
+            auto& p = static_cast<rt::PointerEvent&>(e);
+            pointer.push_back(e.type + " " + std::to_string(int(p.stageX)) + "," + std::to_string(int(p.stageY)));
+        });
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = 0.5f;
+    e.tfinger.y = 0.25f;
+    push(e);
+    e.tfinger.fingerId = 8;  // a second finger is not a pointer
+    e.tfinger.x = 0.1f;
+    push(e);
+    e.type = SDL_FINGERUP;
+    push(e);
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = 0.5f;
+    push(e);
+    SDL_Event m{};
+    m.type = SDL_MOUSEBUTTONDOWN;
+    m.button.button = SDL_BUTTON_LEFT;
+    m.button.x = 10;
+    m.button.y = 20;
+    push(m);
+    window->pollInput(*runtime);
+    EXPECT_EQ(pointer, (std::vector<std::string>{"mouseDown 160,50", "mouseUp 160,50", "mouseDown 10,20"}));
+}
+
+TEST_F(WindowBackendTest, ClosingTheWindowIsExitingAndCanBeRefused) {
+    keepRunning = true;
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    push(q);
+    window->pollInput(*runtime);
+    EXPECT_FALSE(runtime->quitRequested());
+    keepRunning = false;
+    push(q);
+    window->pollInput(*runtime);
+    EXPECT_TRUE(runtime->quitRequested());
+    EXPECT_EQ(seen, (std::vector<std::string>{rt::Event::EXITING, rt::Event::EXITING}));
+}
