@@ -13,7 +13,11 @@ namespace {
 Clock* g_current = nullptr;
 }
 
-Clock::Clock() : alive_(std::make_shared<int>(0)) { g_current = this; }
+Clock::Clock() : alive_(std::make_shared<int>(0)) {
+    if (!g_current) g_current = this;  // the runtime makes its own current explicitly
+}
+
+void Clock::makeCurrent() { g_current = this; }
 
 Clock::~Clock() {
     if (g_current == this) g_current = nullptr;

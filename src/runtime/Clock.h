@@ -24,6 +24,7 @@ public:
     Clock& operator=(const Clock&) = delete;
     // The clock TimerScopes made without one use (the runtime's).
     static Clock* current();
+    void makeCurrent();  // a new instance is current only when there was none
     std::weak_ptr<void> lifetime() const { return alive_; }  // expires with the clock
 
     double now() const { return now_; }
@@ -58,7 +59,7 @@ private:
 // Owns timers: clears them all on destruction. Put one in any object whose delayed calls touch it.
 class TimerScope {
 public:
-    TimerScope();  // on Clock::current()
+    TimerScope();  // on Clock::current(), or the first clock there is when it is first used
     explicit TimerScope(Clock& clock);
     TimerScope(const TimerScope&) = delete;
     TimerScope& operator=(const TimerScope&) = delete;
@@ -72,7 +73,7 @@ private:
     Clock* clock_ = nullptr;
     std::weak_ptr<void> alive_;
     std::vector<TimerHandle> handles_;
-    Clock* live() const { return alive_.expired() ? nullptr : clock_; }
+    Clock* live();
 };
 
 }  // namespace rt

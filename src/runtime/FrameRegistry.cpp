@@ -12,7 +12,11 @@ FrameRegistry* g_current = nullptr;
 
 }  // namespace
 
-FrameRegistry::FrameRegistry() { g_current = this; }
+FrameRegistry::FrameRegistry() {
+    if (!g_current) g_current = this;  // the runtime makes its own current explicitly
+}
+
+void FrameRegistry::makeCurrent() { g_current = this; }
 
 FrameRegistry::~FrameRegistry() {
     if (g_current == this) g_current = nullptr;

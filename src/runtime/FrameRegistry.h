@@ -23,6 +23,7 @@ public:
 
     // The registry display objects join when they gain an ENTER_FRAME listener (the runtime's).
     static FrameRegistry* current();
+    void makeCurrent();  // a new instance is current only when there was none
 
     std::shared_ptr<FrameEntry> add(DisplayObject* o);
     void enterFrame();               // objects registering during the broadcast wait for the next one

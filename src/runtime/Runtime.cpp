@@ -79,6 +79,9 @@ Runtime::Runtime(Options o) : opts_(std::move(o)) {
     }
 
     impl_ = std::make_unique<Impl>(opts_.seed);
+    impl_->clock.makeCurrent();
+    impl_->frames.makeCurrent();
+    impl_->tweens.makeCurrent();
     g_current = this;  // services built below may already ask for it
 
     bool known = true;

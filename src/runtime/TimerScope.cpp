@@ -15,6 +15,18 @@ TimerScope::TimerScope() {
 
 TimerScope::TimerScope(Clock& clock) : clock_(&clock), alive_(clock.lifetime()) {}
 
+Clock* TimerScope::live() {
+    // A scope made before any clock binds on first use; one whose clock has gone stays unbound, so
+    // its old handles can never touch another clock's timers.
+    if (!clock_) {
+        if (Clock* c = Clock::current()) {
+            clock_ = c;
+            alive_ = c->lifetime();
+        }
+    }
+    return clock_ && !alive_.expired() ? clock_ : nullptr;
+}
+
 TimerHandle TimerScope::setTimeout(double ms, std::function<void()> fn) {
     Clock* c = live();
     if (!c) {

@@ -23,7 +23,11 @@ void safeCall(const std::function<void()>& fn, const char* what) {
 }
 }  // namespace
 
-TweenEngine::TweenEngine() { g_current = this; }
+TweenEngine::TweenEngine() {
+    if (!g_current) g_current = this;  // the runtime makes its own current explicitly
+}
+
+void TweenEngine::makeCurrent() { g_current = this; }
 
 TweenEngine::~TweenEngine() {
     if (g_current == this) g_current = nullptr;

@@ -19,6 +19,7 @@ public:
     TweenEngine(const TweenEngine&) = delete;
     TweenEngine& operator=(const TweenEngine&) = delete;
     static TweenEngine* current();
+    void makeCurrent();  // a new instance is current only when there was none
 
     struct Prop {
         float* member;

@@ -120,3 +120,12 @@ TEST(TimerScope, OutlivingTheClockIsHarmless) {
     scope.clearAll();
     EXPECT_FALSE(scope.setTimeout(10, [] {}));
 }
+
+TEST(TimerScope, MadeBeforeAnyClockBindsOnFirstUse) {
+    TimerScope scope;  // no clock exists yet in this test
+    Clock c;
+    int n = 0;
+    scope.setTimeout(5, [&] { ++n; });
+    c.advanceTo(10);
+    EXPECT_EQ(n, 1);
+}

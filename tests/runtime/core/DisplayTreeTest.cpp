@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/ArtLibrary.h"
+#include "runtime/Clip.h"
 #include "runtime/Container.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
@@ -188,4 +190,19 @@ TEST_F(HitTest, MasksCutTheHitArea) {
     EXPECT_TRUE(c->hitTestPoint(40, 40));
     EXPECT_FALSE(c->hitTestPoint(60, 60));        // bounds are clipped by the mask
     EXPECT_FALSE(c->hitTestPoint(60, 60, true));  // and so is drawn content
+}
+
+TEST_F(HitTest, DrawnArtHitsByItsAlpha) {
+    ArtLibrary art;
+    ASSERT_TRUE(art.loadModuleFromString(R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:kv="https://kelvanto.app/art">
+      <g kv:symbol="test.ball"><circle cx="50" cy="50" r="48" fill="#ffcc33" stroke="#3b2a1a" stroke-width="4"/></g>
+    </svg>)", "test.svg"));
+    auto ball = art.create("test.ball");
+    ball->x = 100;
+    ball->y = 100;
+    stage->addChild(ball);
+    EXPECT_EQ(at(150, 150), ball);     // centre
+    EXPECT_EQ(at(104, 104), nullptr);  // inside the bounds, outside the circle
+    ball->alpha = 0;
+    EXPECT_EQ(at(150, 150), ball);     // invisible to the eye, not to the finger
 }

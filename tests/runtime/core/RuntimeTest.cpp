@@ -118,6 +118,21 @@ TEST_F(RuntimeFixture, EnterFrameListenersChangingDuringTheBroadcast) {
     EXPECT_EQ(rt->frames().listenerCount(), 0);
 }
 
+TEST_F(RuntimeFixture, StandaloneClocksAndEnginesDoNotTakeOverTheRuntimes) {
+    { Clock spare; }
+    TimerScope scope;
+    int fired = 0;
+    scope.setTimeout(10, [&] { ++fired; });
+    auto o = std::make_shared<Container>();
+    TweenVars v;
+    v.x = 4;
+    Tween::to(o, 0.01, v);
+    rt->step();
+    EXPECT_EQ(fired, 1);
+    EXPECT_FLOAT_EQ(o->x, 4);
+    EXPECT_EQ(&rt->clock(), Clock::current());
+}
+
 TEST_F(RuntimeFixture, QuitStopsTheLoop) {
     rt->clock().setTimeout(100, [&] { rt->quit(3); });
     rt->runFrames(100);
