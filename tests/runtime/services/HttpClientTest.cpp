@@ -172,14 +172,16 @@ TEST_F(HttpClientTest, DroppedOrAbortedTransferNeverCallsBack) {
 
 TEST_F(HttpClientTest, CallbackMayDropTheClientsOtherTransfersAndItself) {
     Server s;
+    Silent silent;  // the second transfer cannot finish before the first one's callback drops it
     Outcome second;
     HttpClient::TransferHandle h2;
     HttpClient::TransferHandle h1 = http.get(
         s.url("/hello"), [&](const HttpClient::Response&) { h2.reset(); h1.reset(); }, {});
-    h2 = getInto(http, s.url("/hello"), second);
+    h2 = getInto(http, "http://127.0.0.1:" + std::to_string(silent.port) + "/", second, 200);
     drive(http, [&] { return !h1; });
-    for (int i = 0; i < 20; ++i) { http.wait(5); http.poll(); }
     EXPECT_FALSE(h1);
+    EXPECT_FALSE(http.busy());
+    for (int i = 0; i < 5; ++i) http.poll();
     EXPECT_FALSE(second.settled());
 }
 

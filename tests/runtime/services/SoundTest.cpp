@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "TestDir.h"
+#include "runtime/Clock.h"
 #include "runtime/Log.h"
+#include "runtime/Runtime.h"
 
 using rt::Sound;
 
@@ -146,6 +148,33 @@ TEST_F(SoundTest, WindowedRunWithoutARealDeviceKeepsBookkeeping) {
     EXPECT_EQ(done, 0);
     s.poll(401);
     EXPECT_EQ(done, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Inside a runtime, plays start at the runtime's clock and complete in the frame that reaches
+// start + duration x repeats.
+TEST(SoundInRuntime, CompletesOnTheVirtualClock) {
+    rt::Log::setQuiet(true);
+    kvtest::TestDir dir;
+    kvtest::writeWav(dir / "assets/sound/pop.wav", 200);
+    rt::Runtime::Options o;
+    o.assetDir = dir / "assets";
+    o.storageDir = dir / "storage";
+    o.documentsDir = dir / "docs";
+    rt::Runtime runtime(o);
+    runtime.runFor(100);
+    const double start = runtime.clock().now();
+    double doneAt = -1;
+    runtime.sound().play("pop", 2, 1, [&] { doneAt = runtime.clock().now(); });
+    EXPECT_EQ(runtime.sound().history().back().startMs, start);
+    runtime.runFor(350);  // whole frames: still short of start + 400
+    EXPECT_LT(doneAt, 0);
+    runtime.runFor(100);
+    EXPECT_GE(doneAt, start + 400);
+    EXPECT_LT(doneAt, start + 400 + rt::Runtime::FRAME_MS + 1e-6);
 }
 
 }  // namespace
