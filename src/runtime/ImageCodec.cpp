@@ -106,16 +106,37 @@ std::shared_ptr<BitmapData> ImageCodec::loadFile(const std::string& path) {
     return bmp;
 }
 
-std::optional<std::string> ImageCodec::encodeJpeg(const BitmapData& bmp, int quality) {
-    initImage();
+namespace {
+
+// JPEG has no alpha: flatten over white first, as a shared picture shows on a white page.
+SurfacePtr flattened(const BitmapData& bmp) {
     auto s = toSurface(bmp);
-    if (!s) return std::nullopt;
-    // JPEG has no alpha: flatten over white first, as a shared picture shows on a white page.
+    if (!s) return nullptr;
     SurfacePtr rgb(SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 24, SDL_PIXELFORMAT_RGB24));
-    if (!rgb) return std::nullopt;
+    if (!rgb) return nullptr;
     SDL_FillRect(rgb.get(), nullptr, SDL_MapRGB(rgb->format, 255, 255, 255));
     SDL_SetSurfaceBlendMode(s.get(), SDL_BLENDMODE_BLEND);
     SDL_BlitSurface(s.get(), nullptr, rgb.get(), nullptr);
+    return rgb;
+}
+
+}  // namespace
+
+bool ImageCodec::saveJpeg(const BitmapData& bmp, const std::string& path, int quality) {
+    initImage();
+    auto rgb = flattened(bmp);
+    if (!rgb) return false;
+    if (IMG_SaveJPG(rgb.get(), path.c_str(), std::clamp(quality, 1, 100)) != 0) {
+        Log::print("ImageCodec: cannot save " + path + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> ImageCodec::encodeJpeg(const BitmapData& bmp, int quality) {
+    initImage();
+    auto rgb = flattened(bmp);
+    if (!rgb) return std::nullopt;
     std::string out;
     Sint64 pos = 0;
     SDL_RWops* rw = StringSink::open(out, pos);

@@ -14,6 +14,7 @@ public:
     static std::optional<std::string> encodeJpeg(const BitmapData& bmp, int quality);
     static std::optional<std::string> encodePng(const BitmapData& bmp);
     static bool savePng(const BitmapData& bmp, const std::string& path);
+    static bool saveJpeg(const BitmapData& bmp, const std::string& path, int quality);  // quality 1..100
 };
 
 }  // namespace rt

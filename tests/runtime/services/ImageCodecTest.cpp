@@ -88,6 +88,11 @@ TEST(ImageCodecTest, FilesAndFailures) {
     auto back = ImageCodec::loadFile(dir / "shot.png");
     ASSERT_TRUE(back);
     EXPECT_EQ(back->pixels(), b.pixels());
+    ASSERT_TRUE(ImageCodec::saveJpeg(b, dir / "shot.jpg", 85));
+    auto jpg = ImageCodec::loadFile(dir / "shot.jpg");
+    ASSERT_TRUE(jpg);
+    EXPECT_LE(channelDiff(jpg->getPixel32(5, 40), b.getPixel32(5, 40)), 12);
+    EXPECT_FALSE(ImageCodec::saveJpeg(b, dir / "no/such/dir/x.jpg", 85));
     EXPECT_FALSE(ImageCodec::loadFile(dir / "none.png"));
     EXPECT_FALSE(ImageCodec::decode("definitely not an image"));
     EXPECT_FALSE(ImageCodec::decode(""));
