@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/Log.h"
-#if __has_include("runtime/Compositor.h")
 #include "runtime/Compositor.h"
-#define KV_HAVE_COMPOSITOR 1
-#endif
 
 namespace rt {
 
@@ -37,13 +33,7 @@ void BitmapData::fillRect(const Rect& r, std::uint32_t argb) {
 }
 
 void BitmapData::draw(const DisplayObject& source, const Matrix& matrix) {
-#ifdef KV_HAVE_COMPOSITOR
-    if (Compositor::drawToBitmap(*this, source, matrix)) touch();
-#else
-    (void)source;
-    (void)matrix;
-    Log::print("BitmapData.draw: no compositor in this build");
-#endif
+    Compositor::drawToBitmap(*this, source, matrix);  // it marks the pixels changed
 }
 
 }  // namespace rt
