@@ -35,7 +35,7 @@ def cell_centre(k, rc):
 
 
 def f(v):
-    return ("%.1f" % v).rstrip("0").rstrip(".")
+    return ("%.2f" % v).rstrip("0").rstrip(".")
 
 
 # ---------------------------------------------------------------- shared definitions
