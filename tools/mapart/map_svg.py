@@ -191,10 +191,11 @@ def building_art(n):
 
 def building_symbol(n):
     hw, h = SIZE[n]
-    glow = (f'<g kv:frame="2"><ellipse cx="0" cy="{f(-h * 0.45)}" rx="{f(hw + 30)}" ry="{f(h * 0.62)}" fill="url(#map_glow)"/>'
-            f'<ellipse cx="0" cy="-2" rx="{f(hw + 10)}" ry="16" fill="#fff3a0" opacity="0.9" {O2}/></g>')
-    spark = (f'<g kv:frame="2"><use href="#map.sparkle" x="{f(-hw + 6)}" y="{f(-h + 20)}"/>'
-             f'<use href="#map.sparkle" x="{f(hw - 4)}" y="{f(-h * 0.55)}" transform="scale(0.8)"/></g>')
+    glow = (f'<g kv:frame="2"><ellipse cx="0" cy="{f(-h * 0.45)}" rx="{f(hw + 34)}" ry="{f(h * 0.7)}" fill="url(#map_glow)"/>'
+            f'<ellipse cx="0" cy="-2" rx="{f(hw + 14)}" ry="20" fill="url(#map_sun)" {O}/></g>')
+    spark = (f'<g kv:frame="2"><use href="#map.sparkle" x="{f((-hw + 2) / 1.3)}" y="{f((-h + 16) / 1.3)}" transform="scale(1.3)"/>'
+             f'<use href="#map.sparkle" x="{f(hw + 2)}" y="{f(-h * 0.5)}"/>'
+             f'<use href="#map.sparkle" x="{f((-hw - 10) / 0.8)}" y="{f(-h * 0.3 / 0.8)}" transform="scale(0.8)"/></g>')
     return f'  <g kv:symbol="map.b{n}" kv:frames="2" id="map.b{n}">{glow}{building_art(n)}{spark}</g>\n'
 
 
@@ -459,9 +460,6 @@ def skin(name, k, rng):
 
     # ---- buildings behind the walkers
     o.append("    " + "".join(bld(n) for n in range(1, 8) if n not in IN_CONTAINER) + "\n")
-    # ---- the target marker, on the ground under the walkers
-    o.append('    <g kv:name="arrow" kv:visible="false"><use href="#map.arrow_ring" kv:name="a2"/>'
-             '<use href="#map.arrow_pin" kv:name="a1"/></g>\n')
     # ---- walkers and what they walk among, depth sorted by the robot
     cont = []
     items = [(bodies[n][1], bld(n)) for n in IN_CONTAINER]
@@ -474,6 +472,9 @@ def skin(name, k, rng):
                 f'<path d="M-26 0 L-26 -44 Q0 -66 26 -44 L26 0" fill="none" stroke="#a8703f" stroke-width="8" stroke-linecap="round"/>'
                 f'<path d="M-26 0 L-26 -44 Q0 -66 26 -44 L26 0" fill="none" {O2}/></g>')
     o.append('    <g kv:name="containerObject">' + "".join(cont) + '</g>\n')
+    # ---- the target marker, over the walkers so a building never hides it
+    o.append('    <g kv:name="arrow" kv:visible="false"><use href="#map.arrow_ring" kv:name="a2"/>'
+             '<use href="#map.arrow_pin" kv:name="a1"/></g>\n')
     # ---- tap areas (made invisible by the code; opaque art so they take presses)
     taps = []
     for n in range(1, 8):
