@@ -217,6 +217,8 @@ TEST_F(Toolkit, DebugConsoleKeepsTwentyLinesAndATapClearsIt) {
     EXPECT_FALSE(DebugText::I().field()->mouseEnabled);
     EXPECT_NEAR(DebugText::I().field()->fieldWidth, DebugText::I().field()->textWidth() + 10, 0.01);
     EXPECT_NEAR(DebugText::I().background()->scaleY, DebugText::I().field()->fieldHeight, 0.01);
+    DebugText::I().print("a", nullptr, true, 2.5);
+    EXPECT_EQ(DebugText::I().lines().back(), "a null true 2.5");
     DebugText::I().printLine("-", 3);
     EXPECT_EQ(DebugText::I().lines().back(), "---");
     rt::PointerEvent tap(rt::PointerEvent::CLICK, 0, 0);

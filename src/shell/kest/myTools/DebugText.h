@@ -3,6 +3,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <type_traits>
 
 #include "runtime/EventDispatcher.h"
 #include "shell/util/Singletons.h"
@@ -27,7 +28,7 @@ public:
     void print(const V&... values) {
         std::ostringstream s;
         bool first = true;
-        ((s << (first ? "" : " ") << values, first = false), ...);
+        ((s << (first ? "" : " "), put(s, values), first = false), ...);
         printText(s.str());
     }
     void printLine(const std::string& sign = "+", int len = 20);
@@ -39,6 +40,12 @@ public:
     void clear();
 
 private:
+    template <class V>
+    static void put(std::ostringstream& s, const V& v) {
+        if constexpr (std::is_same_v<V, std::nullptr_t>) s << "null";  // a value that is none
+        else if constexpr (std::is_same_v<V, bool>) s << (v ? "true" : "false");
+        else s << v;
+    }
     void addLine(const std::string& line);
     std::weak_ptr<rt::Container> root_;
     std::shared_ptr<rt::Shape> bg_;
