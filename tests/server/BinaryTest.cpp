@@ -1,0 +1,123 @@
+// The kelvanto-rankd program itself: --help, "listening on" with an ephemeral port, a clean
+// stop on SIGTERM, and a log that never holds a password or a login key.
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "runtime/Cipher.h"
+
+extern char** environ;
+
+namespace {
+
+// A child process with its stdout on a pipe; killed and reaped when it goes out of scope.
+struct Child {
+    pid_t pid = -1;
+    FILE* out = nullptr;
+
+    explicit Child(std::vector<std::string> args) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_adddup2(&fa, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&fa, fds[0]);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&fa);
+        close(fds[1]);
+        out = fdopen(fds[0], "r");
+    }
+    std::string line() {
+        char buf[512];
+        return out && std::fgets(buf, sizeof buf, out) ? std::string(buf) : std::string();
+    }
+    int stop(int sig) {
+        if (pid <= 0) return -1;
+        kill(pid, sig);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    ~Child() {
+        if (pid > 0) stop(SIGKILL);
+        if (out) std::fclose(out);
+    }
+};
+
+std::filesystem::path tempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "rankd-bin-XXXXXX").string();
+    return mkdtemp(tmpl.data()) ? std::filesystem::path(tmpl) : std::filesystem::path();
+}
+
+}  // namespace
+
+TEST(Binary, HelpNamesEveryOption) {
+    Child c({KV_RANKD_BINARY, "--help"});
+    std::string text;
+    for (std::string l = c.line(); !l.empty(); l = c.line()) text += l;
+    for (const char* opt : {"--listen", "--port", "--db", "--config", "--help"}) {
+        EXPECT_NE(text.find(opt), std::string::npos) << opt;
+    }
+    EXPECT_EQ(c.stop(0), 0);
+}
+
+TEST(Binary, ServesOnAnEphemeralPortAndLogsNoSecrets) {
+    auto dir = tempDir();
+    ASSERT_FALSE(dir.empty());
+    auto conf = dir / "rankd.conf";
+    auto log = dir / "rankd.log";
+    std::ofstream(conf) << "argon2_ops = 1\nargon2_mem = 8192\nlog = " << log.string() << "\n";
+    Child c({KV_RANKD_BINARY, "--port", "0", "--db", (dir / "rank.db").string(), "--config", conf.string()});
+    std::string first = c.line();
+    ASSERT_EQ(first.rfind("listening on 127.0.0.1:", 0), 0u) << first;
+    int port = std::stoi(first.substr(first.rfind(':') + 1));
+    ASSERT_GT(port, 0);
+
+    httplib::Client http("127.0.0.1", port);
+    auto health = http.Get("/health");
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 200);
+    auto call = [&](const nlohmann::json& j) {
+        auto content = rt::Cipher::encrypt(rt::Cipher::Algo::DES, j.dump(), "20397146").value();
+        auto res = http.Post("/api/Test.php", httplib::Params{{"content", content}});
+        return nlohmann::json::parse(rt::Cipher::decrypt(rt::Cipher::Algo::DES, res->body, "20397146").value());
+    };
+    auto reg = call({{"type", 1}, {"username", "sam@kv.test"}, {"passworld", "Secret77"}, {"playername", "Sam"}});
+    ASSERT_EQ(reg["state"], 0) << reg.dump();
+    call({{"type", 5}, {"username", "sam@kv.test"}, {"passworld", "Wrong777"}});
+    call({{"type", 3}, {"keyId", reg["Kid"]}, {"score", 9}, {"rankType", 1}, {"id", 50001}, {"override", false},
+          {"gameid", 50000}});
+    EXPECT_EQ(c.stop(SIGTERM), 0);
+
+    std::stringstream text;
+    text << std::ifstream(log).rdbuf();
+    std::string all = text.str();
+    for (const std::string& secret : {std::string("Secret77"), std::string("Wrong777"), reg["Kid"].get<std::string>(),
+                                     std::string("20397146")}) {
+        EXPECT_EQ(all.find(secret), std::string::npos) << secret;
+    }
+    int requests = 0;
+    std::istringstream lines(all);
+    for (std::string l; std::getline(lines, l);) {
+        auto j = nlohmann::json::parse(l, nullptr, false);
+        ASSERT_TRUE(j.is_object()) << l;
+        ASSERT_TRUE(j.contains("ts") && j.contains("event")) << l;
+        if (j["event"] == "request") ++requests;
+    }
+    EXPECT_EQ(requests, 3);
+    EXPECT_NE(all.find("\"event\":\"stopped\""), std::string::npos);
+    std::filesystem::remove_all(dir);
+}

@@ -1,0 +1,66 @@
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "RankConfig.h"
+
+using rankd::RankConfig;
+
+namespace {
+RankConfig::Args parse(std::vector<const char*> args, RankConfig& c, std::string& error) {
+    args.insert(args.begin(), "kelvanto-rankd");
+    return RankConfig::parseArgs(static_cast<int>(args.size()), args.data(), c, error);
+}
+}  // namespace
+
+TEST(RankConfig, CommandLineWinsOverTheFile) {
+    auto path = std::filesystem::temp_directory_path() / "rankd-config-test.conf";
+    {
+        std::ofstream f(path);
+        f << "# a comment\nport = 9000\ndb = from-file.db\nmax_rows = 30\n"
+             "achievement = 50001 50000 10 5 1 Ten Moles | mole\n";
+    }
+    RankConfig c;
+    std::string error;
+    ASSERT_EQ(parse({"--config", path.c_str(), "--port", "0", "--listen", "0.0.0.0"}, c, error),
+              RankConfig::Args::Run)
+        << error;
+    EXPECT_EQ(c.port, 0);
+    EXPECT_EQ(c.listen, "0.0.0.0");
+    EXPECT_EQ(c.db, "from-file.db");
+    EXPECT_EQ(c.maxRows, 30);
+    ASSERT_EQ(c.achievements.size(), 1u);
+    EXPECT_EQ(c.achievements[0].name, "Ten Moles");
+    EXPECT_EQ(c.achievements[0].exData, "mole");
+    EXPECT_EQ(c.achievements[0].maxPoint, 10);
+    std::filesystem::remove(path);
+}
+
+TEST(RankConfig, BadInputIsRefusedWithAReason) {
+    struct Case {
+        std::vector<const char*> args;
+        RankConfig::Args result;
+    } cases[] = {
+        {{"--help"}, RankConfig::Args::Help},
+        {{"--port", "70000"}, RankConfig::Args::Error},
+        {{"--port"}, RankConfig::Args::Error},
+        {{"--port", "12x"}, RankConfig::Args::Error},
+        {{"--bogus"}, RankConfig::Args::Error},
+        {{"--config", "/nonexistent/rankd.conf"}, RankConfig::Args::Error},
+        {{"--db", "x.db", "--port", "0"}, RankConfig::Args::Run},
+    };
+    for (const auto& c : cases) {
+        RankConfig config;
+        std::string error;
+        EXPECT_EQ(parse(c.args, config, error), c.result) << (c.args.empty() ? "" : c.args[0]);
+        if (c.result == RankConfig::Args::Error) {
+            EXPECT_FALSE(error.empty());
+        }
+    }
+    RankConfig config;
+    std::string error;
+    EXPECT_FALSE(config.set("achievement", "1 2 0 5 1 Zero max", error));
+    EXPECT_FALSE(config.set("nonsense", "1", error));
+    EXPECT_TRUE(config.set("rate_key_per_sec", "0", error));
+}
