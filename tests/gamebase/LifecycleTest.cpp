@@ -260,3 +260,22 @@ TEST_F(Lifecycle, ScenesMuteAndUnmuteOnTheHostsSleepAndWake) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Lifecycle, ARootDroppedWithoutDestroyDoesNotLeakIntoTheNext) {
+    auto first = std::make_shared<tiny::Zav_tiny>();
+    stage().addChild(first);
+    auto oldScene = SceneManager::I()->scene();
+    stage().removeChild(first.get());
+    first.reset();
+    auto second = std::make_shared<tiny::Zav_tiny>();
+    stage().addChild(second);
+    EXPECT_TRUE(oldScene->destored());
+    auto scene = SceneManager::I()->scene();
+    ASSERT_TRUE(scene);
+    EXPECT_NE(scene, oldScene);
+    EXPECT_TRUE(second->layer()->contains(scene->content().get()));
+}
+
+}  // namespace

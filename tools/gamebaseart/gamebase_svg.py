@@ -156,9 +156,9 @@ def main(path):
         return (
             f'    <g kv:frame="{f0}-{f0 + 9}" kv:tween="s:1>2.2 a:1>0"><circle r="96" fill="none" stroke="#ffffff" stroke-width="10"/></g>\n'
             f'    <g kv:frame="{f0}-{f1}" kv:tween="s:0.3>1.25">{badge(92, grad)}'
-            f'<text x="0" y="46" font-size="132" font-weight="bold" fill="{text_color}" text-anchor="middle" kv:width="180" kv:height="170">{label}</text></g>\n'
+            f'<text x="0" y="42" font-size="132" font-weight="bold" fill="{text_color}" text-anchor="middle" kv:width="180" kv:height="170">{label}</text></g>\n'
             f'    <g kv:frame="{f2}-{f3}" kv:tween="s:1.25>1">{badge(92, grad)}'
-            f'<text x="0" y="46" font-size="132" font-weight="bold" fill="{text_color}" text-anchor="middle" kv:width="180" kv:height="170">{label}</text></g>')
+            f'<text x="0" y="42" font-size="132" font-weight="bold" fill="{text_color}" text-anchor="middle" kv:width="180" kv:height="170">{label}</text></g>')
     sparkle = "".join(
         f'<path d="{star_path(14, 6)}" transform="rotate({a}) translate(0 -150)" fill="url(#gb_sun)" stroke="{OUT}" stroke-width="3"/>'
         for a in range(0, 360, 60))

@@ -34,7 +34,19 @@ GameMain::GameMain(std::string sound) : sound_(std::move(sound)) {
     });
 }
 
-GameMain::~GameMain() = default;
+namespace {
+// The root whose launch is running (inited, not yet destroyed); compared by address only.
+const GameMain* runningRoot = nullptr;
+}  // namespace
+
+GameMain::~GameMain() {
+    // Dropped without destroy(): its launch still holds layers inside this root. Release it now,
+    // while the layers' parent is still alive.
+    if (runningRoot == this) {
+        runningRoot = nullptr;
+        GameManager::I()->destoryGame();
+    }
+}
 
 void GameMain::onAdded() {
     if (added_) return;
@@ -44,6 +56,11 @@ void GameMain::onAdded() {
     const std::string cls = ::gamebase::className(typeid(*this));
     typeName = cls;
     if (name.empty()) name = cls;
+    if (SceneManager::peek() || BoxManager::peek() || GameBoxManager::peek()) {
+        // An earlier root was dropped without destroy(): its launch must not leak into this one.
+        rt::Log::print("gamebase: the previous game was not destroyed; releasing it now");
+        GameManager::I()->destoryGame();
+    }
     ImportLib lib;
     (void)lib;
     importSound();
@@ -64,6 +81,7 @@ void GameMain::init(const std::string& jobPath, const std::string& quePath, std:
         return;
     }
     inited_ = true;
+    runningRoot = this;
     AppVO::ROOT = self();
     if (auto* s = stage()) AppVO::STAGE = std::static_pointer_cast<rt::Stage>(s->self());
     AppVO::JOB_PATH = jobPath;
@@ -112,6 +130,7 @@ void GameMain::startGame() { Process::I()->start(); }
 void GameMain::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
+    if (runningRoot == this) runningRoot = nullptr;
     auto keep = self();  // the host may drop its last reference while the teardown runs
     GameManager::I()->destoryGame();
 }
