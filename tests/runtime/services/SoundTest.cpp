@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <thread>
+
 #include "TestDir.h"
 #include "runtime/Clock.h"
 #include "runtime/Log.h"
@@ -175,6 +178,58 @@ TEST(SoundInRuntime, CompletesOnTheVirtualClock) {
     runtime.runFor(100);
     EXPECT_GE(doneAt, start + 400);
     EXPECT_LT(doneAt, start + 400 + rt::Runtime::FRAME_MS + 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+// The mixer path, on SDL's disk driver with no delay: the audio thread renders as fast as it can,
+// so completions come from SDL_mixer itself without waiting on real time.
+class MixerSound : public SoundTest {
+protected:
+    void SetUp() override {
+        SoundTest::SetUp();
+        saved_ = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
+        ::setenv("SDL_AUDIODRIVER", "disk", 1);
+        ::setenv("SDL_DISKAUDIOFILE", (dir / "out.raw").c_str(), 1);
+        ::setenv("SDL_DISKAUDIODELAY", "0", 1);
+    }
+    void TearDown() override {
+        ::setenv("SDL_AUDIODRIVER", saved_.c_str(), 1);
+        ::unsetenv("SDL_DISKAUDIOFILE");
+        ::unsetenv("SDL_DISKAUDIODELAY");
+    }
+    // Polls until `done` or a bound on rounds; the disk driver needs no real time to pass.
+    template <class P>
+    static void pollUntil(Sound& s, P done) {
+        for (int i = 0; i < 200000 && !done(); ++i) {
+            s.poll(0);
+            std::this_thread::yield();
+        }
+    }
+    std::string saved_;
+};
+
+TEST_F(MixerSound, CompletionComesFromTheMixerAndStopStaysSilent) {
+    Sound s(dir.path(), false);
+    if (!s.mixerOpen()) GTEST_SKIP() << "no disk audio driver in this SDL";
+    int done = 0, stopped = 0;
+    auto endless = s.play("pop", -1, 1, [&] { ++stopped; });
+    auto twice = s.play("pop", 2, 0.5f, [&] { ++done; });
+    ASSERT_NE(twice, 0);
+    pollUntil(s, [&] { return done > 0; });
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(s.isPlaying(twice));
+    EXPECT_TRUE(s.isPlaying(endless));
+    s.stop(endless);
+    for (int i = 0; i < 1000; ++i) s.poll(0);
+    EXPECT_EQ(stopped, 0);
+    // Channels are reused after finishing: many short plays in a row all complete.
+    int many = 0;
+    for (int i = 0; i < 40; ++i) s.play("pop", 1, 1, [&] { ++many; });
+    pollUntil(s, [&] { return many == 40; });
+    EXPECT_EQ(many, 40);
 }
 
 }  // namespace
