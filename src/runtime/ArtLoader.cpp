@@ -612,7 +612,24 @@ private:
         for (auto d : root.select_nodes(".//*[local-name()='linearGradient' or local-name()='radialGradient' or "
                                         "local-name()='clipPath' or local-name()='pattern' or local-name()='filter']")) {
             auto n = d.node();
+            if (std::strstr(n.name(), "Gradient")) boundingBoxFractionsToPercent(n);
             if (auto id = n.attribute("id")) defs_[id.value()] = printNode(n);
+        }
+    }
+
+    // SVG reads unitless coordinates of an objectBoundingBox gradient as fractions of the box;
+    // SDL_image's rasteriser reads them as pixels (a 0..1 gradient becomes one flat colour). Percentages
+    // mean the same to both, so fractions are rewritten as percentages.
+    static void boundingBoxFractionsToPercent(pugi::xml_node n) {
+        if (std::strcmp(n.attribute("gradientUnits").value(), "userSpaceOnUse") == 0) return;
+        for (const char* name : {"x1", "y1", "x2", "y2", "cx", "cy", "r", "fx", "fy"}) {
+            auto a = n.attribute(name);
+            if (!a) continue;
+            std::string v = trim(a.value());
+            char* end = nullptr;
+            float f = std::strtof(v.c_str(), &end);
+            if (v.empty() || !end || *end) continue;  // already has a unit or a percent sign
+            a.set_value((std::to_string(f * 100) + "%").c_str());
         }
     }
 

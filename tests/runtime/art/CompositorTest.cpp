@@ -235,3 +235,14 @@ TEST_F(CompositorTest, TheFocusedInputFieldShowsACaret) {
     stage->setFocus(field);
     EXPECT_GT(darkInMiddle(), 20);
 }
+
+TEST_F(CompositorTest, BoundingBoxGradientsSpanTheirShape) {
+    ASSERT_TRUE(lib.loadModuleFromString(R"svg(<svg xmlns="http://www.w3.org/2000/svg" xmlns:kv="https://kelvanto.app/art">
+<defs><linearGradient id="gv" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#ff0000"/><stop offset="1" stop-color="#0000ff"/></linearGradient></defs>
+<g kv:symbol="grad"><rect width="10" height="60" fill="url(#gv)"/></g></svg>)svg", "grad.svg"));
+    auto g = lib.create("grad");
+    auto bd = draw(*g, 10, 60);
+    EXPECT_TRUE(near(bd, 5, 1, {250, 0, 5}, 20));   // red at the top
+    EXPECT_TRUE(near(bd, 5, 30, {128, 0, 128}, 20));
+    EXPECT_TRUE(near(bd, 5, 58, {5, 0, 250}, 20));  // blue at the bottom
+}
