@@ -12,6 +12,7 @@
 #include "runtime/Container.h"
 #include "runtime/Log.h"
 #include "runtime/Runtime.h"
+#include "runtime/Sound.h"
 #include "runtime/Stage.h"
 #include "shell/display/ui/map/Arrow.h"
 #include "shell/display/ui/map/Building.h"
@@ -24,6 +25,7 @@
 #include "shell/game/utils/Process.h"
 #include "shell/event/vo/ShowBoxEventVO.h"
 #include "shell/kest/myTools/ObjectPool.h"
+#include "shell/manager/VolumeManager.h"
 #include "shell/mobileTool/vo/AppVO.h"
 #include "shell/util/Singletons.h"
 #include "shell/vo/GameVO.h"
@@ -214,3 +216,14 @@ TEST_P(MapScreen, LeavingReturnsTheRobotToThePoolAndComingBackTakesItAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DeviceKinds, MapScreen, testing::Values(1u, 2u, 3u));
+
+TEST_P(MapScreen, PlaysItsMusicWhileShownAndStopsWhenLeft) {
+    open();
+    const auto& h = run_->sound().history();
+    ASSERT_FALSE(h.empty());
+    EXPECT_EQ(h.back().name, "sound_b_bg1");
+    EXPECT_EQ(h.back().loops, -1) << "repeats without end";
+    EXPECT_TRUE(VolumeManager::I().isPlaying("bg1"));
+    map->dispose();
+    EXPECT_FALSE(VolumeManager::I().isPlaying("bg1"));
+}
