@@ -16,6 +16,7 @@
 #include "gamebase/utils/ISound.h"
 #include "gamebase/utils/LangUtil.h"
 #include "gamebase/vo/AppVO.h"
+#include "runtime/ScriptRunner.h"
 #include "tiny/GameSingleton.h"
 #include "tiny/SceneGame.h"
 #include "tiny/Zav_tiny.h"
@@ -276,6 +277,30 @@ TEST_F(Lifecycle, ARootDroppedWithoutDestroyDoesNotLeakIntoTheNext) {
     ASSERT_TRUE(scene);
     EXPECT_NE(scene, oldScene);
     EXPECT_TRUE(second->layer()->contains(scene->content().get()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Lifecycle, AScriptPlaysTheGameByClassNamePaths) {
+    auto game = std::make_shared<tiny::Zav_tiny>();
+    stage().addChild(game);
+    rt::ScriptRunner script(runtime());
+    ASSERT_TRUE(script.loadString(R"(
+expect visible **/SceneCover/start_btn
+tap **/SceneCover/start_btn
+expect exists **/boxLayer/ReadyStart
+wait 5s
+tap **/SceneGame/hit_btn
+expect frame **/GameBox/back_btn 1
+wait 7s
+expect visible **/SceneEnd/cover_btn
+tap **/SceneEnd/cover_btn
+expect visible **/SceneCover
+)", "tiny.script"));
+    EXPECT_TRUE(script.run()) << script.error();
+    EXPECT_EQ(tiny::GameSingleton::I()->gameScore, 10);
 }
 
 }  // namespace
