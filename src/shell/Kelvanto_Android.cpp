@@ -205,7 +205,7 @@ void Kelvanto_Android::listFailed(const std::string& url) {
     text->fieldWidth = 660;
     text->fieldHeight = 220;
     text->x = w / 2 - 330;
-    text->y = h / 2 - 100;
+    text->y = h / 2 - 60;
     text->setText("游戏列表无法读取，请重新安装应用。\n" + url);
     screen->addChild(text);
     uiLayer->addChild(screen);

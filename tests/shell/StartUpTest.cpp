@@ -191,6 +191,17 @@ TEST_F(StartUp, BadOrMissingConfigurationLeavesDebugOff) {
     }
 }
 
+TEST_F(StartUp, UndecodableGameListStopsWithTheMessageToo) {
+    spit(root / "app" / "lib1" / "data" / "data.word", *rt::Cipher::encrypt(rt::Cipher::Algo::AES, kGameList,
+                                                                         "another_key_of_24_chars!"));
+    start();
+    runUntil(1100);
+    runtime->runFrames(3);
+    EXPECT_EQ(app->state(), Kelvanto_Android::Stage::ListFailed);
+    EXPECT_TRUE(app->uiLayer->findByName("LoadFailScreen"));
+    EXPECT_TRUE(GameVO::I().playList.empty());
+}
+
 TEST_F(StartUp, MissingGameListStopsWithAFullScreenMessageNamingTheFile) {
     fs::remove(root / "app" / "lib1" / "data" / "data.word");
     start();
