@@ -44,6 +44,7 @@ rankd::RankConfig benchConfig(const std::filesystem::path& dir) {
     c.argonMem = 8192;
     c.rateAddrPerSec = 0;  // all load comes from one address
     c.rateKeyPerSec = 0;
+    c.rateAuthPerSec = 0;
     return c;
 }
 

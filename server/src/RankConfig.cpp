@@ -92,6 +92,10 @@ bool RankConfig::set(const std::string& key, const std::string& value, std::stri
         ok = parseDouble(value, rateKeyPerSec);
     } else if (key == "rate_key_burst") {
         ok = parseDouble(value, rateKeyBurst);
+    } else if (key == "rate_auth_per_sec") {
+        ok = parseDouble(value, rateAuthPerSec);
+    } else if (key == "rate_auth_burst") {
+        ok = parseDouble(value, rateAuthBurst);
     } else if (key == "lock_account_failures") {
         ok = parseNumber(value, lockAccountFailures, 0, 1000000);
     } else if (key == "lock_account_seconds") {

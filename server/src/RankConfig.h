@@ -28,6 +28,8 @@ struct RankConfig {
     // Token buckets: sustained requests per second and burst; a rate of 0 turns the limit off.
     double rateAddrPerSec = 50, rateAddrBurst = 200;
     double rateKeyPerSec = 10, rateKeyBurst = 50;
+    // Register and login per address: each costs an argon2 hash, so far fewer are allowed.
+    double rateAuthPerSec = 1, rateAuthBurst = 20;
 
     int lockAccountFailures = 5, lockAccountSeconds = 60;
     int lockAddressFailures = 20, lockAddressSeconds = 60;

@@ -60,6 +60,7 @@ RankService::RankService(const RankConfig& config, NowFn now, ServerLog& log)
       hasher_(config.argonOps, config.argonMem),
       byAddress_(config.rateAddrPerSec, config.rateAddrBurst, now_),
       byKey_(config.rateKeyPerSec, config.rateKeyBurst, now_),
+      authByAddress_(config.rateAuthPerSec, config.rateAuthBurst, now_),
       lockout_(config.lockAccountFailures, config.lockAccountSeconds, config.lockAddressFailures,
                config.lockAddressSeconds, now_) {
     auto db = DbPool::open(config_.db);
@@ -89,11 +90,16 @@ std::optional<std::string> RankService::answerContent(std::string content, const
     std::int64_t type = 0;
     auto plain = rt::Cipher::decrypt(rt::Cipher::Algo::DES, content, config_.protocolKey);
     json request = plain ? json::parse(*plain, nullptr, false) : json();
-    if (!plain || request.is_discarded() || !request.is_object()) {
+    bool decoded = plain && !request.is_discarded() && request.is_object();
+    if (decoded) type = typeOf(request);
+    // Every post counts against its address, undecodable ones included.
+    bool allowed = byAddress_.allow(address) && ((type != 1 && type != 5) || authByAddress_.allow(address));
+    if (!allowed) {
+        answer = errorAnswer(type, code::TooOften);
+    } else if (!decoded) {
         answer = errorAnswer(0, code::InvalidRequest);
     } else {
-        type = typeOf(request);
-        answer = byAddress_.allow(address) ? handle(request, address) : errorAnswer(type, code::TooOften);
+        answer = handle(request, address);
     }
     if (log_.enabled()) {
         auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);

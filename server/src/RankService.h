@@ -59,6 +59,7 @@ private:
     PasswordHasher hasher_;
     RateLimiter byAddress_;
     RateLimiter byKey_;
+    RateLimiter authByAddress_;
     LoginLockout lockout_;
 };
 

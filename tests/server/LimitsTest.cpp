@@ -60,6 +60,30 @@ TEST_F(Limits, TooManyRequestsFromOneAddressGet10001) {
     EXPECT_EQ(call(probe)["error"], 10001);
 }
 
+TEST_F(Limits, LoginsAndRegistrationsHaveATighterAddressLimit) {
+    config.rateAuthPerSec = 1;
+    config.rateAuthBurst = 2;
+    start();
+    std::string key = registerPlayer("Ava");  // one of the two
+    EXPECT_EQ(call(login("ava@kv.test", "pass1234"))["state"], 0);
+    EXPECT_EQ(call(login("ava@kv.test", "pass1234"))["error"], 10001);
+    EXPECT_EQ(upload(key, 5)["state"], 0);  // other requests are not held back
+    EXPECT_EQ(callRaw("garbage")["error"], 1003);
+    nowMs += 1'000;
+    EXPECT_EQ(call(login("ava@kv.test", "pass1234"))["state"], 0);
+}
+
+TEST_F(Limits, UndecodablePostsCountAgainstTheAddress) {
+    config.rateAddrPerSec = 1;
+    config.rateAddrBurst = 2;
+    start();
+    EXPECT_EQ(callRaw("garbage")["error"], 1003);
+    EXPECT_EQ(callRaw("garbage")["error"], 1003);
+    json limited = callRaw("garbage");
+    EXPECT_EQ(limited["error"], 10001);
+    EXPECT_EQ(limited["type"], 0);
+}
+
 TEST_F(Limits, TooManyRequestsWithOneKeyGet10001) {
     config.rateKeyPerSec = 1;
     config.rateKeyBurst = 2;

@@ -19,6 +19,7 @@ void RankdFixture::SetUp() {
     config.argonMem = 8192;
     config.rateAddrPerSec = 0;
     config.rateKeyPerSec = 0;
+    config.rateAuthPerSec = 0;
 }
 
 void RankdFixture::TearDown() {
