@@ -127,6 +127,19 @@ TEST(SoundAssets, EveryAssetIsAudibleAndUnclipped) {
             sq += double(s) * s;
         }
         const double rms = std::sqrt(sq / p.samples.size()) / 32768.0;
+        // Brightness: the first difference of a sine at f has 2 sin(pi f / rate) times its level,
+        // so this is the level-weighted "typical" frequency; harsh buzzers sit far above 3 kHz.
+        double diff = 0, sum = 0;
+        for (size_t i = 1; i < p.samples.size(); ++i) {
+            const double d = double(p.samples[i]) - p.samples[i - 1];
+            diff += d * d;
+            sum += p.samples[i];
+        }
+        const double ratio = std::sqrt(diff / std::max(sq, 1.0));
+        const double brightHz = std::asin(std::min(1.0, ratio / 2)) * p.rate / 3.14159265358979;
+        EXPECT_LT(brightHz, 3000);
+        EXPECT_GT(brightHz, 60);  // audible on a tablet's small speakers
+        EXPECT_LT(std::abs(sum / p.samples.size()), 300);  // no DC offset
         EXPECT_EQ(atFull, 0);
         EXPECT_LT(peak, 32000);
         EXPECT_GT(peak, 8000);
@@ -135,6 +148,8 @@ TEST(SoundAssets, EveryAssetIsAudibleAndUnclipped) {
         if (name.find("bg") != std::string::npos) {
             EXPECT_LT(p.seconds(), 20.0);
             EXPECT_GT(p.seconds(), 8.0);
+            // The loop joins: the last sample leads into the first without a jump.
+            EXPECT_LT(std::abs(int(p.samples.back()) - int(p.samples.front())), 2000);
         } else {
             EXPECT_LT(p.seconds(), 5.0);
         }
