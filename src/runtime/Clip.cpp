@@ -31,10 +31,7 @@ struct Clip::Impl {
 Clip::Clip() : impl_(std::make_unique<Impl>()) {}
 
 Clip::Clip(std::shared_ptr<const SymbolDef> symbol) : symbol_(std::move(symbol)), impl_(std::make_unique<Impl>()) {
-    if (symbol_) {
-        name = {};
-        if (symbol_->mask) maskRect = symbol_->mask;
-    }
+    if (symbol_ && symbol_->mask) maskRect = symbol_->mask;
 }
 
 Clip::~Clip() = default;
@@ -255,7 +252,7 @@ void Clip::syncChildren(int frame) {
         if (o->parent() == this) {
             if (getChildIndex(o.get()) != i) setChildIndex(o.get(), i);
         } else {
-            addChildAt(o, i);
+            addChildAt(o, std::min(i, numChildren()));  // a REMOVED listener may have taken others off
         }
     }
 }

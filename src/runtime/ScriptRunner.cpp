@@ -19,6 +19,7 @@
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
 #include "runtime/backend/HeadlessBackend.h"
+#include "runtime/backend/WindowBackend.h"
 
 namespace rt {
 
@@ -408,6 +409,7 @@ bool ScriptRunner::execute(const Line& l, std::string& err) {
             return false;
         }
         Compositor* c = rt_.compositor();
+        if (auto* w = dynamic_cast<WindowBackend*>(rt_.backend()); !c && w) c = w->compositor();  // what the window shows
         if (!c) {
             err = "screenshot needs a renderer";
             return false;
