@@ -124,6 +124,7 @@ TEST_F(Overlay, SettingsBoxButtonsFollowTheOnlineParameters) {
         EXPECT_EQ(box->board_btn->content->mouseEnabled, c.board) << "a disabled button takes no taps";
         EXPECT_EQ(box->more_btn->enabled(), c.more);
         EXPECT_FLOAT_EQ(box->more_btn->content->alpha, c.more ? 1.0f : 0.5f);
+        EXPECT_EQ(box->more_btn->mc()->currentFrame(), c.more ? 1 : 3);
     }
     // The parameters arriving later refresh a built box once.
     auto& p = remote::RemoteParamsManager::I();

@@ -50,6 +50,7 @@ protected:
 }  // namespace
 
 TEST_F(StartUp, NormalRunShowsTheMovieWaitsAndEndsWithTheMapRequest) {
+    LoadUIManager::unbind("UIMap1");  // the request itself is what this test watches
     start();
     runtime->runFrames(2);
     ASSERT_EQ(app->state(), Kelvanto_Android::Stage::LayersBuilt);

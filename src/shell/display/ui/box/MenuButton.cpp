@@ -6,8 +6,6 @@ MenuButton::MenuButton(std::shared_ptr<rt::DisplayObject> skin) : TouchScreenBut
 
 void MenuButton::setEnabled(bool v) {
     TouchScreenButton::setEnabled(v);
-    // Disabled shows the up frame dimmed, not the selected frame.
-    if (!v) showFrame(1);
     if (content) content->alpha = v ? 1.0f : 0.5f;
 }
 
