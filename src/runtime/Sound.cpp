@@ -4,7 +4,9 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <set>
 
@@ -39,6 +41,26 @@ struct ChunkFree {
 bool validName(const std::string& n) {
     return !n.empty() && n.find('/') == std::string::npos && n.find('\\') == std::string::npos &&
            n.find("..") == std::string::npos && n.find('\0') == std::string::npos;
+}
+
+// Length of an Ogg Vorbis file without decoding it: the sample rate from the identification
+// header, the sample count from the granule position of the last page. 0 when not readable.
+double oggDurationMs(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string d((std::istreambuf_iterator<char>(in)), {});
+    auto le = [&](size_t at, int bytes) {
+        std::uint64_t v = 0;
+        for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(d[at + i]);
+        return v;
+    };
+    const size_t id = d.find("\x01vorbis");
+    if (d.compare(0, 4, "OggS") != 0 || id == std::string::npos || id + 16 > d.size()) return 0;
+    const std::uint64_t rate = le(id + 12, 4);
+    const size_t last = d.rfind("OggS");
+    if (rate == 0 || last + 14 > d.size()) return 0;
+    const std::uint64_t granule = le(last + 6, 8);
+    if (granule == ~std::uint64_t{0}) return 0;  // no page ends a packet: not a finished stream
+    return static_cast<double>(granule) * 1000.0 / static_cast<double>(rate);
 }
 
 }  // namespace
@@ -101,6 +123,13 @@ struct Sound::Impl {
             Mix_QuerySpec(&freq, &format, &channels);
             double frameBytes = double(SDL_AUDIO_BITSIZE(format) / 8) * channels;
             if (freq > 0 && frameBytes > 0) a.durationMs = a.chunk->alen / frameBytes / freq * 1000.0;
+            a.found = true;
+        } else if (path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0) {
+            a.durationMs = oggDurationMs(path);
+            if (a.durationMs <= 0) {
+                Log::print("Sound: cannot read the length of " + path);
+                return a;
+            }
             a.found = true;
         } else {
             // Without a mixer only the length is needed; WAV headers give it without decoding.

@@ -24,6 +24,41 @@ protected:
     kvtest::TestDir dir;
 };
 
+// The pages an Ogg Vorbis file of `samples` samples at 44100 Hz starts and ends with (enough for
+// reading its length; no audio in it).
+std::string oggOf(std::uint64_t samples) {
+    auto page = [](std::uint64_t granule, const std::string& body) {
+        std::string p = "OggS";
+        p += '\0';
+        p += '\x02';
+        for (int i = 0; i < 8; ++i) p += static_cast<char>((granule >> (8 * i)) & 0xff);
+        p += std::string(12, '\0');  // serial, sequence, checksum
+        p += '\x01';
+        p += static_cast<char>(body.size());
+        return p + body;
+    };
+    std::string id = "\x01vorbis";
+    id += std::string(4, '\0');  // version
+    id += '\x02';                  // channels
+    id += std::string("\x44\xac\x00\x00", 4);  // 44100
+    id += std::string(14, '\0');
+    return page(0, id) + page(samples, "audio");
+}
+
+TEST_F(SoundTest, KnowsTheLengthOfOggAssetsWithoutAMixer) {
+    kvtest::writeFile(dir / "tune.ogg", oggOf(44100 * 3 / 2));
+    kvtest::writeFile(dir / "broken.ogg", "OggS but nothing else");
+    Sound s(dir.path(), true);
+    EXPECT_NEAR(s.durationMs("tune"), 1500, 0.01);
+    EXPECT_FALSE(s.hasAsset("broken"));
+    int done = 0;
+    s.play("tune", 2, 1, [&] { ++done; });
+    s.poll(2999);
+    EXPECT_EQ(done, 0);
+    s.poll(3000);
+    EXPECT_EQ(done, 1);
+}
+
 TEST_F(SoundTest, KnowsAssetsAndTheirLength) {
     Sound s(dir.path(), true);
     EXPECT_TRUE(s.hasAsset("pop"));
