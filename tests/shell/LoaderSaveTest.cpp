@@ -116,3 +116,26 @@ TEST_F(Files, FilesLiveInTheirDirectoriesAndHandBackTheExtraDatum) {
     EXPECT_EQ(read, "文本");
     EXPECT_EQ(std::any_cast<int>(ex), 6);
 }
+
+TEST_F(Files, ReactionTimesAreSampledWithinLimitsKeptElevenAndSaved) {
+    auto& d = remote::DelayClickManager::I();
+    EXPECT_EQ(d.delay(), 1000);
+    auto sample = [&](double ms) {
+        d.start();
+        runUntil(runtime->clock().now() + ms);
+        d.stop();
+    };
+    sample(20);    // too quick to be a reaction
+    sample(6000);  // too slow
+    EXPECT_TRUE(d.data.empty());
+    for (int i = 0; i < 4; ++i) sample(400);
+    EXPECT_EQ(d.delay(), 1000) << "fewer than five samples";
+    sample(900);
+    EXPECT_EQ(d.data.size(), 5u);
+    EXPECT_NEAR(d.delay(), (4 * 400 + 900) / 5, 45);  // whole frames round each sample up
+    for (int i = 0; i < 10; ++i) sample(500);
+    EXPECT_EQ(d.data.size(), 11u);
+    auto record = SaveRecordVO::decode(slurp(mainSave()));
+    ASSERT_TRUE(record && record->clickData);
+    EXPECT_EQ(*record->clickData, d.data);
+}
