@@ -227,3 +227,37 @@ TEST_P(MapScreen, PlaysItsMusicWhileShownAndStopsWhenLeft) {
     map->dispose();
     EXPECT_FALSE(VolumeManager::I().isPlaying("bg1"));
 }
+
+TEST_P(MapScreen, AFingerOnOpenGroundWalksThereThroughAScaledRoot) {
+    // The app stretches its root to the device: presses arrive in stage pixels.
+    auto root = std::make_shared<rt::Container>();
+    root->scaleX = root->scaleY = 0.5f;
+    root->x = 40;
+    run_->stage().addChild(root);
+    map = std::make_shared<UIMap1>(run_->art().create(UIMap1::skinName(GetParam())));
+    root->addChild(map);
+    map->show(0, [] {});
+    // An open cell away from every tap area, where a finger meets the ground itself.
+    MapVO goal{-1, -1};
+    rt::Point at;
+    for (int r = map->row - 1; r >= 0 && goal.row < 0; --r)
+        for (int c = 0; c < map->col; ++c) {
+            if (map->range->map[r][c] || MapVO(r, c).equal(robotCell())) continue;
+            at = map->localToGlobal(map->range->index2Point({r, c}));
+            auto hit = run_->stage().hitTarget(at.x, at.y);
+            if (hit && hit == map->range->content()) {
+                goal = {r, c};
+                break;
+            }
+        }
+    ASSERT_GE(goal.row, 0);
+    run_->stage().pointerDown(at.x, at.y);
+    run_->stage().pointerUp(at.x, at.y);
+    ASSERT_TRUE(map->robot->walking());
+    EXPECT_TRUE(map->arrow->shown());
+    walk();
+    EXPECT_TRUE(robotCell().equal(goal)) << robotCell().toString() << " vs " << goal.toString();
+    EXPECT_EQ(map->buildingID, 0);
+    EXPECT_EQ(GameVO::I().curGameID, 0) << "open ground opens no game";
+    EXPECT_FALSE(map->arrow->shown());
+}
