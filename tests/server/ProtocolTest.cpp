@@ -253,7 +253,8 @@ TEST_F(Protocol, BadInputIsAnsweredNeverStored) {
         {"missing score", without("score"), 3},
         {"missing key", without("keyId"), 3},
         {"key as number", with("keyId", 5), 3},
-        {"deeply nested", content(json::parse(std::string(20000, '[') + std::string(20000, ']'))), 0},
+        {"deeply nested", rt::Cipher::encrypt(rt::Cipher::Algo::DES, std::string(20000, '[') + std::string(20000, ']'),
+                                              config.protocolKey).value(), 0},
     };
     for (const auto& c : cases) {
         json a = callRaw(c.content);
