@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "runtime/Base64.h"
@@ -65,7 +67,7 @@ protected:
 
     void SetUp() override {
         root = fs::temp_directory_path() /
-               ("kv_shell_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ("kv_shell_" + std::to_string(::getpid()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "app");
