@@ -158,7 +158,7 @@ void DisplayObject::onListenerCountChanged(const std::string& type) {
     if (type != Event::ENTER_FRAME) return;
     bool listening = hasEventListener(type);
     if (listening && !frameEntry_) {
-        if (auto* reg = FrameRegistry::current()) frameEntry_ = reg->add(this);
+        frameEntry_ = FrameRegistry::enlist(this);
     } else if (!listening && frameEntry_) {
         frameEntry_->object = nullptr;
         frameEntry_.reset();

@@ -9,14 +9,31 @@ namespace rt {
 
 namespace {
 FrameRegistry* g_current = nullptr;
+std::vector<std::shared_ptr<FrameEntry>>& pending() {
+    static std::vector<std::shared_ptr<FrameEntry>> list;
+    return list;
+}
 
 }  // namespace
 
 FrameRegistry::FrameRegistry() {
-    if (!g_current) g_current = this;  // the runtime makes its own current explicitly
+    if (!g_current) makeCurrent();  // the runtime makes its own current explicitly
 }
 
-void FrameRegistry::makeCurrent() { g_current = this; }
+void FrameRegistry::makeCurrent() {
+    g_current = this;
+    for (auto& e : pending())
+        if (e->object) entries_.push_back(e);
+    pending().clear();
+}
+
+std::shared_ptr<FrameEntry> FrameRegistry::enlist(DisplayObject* o) {
+    if (g_current) return g_current->add(o);
+    auto e = std::make_shared<FrameEntry>();
+    e->object = o;
+    pending().push_back(e);
+    return e;
+}
 
 FrameRegistry::~FrameRegistry() {
     if (g_current == this) g_current = nullptr;

@@ -26,6 +26,8 @@ public:
     void makeCurrent();  // a new instance is current only when there was none
 
     std::shared_ptr<FrameEntry> add(DisplayObject* o);
+    // Registers with the current registry, or, before there is one, with the first that becomes current.
+    static std::shared_ptr<FrameEntry> enlist(DisplayObject* o);
     void enterFrame();               // objects registering during the broadcast wait for the next one
     int listenerCount() const;
 

@@ -141,6 +141,16 @@ TEST_F(RuntimeFixture, QuitStopsTheLoop) {
     EXPECT_EQ(rt->frameCount(), 3u);
 }
 
+TEST(RuntimeLifetime, ListenersAddedBeforeTheRuntimeGetFrameTicks) {
+    auto early = std::make_shared<Container>();
+    int ticks = 0;
+    early->addEventListener(Event::ENTER_FRAME, [&](Event&) { ++ticks; });
+    TempDirs dirs;
+    Runtime rt(dirs.options());
+    rt.runFrames(3);
+    EXPECT_EQ(ticks, 3);
+}
+
 TEST(RuntimeLifetime, ASecondRuntimeAfterTheFirstWorks) {
     auto survivor = std::make_shared<Container>();
     int oldTimer = 0;
