@@ -69,6 +69,9 @@ bool RankConfig::set(const std::string& key, const std::string& value, std::stri
     } else if (key == "protocol_key") {
         ok = !value.empty();
         protocolKey = value;
+    } else if (key == "protocol_mode") {
+        ok = value == "cbc" || value == "ecb";
+        if (ok) protocolMode = value;
     } else if (key == "body_limit") {
         ok = parseNumber<std::size_t>(value, bodyLimit, 1024, 64u * 1024u * 1024u);
     } else if (key == "threads") {

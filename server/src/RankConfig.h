@@ -15,6 +15,7 @@ struct RankConfig {
     int port = 8787;
     std::string db = "rank.db";
     std::string protocolKey = "20397146";  // shared with the client; never logged
+    std::string protocolMode = "cbc";      // DES block mode of the protocol: "cbc" or "ecb"
     std::size_t bodyLimit = 64 * 1024;
     int threads = 64;
     int maxRows = 100;

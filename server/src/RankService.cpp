@@ -88,7 +88,7 @@ std::optional<std::string> RankService::answerContent(std::string content, const
     }
     json answer;
     std::int64_t type = 0;
-    auto plain = rt::Cipher::decrypt(rt::Cipher::Algo::DES, content, config_.protocolKey);
+    auto plain = rt::Cipher::decrypt(rt::Cipher::Algo::DES, content, config_.protocolKey, config_.protocolMode);
     json request = plain ? json::parse(*plain, nullptr, false) : json();
     bool decoded = plain && !request.is_discarded() && request.is_object();
     if (decoded) type = typeOf(request);
@@ -110,7 +110,7 @@ std::optional<std::string> RankService::answerContent(std::string content, const
                                {"us", us.count()}});
     }
     return rt::Cipher::encrypt(rt::Cipher::Algo::DES, answer.dump(-1, ' ', false, json::error_handler_t::replace),
-                               config_.protocolKey);
+                               config_.protocolKey, config_.protocolMode);
 }
 
 json RankService::handle(const json& request, const std::string& address) {

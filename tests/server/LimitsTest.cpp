@@ -1,4 +1,5 @@
 #include "RankdFixture.h"
+#include "runtime/Cipher.h"
 
 using nlohmann::json;
 
@@ -100,4 +101,14 @@ TEST_F(Limits, TooManyRequestsWithOneKeyGet10001) {
     EXPECT_EQ(upload(std::string(64, 'f'), 1)["error"], 12001);
     EXPECT_EQ(upload(std::string(64, 'f'), 1)["error"], 12001);
     EXPECT_EQ(upload(std::string(64, 'f'), 1)["error"], 10001);
+}
+
+// Not a limit, but a setting of the wrapping: the other block mode and another key.
+TEST_F(Limits, ProtocolKeyAndModeAreSettings) {
+    config.protocolKey = "86420135";
+    config.protocolMode = "ecb";
+    start();
+    EXPECT_EQ(call(login("nobody@kv.test", "pass1234"))["error"], 12001);
+    auto cbc = rt::Cipher::encrypt(rt::Cipher::Algo::DES, login("nobody@kv.test", "pass1234").dump(), "86420135");
+    EXPECT_EQ(callRaw(cbc.value())["error"], 1003);
 }

@@ -44,13 +44,13 @@ void RankdFixture::restart() {
 }
 
 std::string RankdFixture::encrypt(const json& request) {
-    auto c = rt::Cipher::encrypt(rt::Cipher::Algo::DES, request.dump(), config.protocolKey);
+    auto c = rt::Cipher::encrypt(rt::Cipher::Algo::DES, request.dump(), config.protocolKey, config.protocolMode);
     EXPECT_TRUE(c.has_value());
     return c.value_or("");
 }
 
 json RankdFixture::decodeAnswer(const std::string& body) {
-    auto plain = rt::Cipher::decrypt(rt::Cipher::Algo::DES, body, config.protocolKey);
+    auto plain = rt::Cipher::decrypt(rt::Cipher::Algo::DES, body, config.protocolKey, config.protocolMode);
     if (!plain) {
         ADD_FAILURE() << "answer does not decrypt: " << body;
         return json();
