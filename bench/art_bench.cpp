@@ -113,6 +113,7 @@ void VersusBareSDL(benchmark::State& state) {
         SDL_RenderClear(r);
         for (const auto& b : bare) {
             SDL_SetTextureAlphaMod(b.tex, 255);
+            SDL_SetTextureScaleMode(b.tex, b.angle == 0 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);  // as the compositor does
             if (b.angle == 0) SDL_RenderCopyF(r, b.tex, nullptr, &b.dst);
             else SDL_RenderCopyExF(r, b.tex, nullptr, &b.dst, b.angle, nullptr, SDL_FLIP_NONE);
         }

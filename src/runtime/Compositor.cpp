@@ -172,12 +172,16 @@ void Compositor::drawNode(const DisplayObject& o, const Matrix& m, float alpha, 
     if (o.maskRect) SDL_RenderSetClipRect(renderer_, outer);
 }
 
-void Compositor::blit(SDL_Texture* tex, const Rect& local, const Matrix& m, float alpha) {
+void Compositor::blit(SDL_Texture* tex, const Rect& local, const Matrix& m, float alpha, bool smooth) {
     Uint8 a8 = Uint8(std::clamp(alpha, 0.f, 1.f) * 255.f + 0.5f);
     if (a8 == 0) return;
     SDL_SetTextureAlphaMod(tex, a8);
     ++drawCalls_;
-    if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f) {
+    bool axisAligned = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
+    // Scaled between raster steps, art is filtered; the software renderer's smooth rotation costs about
+    // five times the plain one, so rotated draws stay unfiltered.
+    SDL_SetTextureScaleMode(tex, smooth && axisAligned ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    if (axisAligned) {
         float x0 = m.a * local.x + m.tx, x1 = m.a * local.right() + m.tx;
         float y0 = m.d * local.y + m.ty, y1 = m.d * local.bottom() + m.ty;
         int flip = SDL_FLIP_NONE;
@@ -308,8 +312,7 @@ void Compositor::drawBitmap(const Bitmap& b, const Matrix& m, float alpha) {
         bt.version = data->version();
     }
     bt.lastUse = frame_;
-    SDL_SetTextureScaleMode(bt.texture.get(), b.smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    blit(bt.texture.get(), {0, 0, float(data->width()), float(data->height())}, m, alpha);
+    blit(bt.texture.get(), {0, 0, float(data->width()), float(data->height())}, m, alpha, b.smoothing);
 }
 
 bool Compositor::readPixels(BitmapData& out) {

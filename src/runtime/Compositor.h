@@ -57,7 +57,7 @@ private:
     void drawShape(const Shape& s, const Matrix& m, float alpha);
     void drawText(const TextField& t, const Matrix& m, float alpha);
     void drawBitmap(const Bitmap& b, const Matrix& m, float alpha);
-    void blit(SDL_Texture* tex, const Rect& local, const Matrix& m, float alpha);
+    void blit(SDL_Texture* tex, const Rect& local, const Matrix& m, float alpha, bool smooth = true);
 
     std::weak_ptr<Stage> stage_;  // the runtime's; the compositor never keeps it alive
     SDL_Renderer* renderer_;
