@@ -138,6 +138,17 @@ TEST_F(HttpClientTest, RefusedPortFails) {
     EXPECT_NE(o.error->find("refused"), std::string::npos) << *o.error;
 }
 
+TEST_F(HttpClientTest, UnknownHostIsUnreachable) {
+    Outcome o;
+    auto h = getInto(http, "http://kelvanto-test.invalid/", o, 3000);  // .invalid never resolves
+    drive(http, [&] { return o.settled(); });
+    ASSERT_TRUE(o.error);
+    EXPECT_FALSE(o.response);
+    // A machine without a resolver may only give up at the time-out.
+    EXPECT_TRUE(o.error->find("unreachable") != std::string::npos || o.error->find("timed out") != std::string::npos)
+        << *o.error;
+}
+
 TEST_F(HttpClientTest, SilentServerTimesOut) {
     Silent s;
     Outcome o;
