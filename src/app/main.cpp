@@ -51,7 +51,9 @@ bool parseSize(const std::string& s, int& w, int& h) {
     if (x == std::string::npos) return false;
     char* e1 = nullptr;
     char* e2 = nullptr;
-    long a = std::strtol(s.substr(0, x).c_str(), &e1, 10), b = std::strtol(s.substr(x + 1).c_str(), &e2, 10);
+    // The parts must outlive the end pointers that strtol leaves in them.
+    const std::string ws = s.substr(0, x), hs = s.substr(x + 1);
+    long a = std::strtol(ws.c_str(), &e1, 10), b = std::strtol(hs.c_str(), &e2, 10);
     if (*e1 || *e2 || a < 64 || b < 64 || a > 8192 || b > 8192) return false;
     w = int(a);
     h = int(b);
