@@ -261,3 +261,22 @@ TEST_P(MapScreen, AFingerOnOpenGroundWalksThereThroughAScaledRoot) {
     EXPECT_EQ(GameVO::I().curGameID, 0) << "open ground opens no game";
     EXPECT_FALSE(map->arrow->shown());
 }
+
+TEST_P(MapScreen, TapsOffTheGridOrOnTheRobotsOwnCellMoveNothing) {
+    open();
+    const MapVO start = robotCell();
+    const float w = map->range->dx * map->col, h = map->range->dy * map->row;
+    for (rt::Point p : {rt::Point{w + 5, h / 2}, rt::Point{w / 2, h + 5}, rt::Point{w * 3, h * 3}}) {
+        map->pressGround(p);
+        EXPECT_FALSE(map->robot->walking()) << p.x << "," << p.y;
+        EXPECT_FALSE(map->arrow->shown());
+    }
+    EXPECT_TRUE(reached.empty());
+    // The robot's own cell: a one-cell walk that ends at once and opens nothing.
+    map->pressGround({map->robot->x, map->robot->y});
+    EXPECT_FALSE(map->robot->walking());
+    EXPECT_EQ(reached.size(), 1u);
+    EXPECT_FALSE(map->arrow->shown()) << "shown and hidden again on the spot";
+    EXPECT_TRUE(robotCell().equal(start));
+    EXPECT_EQ(GameVO::I().curGameID, 0);
+}
