@@ -355,14 +355,16 @@ def skin(name, k, rng):
     for n in range(1, 8):
         x, y = cells[n - 1]
         hw, h = SIZE[n]
-        sc = s * (0.72 if y < 0.12 * H else 1.0)  # the top row has less room above its door
+        top = y < 0.12 * H  # the top row has less room above its door: smaller, and set a little lower
+        sc = s * (0.86 if top else 1.0)
+        lift = 18 if top else 0  # the robot then stands on the building's doorstep
         ax = min(max(x, hw * sc + 14), W - hw * sc - 14)  # the art stays on screen; its door may sit beside the cell
-        bodies[n] = (ax, y, hw * sc, h * sc, sc)
+        bodies[n] = (ax, y + lift, hw * sc, h * sc, sc, lift)
 
     def clear_of(px, py, r):
         if any(math.dist((px, py), q) < r + 22 for q in samples):
             return False
-        for (x, y, hw, h, _) in bodies.values():
+        for (x, y, hw, h, _, _) in bodies.values():
             # the tree's canopy reaches ~100 px above its foot
             if x - hw - r - 10 < px < x + hw + r + 10 and y - h - 10 < py and py - 100 < y + 16:
                 return False
@@ -376,7 +378,7 @@ def skin(name, k, rng):
         for px in range(80, W - 80, 12):
             room = min(min(math.dist((px, py), q) for q in samples),
                        min(math.hypot(max(abs(px - x) - hw, 0), max(abs(py - (y - h / 2)) - h / 2, 0))
-                           for (x, y, hw, h, _) in bodies.values()))
+                           for (x, y, hw, h, _, _) in bodies.values()))
             room = min(room, px - 10, W - 10 - px, H - 10 - py)
             if best is None or room > best[0]:
                 best = (room, px, py)
@@ -444,8 +446,8 @@ def skin(name, k, rng):
     # ---- walkable range: the whole map, less the pond, the building bodies and the tree trunks
     rg = [f'<rect x="0" y="0" width="{W}" height="{H}" fill="#7ccf5a"/>']
     rg.append(f'<ellipse cx="{f(pond[0])}" cy="{f(pond[1])}" rx="{f(pond[2] + 6)}" ry="{f(pond[3] + 6)}" fill="#ffffff"/>')
-    for (x, y, hw, h, _) in bodies.values():
-        rg.append(f'<rect x="{f(x - hw * 0.8)}" y="{f(y - h * 0.9)}" width="{f(hw * 1.6)}" height="{f(h * 0.9 - 20 * s)}" fill="#ffffff"/>')
+    for (x, y, hw, h, _, lift) in bodies.values():
+        rg.append(f'<rect x="{f(x - hw * 0.8)}" y="{f(y - h * 0.9)}" width="{f(hw * 1.6)}" height="{f(h * 0.9 - 20 * s - lift)}" fill="#ffffff"/>')
     for kind, px, py in trees:
         r = 16 if kind == "bush" else 14
         rg.append(f'<ellipse cx="{f(px)}" cy="{f(py - 6)}" rx="{r + 6}" ry="{r}" fill="#ffffff"/>')
@@ -454,7 +456,7 @@ def skin(name, k, rng):
     o.append('    <g kv:name="range" opacity="0">' + "".join(rg) + '</g>\n')
 
     def bld(n):
-        x, y, hw, h, sc = bodies[n]
+        x, y, hw, h, sc, _ = bodies[n]
         tr = f' transform="scale({f(sc)})"' if sc != 1 else ""
         return f'<use href="#map.b{n}" kv:name="b{n}" kv:play="stop" x="{f(x / sc)}" y="{f((y - 4) / sc)}"{tr}/>'
 
@@ -478,7 +480,7 @@ def skin(name, k, rng):
     # ---- tap areas (made invisible by the code; opaque art so they take presses)
     taps = []
     for n in range(1, 8):
-        x, y, hw, h, _ = bodies[n]
+        x, y, hw, h, _, _ = bodies[n]
         taps.append(f'<g kv:name="c{n}" opacity="0"><rect x="{f(x - hw - 6)}" y="{f(y - h - 8)}" width="{f(2 * hw + 12)}" '
                     f'height="{f(h + 26)}" rx="18" fill="#ff7a59"/></g>')
     taps.append(f'<g kv:name="doorHot" opacity="0"><rect x="{f(door[0] - 30)}" y="{f(door[1] - 60)}" width="60" height="70" rx="12" fill="#9b7bff"/></g>')
@@ -515,8 +517,8 @@ def check(name, k, info):
             return True
         if ((px - pond[0]) / (pond[2] + 6)) ** 2 + ((py - pond[1]) / (pond[3] + 6)) ** 2 < 1:
             return True
-        for (x, y, hw, h, sc) in info["bodies"].values():
-            if x - hw * 0.8 <= px <= x + hw * 0.8 and y - h * 0.9 <= py <= y - 20 * k["s"]:
+        for (x, y, hw, h, sc, lift) in info["bodies"].values():
+            if x - hw * 0.8 <= px <= x + hw * 0.8 and y - h * 0.9 <= py <= y - 20 * k["s"] - lift:
                 return True
         for kind, tx, ty in info["trees"]:
             r = 16 if kind == "bush" else 14
