@@ -30,8 +30,17 @@ void Log::print(const std::string& line) {
         }
         sink = sinkRef();
     }
-    // Called outside the lock: an overlay sink may print itself.
-    if (sink) sink(line);
+    // Called outside the lock; a sink that logs while showing a line only reaches stderr, never
+    // itself again.
+    thread_local bool inSink = false;
+    if (sink && !inSink) {
+        inSink = true;
+        try {
+            sink(line);
+        } catch (...) {
+        }
+        inSink = false;
+    }
 }
 
 void Log::setSink(Sink sink) {
