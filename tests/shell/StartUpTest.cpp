@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 
 #include "rank/manager/RankManager.h"
+#include "remote/manager/RemoteParamsManager.h"
 #include "runtime/Clip.h"
 #include "shell/Kelvanto_Android.h"
 #include "shell/display/ui/UISubLevel.h"
@@ -284,4 +285,21 @@ TEST_F(StartUp, WithoutOrientationSupportTheEntryRunsTheFirstStartItself) {
     runUntil(1100);
     EXPECT_GE(static_cast<int>(app->state()), static_cast<int>(Kelvanto_Android::Stage::ScreenSetUp));
     EXPECT_FALSE(AppVO::ANDROID) << "no key manager either";
+}
+
+TEST_F(StartUp, WithoutTheLeaderboardNoBoardAndWithAPromotionListThePromotionStarts) {
+    auto& params = remote::RemoteParamsManager::I();
+    params.useRank = false;
+    params.spread = "7|http://example.org/a.png|http://example.org";
+    params.spreadCountPerDay = 3;
+    start();
+    runUntil(1100);
+    runtime->runFrames(3);
+    runUntil(runtime->clock().now() + 3100);
+    ASSERT_EQ(app->state(), Kelvanto_Android::Stage::ServicesReady);
+    EXPECT_FALSE(rank::RankManager::I().hasInit());
+    EXPECT_TRUE(rank::RankManager::I().boards().empty());
+    ASSERT_TRUE(spread::SpreadManager::I().hasInit());
+    EXPECT_EQ(spread::SpreadManager::I().dataStr, params.spread);
+    EXPECT_EQ(spread::SpreadManager::I().totolCount, 3);
 }

@@ -89,6 +89,23 @@ TEST_F(Toolkit, ListTools) {
     EXPECT_DOUBLE_EQ(MyMaths::limitIn(7, 0, 5), 5);
 }
 
+TEST_F(Toolkit, ChangeCoorToIsTheDifferenceOfGlobalOrigins) {
+    auto a = std::make_shared<rt::Container>(), b = std::make_shared<rt::Container>();
+    auto outer = std::make_shared<rt::Container>();
+    outer->x = 100;
+    outer->scaleX = 2;
+    a->x = 10;
+    a->y = 5;
+    outer->addChild(a);
+    runtime->stage().addChild(outer);
+    b->x = 30;
+    b->y = 40;
+    runtime->stage().addChild(b);
+    auto d = MyMaths::changeCoorTo(*a, *b);
+    EXPECT_FLOAT_EQ(d.x, 100 + 20 - 30);
+    EXPECT_FLOAT_EQ(d.y, 5 - 40);
+}
+
 TEST_F(Toolkit, AutoFixSize) {
     rt::Container c;
     MyMaths::autoFixSize(c, 1280, 800, 1024, 768, 0, 0, true);
