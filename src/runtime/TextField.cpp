@@ -197,10 +197,13 @@ int TextField::numLines() const {
 }
 
 void TextField::layout() const {
-    if (laidOutVersion_ == version_ && laidOutWidth_ == fieldWidth && laidOutWrap_ == wordWrap) return;
+    if (laidOutVersion_ == version_ && laidOutWidth_ == fieldWidth && laidOutWrap_ == wordWrap &&
+        laidOutPassword_ == displayAsPassword)
+        return;
     laidOutVersion_ = version_;
     laidOutWidth_ = fieldWidth;
     laidOutWrap_ = wordWrap;
+    laidOutPassword_ = displayAsPassword;
     lines_.clear();
 
     FontCache& fc = FontCache::shared();

@@ -73,7 +73,7 @@ private:
     mutable float textW_ = 0, textH_ = 0, lineH_ = 0;
     mutable std::uint64_t laidOutVersion_ = 0;
     mutable float laidOutWidth_ = -1;
-    mutable bool laidOutWrap_ = false;
+    mutable bool laidOutWrap_ = false, laidOutPassword_ = false;
 };
 
 using TextFieldPtr = std::shared_ptr<TextField>;

@@ -171,3 +171,26 @@ TEST_F(StageInput, InputFieldTakesFocusOnPressAndReceivesText) {
     stage->pointerDown(50, 50);  // pressing elsewhere takes focus away
     EXPECT_EQ(stage->focus(), nullptr);
 }
+
+TEST_F(StageInput, FocusEventsAndCancelledTyping) {
+    auto field = std::make_shared<TextField>();
+    field->type = TextField::Type::Input;
+    stage->addChild(field);
+    std::vector<std::string> log;
+    for (auto* o : {static_cast<DisplayObject*>(field.get()), static_cast<DisplayObject*>(a.get())}) {
+        o->addEventListener(Event::FOCUS_IN, [&log, o](Event& e) { if (e.target == o) log.push_back("in"); });
+        o->addEventListener(Event::FOCUS_OUT, [&log, o](Event& e) { if (e.target == o) log.push_back("out"); });
+    }
+    stage->setFocus(field);
+    stage->setFocus(field);  // no change, no events
+    field->addEventListener(TextInputEvent::TEXT_INPUT, [](Event& e) { e.preventDefault(); });
+    stage->textInput("blocked");
+    EXPECT_EQ(field->text(), "");
+    stage->setFocus(a);
+    EXPECT_EQ(log, (std::vector<std::string>{"in", "out", "in"}));
+    stage->removeChild(a.get());
+    int keys = 0;
+    a->addEventListener(KeyboardEvent::KEY_UP, [&](Event&) { ++keys; });
+    stage->keyUp(65);  // the focused object left the stage: keys go to the stage
+    EXPECT_EQ(keys, 0);
+}

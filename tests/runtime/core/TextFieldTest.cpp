@@ -148,6 +148,8 @@ TEST(TextField, PasswordMasksEveryCodePoint) {
     EXPECT_EQ(t->displayText(), "****");
     EXPECT_EQ(texts(*t), (std::vector<std::string>{"****"}));
     EXPECT_EQ(t->text(), "密码42");
+    t->displayAsPassword = false;  // switching the mask lays the text out again
+    EXPECT_EQ(texts(*t), (std::vector<std::string>{"密码42"}));
 }
 
 TEST(TextField, InvalidUtf8IsRepaired) {
