@@ -135,6 +135,33 @@ void BM_UploadScore32Clients(benchmark::State& state) {
 }
 BENCHMARK(BM_UploadScore32Clients)->UseManualTime()->Iterations(4)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
+// The protocol work of one upload without HTTP: decrypt, parse, key check, the writer's
+// transaction and sync, encrypt. With one caller every upload is its own commit.
+void BM_UploadWithoutHttp(benchmark::State& state) {
+    auto dir = freshDir("direct");
+    auto config = benchConfig(dir);
+    rankd::RankServer server(config);
+    std::string error;
+    if (!server.start(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto& service = server.service();
+    auto reg = service.handle({{"type", 1}, {"username", "d@bench.test"}, {"passworld", "pass1234"},
+                               {"playername", "D"}},
+                              "127.0.0.1");
+    std::string key = reg.value("Kid", "");
+    long n = 0, bad = 0;
+    for (auto _ : state) {
+        json req = {{"type", 3}, {"keyId", key}, {"score", ++n}, {"rankType", 1}, {"id", 50001},
+                    {"override", false}, {"gameid", 50000}};
+        auto answer = service.answerContent(wrap(req, config.protocolKey), "127.0.0.1");
+        if (!answer) ++bad;
+    }
+    state.counters["bad_answers"] = double(bad);
+}
+BENCHMARK(BM_UploadWithoutHttp)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
 // A 100,000-player board written straight into the store, and the login key of the middle player.
 struct BigBoard {
     std::filesystem::path dir = freshDir("ranks");
