@@ -78,6 +78,8 @@ bool RankConfig::set(const std::string& key, const std::string& value, std::stri
         ok = parseNumber(value, threads, 1, 1024);
     } else if (key == "max_rows") {
         ok = parseNumber(value, maxRows, 1, 10000);
+    } else if (key == "max_boards") {
+        ok = parseNumber(value, maxBoards, 1, 100000000);
     } else if (key == "sessions_per_player") {
         ok = parseNumber(value, sessionsPerPlayer, 1, 1000);
     } else if (key == "log") {

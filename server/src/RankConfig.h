@@ -19,6 +19,9 @@ struct RankConfig {
     std::size_t bodyLimit = 64 * 1024;
     int threads = 64;
     int maxRows = 100;
+    // Boards are created by uploads, so their number is capped: a key holder cannot fill the
+    // disk and memory with boards nobody reads.
+    int maxBoards = 10000;
     int sessionsPerPlayer = 20;
     std::string log = "stderr";  // "stderr", "none" or a file path (appended)
 

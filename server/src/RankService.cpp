@@ -43,10 +43,13 @@ json entry(std::int64_t playerId, const std::string& name, std::int64_t rank, do
             {"topScore", scoreValue(score)}};
 }
 
+// The request's type for the answer: 0 when it is missing or not an integral number.
 std::int64_t typeOf(const json& request) {
     auto it = request.find("type");
-    if (it == request.end() || !it->is_number_integer()) return 0;
-    return it->get<std::int64_t>();
+    if (it == request.end() || !it->is_number()) return 0;
+    double d = it->get<double>();
+    if (d != std::floor(d) || std::fabs(d) > 1e9) return 0;
+    return static_cast<std::int64_t>(d);
 }
 
 }  // namespace
@@ -55,7 +58,7 @@ RankService::RankService(const RankConfig& config, NowFn now, ServerLog& log)
     : config_(config),
       now_(std::move(now)),
       log_(log),
-      store_(config.sessionsPerPlayer),
+      store_(config.sessionsPerPlayer, config.maxBoards),
       readers_(config.db),
       hasher_(config.argonOps, config.argonMem),
       byAddress_(config.rateAddrPerSec, config.rateAddrBurst, now_),

@@ -8,7 +8,8 @@
 
 namespace rankd {
 
-RankStore::RankStore(int sessionsPerPlayer) : sessionsPerPlayer_(sessionsPerPlayer) {}
+RankStore::RankStore(int sessionsPerPlayer, int maxBoards)
+    : sessionsPerPlayer_(sessionsPerPlayer), maxBoards_(maxBoards) {}
 
 void RankStore::prepare(SqliteDb& db, const std::vector<AchievementDef>& achievements) {
     db.exec(kSchemaSql);
@@ -94,15 +95,23 @@ void RankStore::setPlayerName(SqliteDb& db, std::int64_t playerId, const std::st
 
 RankStore::Upload RankStore::upload(SqliteDb& db, std::int64_t gameid, std::int64_t boardId, std::int64_t playerId,
                                     double score, std::int64_t rankType, bool override, std::int64_t nowMs) {
-    db.query(
-          "INSERT INTO boards(gameid, board_id, rank_type, players, created_at) VALUES(?1, ?2, ?3, 0, ?4) "
-          "ON CONFLICT DO NOTHING")
-        ->bind(1, gameid)
-        .bind(2, boardId)
-        .bind(3, rankType)
-        .bind(4, nowMs)
-        .run();
     auto old = scoreOf(db, gameid, boardId, playerId);
+    if (!old) {
+        // Boards are created by their first upload, up to the board limit.
+        db.query(
+              "INSERT INTO boards(gameid, board_id, rank_type, players, created_at) VALUES(?1, ?2, ?3, 0, ?4) "
+              "ON CONFLICT DO NOTHING")
+            ->bind(1, gameid)
+            .bind(2, boardId)
+            .bind(3, rankType)
+            .bind(4, nowMs)
+            .run();
+        if (db.changes() == 1) {
+            auto count = db.query("SELECT count(*) FROM boards");
+            count->step();
+            if (count->int64(0) > maxBoards_) throw RankError(code::NoSuchBoard);
+        }
+    }
     Upload up;
     Score now;
     if (!old) {

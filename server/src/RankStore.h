@@ -34,7 +34,7 @@ public:
         std::string value;
     };
 
-    explicit RankStore(int sessionsPerPlayer);
+    RankStore(int sessionsPerPlayer, int maxBoards);
 
     // Creates the tables, replaces the achievement definitions and reads the tie sequence.
     void prepare(SqliteDb& db, const std::vector<AchievementDef>& achievements);
@@ -50,6 +50,7 @@ public:
     // per-player limit are dropped, oldest first.
     std::string newSession(SqliteDb& db, std::int64_t playerId, std::int64_t nowMs);
     void setPlayerName(SqliteDb& db, std::int64_t playerId, const std::string& name);
+    // Creates the board on its first upload; beyond the board limit that throws RankError(11000).
     Upload upload(SqliteDb& db, std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, double score,
                   std::int64_t rankType, bool override, std::int64_t nowMs);
     void save(SqliteDb& db, std::int64_t playerId, std::int64_t gameid, std::int64_t slot, const std::string& json,
@@ -68,6 +69,7 @@ public:
 
 private:
     int sessionsPerPlayer_;
+    int maxBoards_;
     std::atomic<std::int64_t> nextSeq_{1};  // used by the writer only
 };
 

@@ -103,6 +103,18 @@ TEST_F(Limits, TooManyRequestsWithOneKeyGet10001) {
     EXPECT_EQ(upload(std::string(64, 'f'), 1)["error"], 10001);
 }
 
+TEST_F(Limits, UploadsCreateBoardsOnlyUpToTheBoardLimit) {
+    config.maxBoards = 2;
+    start();
+    std::string key = registerPlayer("Ava");
+    EXPECT_EQ(upload(key, 1, 50001)["state"], 0);
+    EXPECT_EQ(upload(key, 1, 50002)["state"], 0);
+    EXPECT_EQ(upload(key, 1, 50003)["error"], 11000);
+    EXPECT_EQ(upload(key, 2, 50002)["rank"], 1);  // existing boards go on working
+    json ranks = call({{"type", 4}, {"keyId", key}, {"begin", 0}, {"end", 9}, {"id", 50003}, {"gameid", 50000}});
+    EXPECT_EQ(ranks["error"], 11000);
+}
+
 // Not a limit, but a setting of the wrapping: the other block mode and another key.
 TEST_F(Limits, ProtocolKeyAndModeAreSettings) {
     config.protocolKey = "86420135";

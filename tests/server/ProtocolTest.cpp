@@ -245,6 +245,12 @@ TEST_F(Protocol, BadInputIsAnsweredNeverStored) {
         {"JSON text", content("hello"), 0},
         {"unknown type", with("type", 11), 11},
         {"type as text", with("type", "3"), 0},
+        {"type 3.0 with a missing member", [&] {
+             json j = good;
+             j["type"] = 3.0;
+             j.erase("gameid");
+             return content(j);
+         }(), 3},
         {"score as text", with("score", "5"), 3},
         {"score not finite", with("score", 1e300), 3},
         {"override as number", with("override", 1), 3},
