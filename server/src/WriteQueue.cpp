@@ -52,23 +52,25 @@ void WriteQueue::runGroup(std::deque<Pending>& group) {
     std::vector<Outcome> outcomes(group.size());
     bool committed = false;
     try {
-        db_->exec("BEGIN IMMEDIATE");
+        db_->query("BEGIN IMMEDIATE")->run();
         for (std::size_t i = 0; i < group.size(); ++i) {
-            db_->exec("SAVEPOINT job");
+            db_->query("SAVEPOINT job")->run();
             try {
                 outcomes[i].answer = group[i].job(*db_, group[i].after);
-                db_->exec("RELEASE job");
+                db_->query("RELEASE job")->run();
             } catch (const RankError& e) {
                 outcomes[i] = {e.code(), {}};
                 group[i].after = nullptr;
-                db_->exec("ROLLBACK TO job; RELEASE job");
+                db_->query("ROLLBACK TO job")->run();
+                db_->query("RELEASE job")->run();
             } catch (const std::exception&) {
                 outcomes[i] = {code::StorageFailed, {}};
                 group[i].after = nullptr;
-                db_->exec("ROLLBACK TO job; RELEASE job");
+                db_->query("ROLLBACK TO job")->run();
+                db_->query("RELEASE job")->run();
             }
         }
-        db_->exec("COMMIT");
+        db_->query("COMMIT")->run();
         committed = true;
     } catch (const std::exception&) {
         try {
