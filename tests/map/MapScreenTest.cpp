@@ -26,6 +26,7 @@
 #include "shell/event/vo/ShowBoxEventVO.h"
 #include "shell/kest/myTools/ObjectPool.h"
 #include "shell/manager/VolumeManager.h"
+#include "shell/manager/WindowManager.h"
 #include "shell/mobileTool/vo/AppVO.h"
 #include "shell/util/Singletons.h"
 #include "shell/vo/GameVO.h"
@@ -279,4 +280,25 @@ TEST_P(MapScreen, TapsOffTheGridOrOnTheRobotsOwnCellMoveNothing) {
     EXPECT_FALSE(map->arrow->shown()) << "shown and hidden again on the spot";
     EXPECT_TRUE(robotCell().equal(start));
     EXPECT_EQ(GameVO::I().curGameID, 0);
+}
+
+TEST_P(MapScreen, TheMapMayBeLeftAndReleasedFromInsideTheArrival) {
+    // As a game launch does: the arrival leads to another screen and the map is let go.
+    open();
+    bool left = false;
+    MyEventDispatcher::I().addEventListener(MyEvent::REACH_POINT, [this, &left](MyEvent&) {
+        if (!map) return;
+        map->dispose();                // into the screen cache
+        WindowManager::I().oc.clear();  // and the launch clears the caches
+        map.reset();
+        left = true;
+    }, false, 1);
+    auto keep = std::weak_ptr<UIMap1>(map);
+    map->pressBuilding(7);
+    for (int i = 0; i < 600 && !left; ++i) run_->step();
+    ASSERT_TRUE(left);
+    EXPECT_TRUE(keep.expired());
+    run_->runFrames(5);
+    EXPECT_EQ(ObjectPool::spare<Robot>(), 1u);
+    EXPECT_EQ(GameVO::I().curGameID, 0) << "the map had gone before it could open the game";
 }
