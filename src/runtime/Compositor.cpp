@@ -130,6 +130,7 @@ void Compositor::render() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderFlush(renderer_);
     if (frame_ % 60 == 0) {
+        leaves_->trim(frame_);
         text_->trim(frame_ > KEEP_FRAMES ? frame_ - KEEP_FRAMES : 0);
         for (auto it = codeShapes_.begin(); it != codeShapes_.end();)
             it = it->second.lastUse + KEEP_FRAMES < frame_ ? codeShapes_.erase(it) : std::next(it);
@@ -213,7 +214,7 @@ std::string hex6(std::uint32_t rgb) {
 
 void Compositor::drawShape(const Shape& s, const Matrix& m, float alpha) {
     if (const auto& leaf = s.leaf()) {
-        if (const LeafCache::Entry* e = leaves_->get(*leaf, worldScaleOf(m))) blit(e->texture.get(), leaf->bounds, m, alpha);
+        if (const LeafCache::Entry* e = leaves_->get(*leaf, worldScaleOf(m), frame_)) blit(e->texture.get(), leaf->bounds, m, alpha);
     }
     const auto& cmds = s.commands();
     if (cmds.empty()) return;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "runtime/ArtTypes.h"
 #include "runtime/Log.h"
@@ -35,13 +36,17 @@ SurfacePtr LeafCache::rasterize(const ArtLeaf& leaf, float scale) {
     return SurfacePtr(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
 }
 
-const LeafCache::Entry* LeafCache::get(const ArtLeaf& leaf, float worldScale) {
+const LeafCache::Entry* LeafCache::get(const ArtLeaf& leaf, float worldScale, std::uint64_t frame) {
     float step = scaleStep(worldScale);
     auto key = std::make_pair(leaf.id, int(std::lround(step * 8)));
     auto it = entries_.find(key);
-    if (it != entries_.end()) return it->second.texture ? &it->second : nullptr;
+    if (it != entries_.end()) {
+        it->second.lastUse = frame;
+        return it->second.texture ? &it->second : nullptr;
+    }
     Entry& e = entries_[key];
     e.scale = step;
+    e.lastUse = frame;
     SurfacePtr s = rasterize(leaf, step);
     ++rasters_;
     if (!s) {
@@ -56,7 +61,22 @@ const LeafCache::Entry* LeafCache::get(const ArtLeaf& leaf, float worldScale) {
     SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
     e.width = s->w;
     e.height = s->h;
+    bytes_ += std::size_t(e.width) * e.height * 4;
     return &e;
+}
+
+void LeafCache::trim(std::uint64_t frame) {
+    if (bytes_ <= budgetBytes) return;
+    std::vector<std::pair<std::uint64_t, std::pair<std::uint64_t, int>>> byAge;
+    for (const auto& [key, e] : entries_)
+        if (e.lastUse < frame) byAge.push_back({e.lastUse, key});
+    std::sort(byAge.begin(), byAge.end());
+    for (const auto& [used, key] : byAge) {
+        if (bytes_ <= budgetBytes / 4 * 3) break;
+        auto it = entries_.find(key);
+        bytes_ -= std::size_t(it->second.width) * it->second.height * 4;
+        entries_.erase(it);
+    }
 }
 
 }  // namespace rt

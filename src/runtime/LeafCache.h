@@ -32,12 +32,23 @@ public:
         TexturePtr texture;
         int width = 0, height = 0;  // texture pixels
         float scale = 1;            // raster pixels per local pixel
+        std::uint64_t lastUse = 0;  // the frame counter passed to get()
     };
     // nullptr when the leaf cannot be rasterised (logged once).
-    const Entry* get(const ArtLeaf& leaf, float worldScale);
-    void clear() { entries_.clear(); }
+    const Entry* get(const ArtLeaf& leaf, float worldScale, std::uint64_t frame = 0);
+    void clear() {
+        entries_.clear();
+        bytes_ = 0;
+    }
     std::size_t size() const { return entries_.size(); }
     std::uint64_t rasterCount() const { return rasters_; }
+    std::size_t textureBytes() const { return bytes_; }
+
+    // Over the budget, the textures used longest ago go (never one used at `frame`), down to three
+    // quarters of it: a session that visits every game keeps memory bounded, a screen shown again is
+    // rasterised again.
+    void trim(std::uint64_t frame);
+    std::size_t budgetBytes = std::size_t(192) << 20;
 
     static float scaleStep(float worldScale);
     // ARGB8888 pixels of the leaf's bounds at the given scale; nullptr on failure.
@@ -47,6 +58,7 @@ private:
     SDL_Renderer* renderer_;
     std::map<std::pair<std::uint64_t, int>, Entry> entries_;  // (leaf id, scale step in 1/8)
     std::uint64_t rasters_ = 0;
+    std::size_t bytes_ = 0;
 };
 
 }  // namespace rt

@@ -199,6 +199,17 @@ TEST_F(CompositorTest, LeavesRasteriseOncePerScaleStep) {
         EXPECT_EQ(e2->width, 23);
         cache.get(leaf, 1.1f);
         EXPECT_EQ(cache.rasterCount(), 2u);
+
+        // Over budget, the least recently used go first; what this frame uses stays.
+        EXPECT_EQ(cache.textureBytes(), std::size_t(20 * 20 + 23 * 23) * 4);
+        cache.get(leaf, 2.f, 5);  // 40 x 40, used at frame 5
+        cache.get(leaf, 1.f, 3);
+        cache.budgetBytes = 40 * 40 * 4 + 10;
+        cache.trim(5);
+        EXPECT_EQ(cache.size(), 1u);
+        EXPECT_EQ(cache.textureBytes(), std::size_t(40 * 40 * 4));
+        cache.get(leaf, 1.f, 6);
+        EXPECT_EQ(cache.rasterCount(), 4u);  // rasterised again when it is needed again
     }
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(target);
