@@ -35,6 +35,11 @@ std::uint64_t WriteQueue::commits() const {
     return commits_;
 }
 
+std::size_t WriteQueue::waiting() const {
+    std::lock_guard lock(mutex_);
+    return waiting_.size();
+}
+
 void WriteQueue::loop() {
     while (true) {
         std::deque<Pending> group;

@@ -38,6 +38,8 @@ public:
     Outcome run(Job job);
     // Groups committed so far, for logs and tests of batching.
     std::uint64_t commits() const;
+    // Jobs queued behind the group being written.
+    std::size_t waiting() const;
 
 private:
     struct Pending {
