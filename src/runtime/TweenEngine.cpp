@@ -98,14 +98,15 @@ void TweenEngine::killAll() {
 }
 
 void TweenEngine::takeOver(std::uint32_t index) {
-    const Slot& me = slots_[index];
+    // Copies: a release below may run destructors that make tweens and move the slots.
+    const void* key = slots_[index].key;
+    std::vector<float*> mine;
+    for (auto& p : slots_[index].props) mine.push_back(p.member);
     for (std::uint32_t i = 0; i < slots_.size(); ++i) {
-        Slot& o = slots_[i];
-        if (i == index || !o.live || !o.started || o.key != me.key) continue;
-        std::erase_if(o.props, [&](const Prop& p) {
-            return std::any_of(me.props.begin(), me.props.end(), [&](const Prop& q) { return q.member == p.member; });
-        });
-        if (o.props.empty()) release(i);
+        if (i == index || !slots_[i].live || !slots_[i].started || slots_[i].key != key) continue;
+        auto& props = slots_[i].props;
+        std::erase_if(props, [&](const Prop& p) { return std::find(mine.begin(), mine.end(), p.member) != mine.end(); });
+        if (props.empty()) release(i);
     }
 }
 
@@ -120,6 +121,7 @@ void TweenEngine::tick(double seconds) {
             release(i);
             continue;
         }
+        const std::uint32_t generation = slots_[i].generation;
         {
             Slot& s = slots_[i];
             s.elapsed += seconds;
@@ -129,6 +131,10 @@ void TweenEngine::tick(double seconds) {
                 for (auto& p : s.props) p.start = *p.member;
                 takeOver(i);
             }
+        }
+        if (slots_[i].generation != generation) continue;  // ended by a destructor the take-over ran
+        {
+            Slot& s = slots_[i];  // again: releases made by the take-over may have moved the slots
             double run = s.elapsed - s.vars.delay;
             float t = s.duration <= 0 ? 1.0f : static_cast<float>(std::min(1.0, run / s.duration));
             float k = t >= 1 ? 1.0f : easeValue(s.vars.ease, t);

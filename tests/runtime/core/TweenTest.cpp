@@ -179,3 +179,31 @@ TEST(Tween, WithoutAnEngineNothingHappens) {
     EXPECT_FALSE(Tween::to(o, 1, v));
     EXPECT_EQ(Tween::count(), 0);
 }
+
+// A tween ended by a take-over drops its callbacks; their captures' destructors may make tweens.
+TEST_F(TweenFixture, TakeOverReleasingCallbacksThatMakeTweens) {
+    struct MakesTweenOnDeath {
+        std::shared_ptr<Container> target;
+        ~MakesTweenOnDeath() {
+            TweenVars v;
+            v.y = 7;
+            for (int i = 0; i < 64; ++i) Tween::to(target, 0.1, v);  // enough to move the slots
+        }
+    };
+    auto other = std::make_shared<Container>();
+    auto dies = std::make_shared<MakesTweenOnDeath>();
+    dies->target = other;
+    TweenVars a;
+    a.x = 100;
+    a.onComplete = [dies] {};
+    Tween::to(obj, 1.0, std::move(a));
+    dies.reset();  // the tween's callback holds the last reference
+    ticks(1);
+    TweenVars b;
+    b.x = -100;
+    b.ease = Ease::Linear;
+    Tween::to(obj, 0.2, b);
+    ticks(4);
+    EXPECT_FLOAT_EQ(obj->x, -100);
+    EXPECT_FLOAT_EQ(other->y, 7);
+}
