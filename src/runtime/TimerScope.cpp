@@ -57,9 +57,11 @@ void TimerScope::clear(TimerHandle h) {
 }
 
 void TimerScope::clearAll() {
+    // Taken out first: a cleared callback's captures may schedule on this scope as they go.
+    std::vector<TimerHandle> handles;
+    handles.swap(handles_);
     if (Clock* c = live())
-        for (auto h : handles_) c->clear(h);
-    handles_.clear();
+        for (auto h : handles) c->clear(h);
 }
 
 }  // namespace rt
