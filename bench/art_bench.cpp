@@ -2,6 +2,7 @@
 //   TypicalScene     a full-screen background and 60 elements of 100 px, 10 of them rotated
 //   VersusBareSDL    N elements through the compositor against a bare loop of SDL render calls
 //                    drawing the same textures at the same places, timed in the same run (ratio)
+//   CodeShapes       200 shapes drawn from code (round rects, circles)
 //   LoadShowcase     parsing the showcase module and rasterising everything its scene shows
 #include <benchmark/benchmark.h>
 
@@ -23,6 +24,7 @@
 #include "runtime/Container.h"
 #include "runtime/LeafCache.h"
 #include "runtime/Log.h"
+#include "runtime/Shape.h"
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
 
@@ -128,6 +130,22 @@ void VersusBareSDL(benchmark::State& state) {
     state.counters["ratio"] = bareMs > 0 ? compositorMs / bareMs : 0;
 }
 
+// Shapes drawn from code (round rects and circles, as the games' DrawShape makes them), 200 a frame.
+void CodeShapes(benchmark::State& state) {
+    Scene s = makeScene(0, 0, "bench.el", false);
+    for (int i = 0; i < 200; ++i) {
+        auto sh = std::make_shared<rt::Shape>();
+        if (i % 2) sh->fillCircle(20, 20, 18, 0xffcc33);
+        else sh->fillRoundRect(0, 0, 60, 30, 10, 0x9b7bff, 0.8f);
+        sh->x = float((i * 97) % 900);
+        sh->y = float((i * 53) % 700);
+        s.root->addChild(sh);
+    }
+    rt::Compositor* c = s.runtime->compositor();
+    c->render();
+    for (auto _ : state) c->render();
+}
+
 void LoadShowcase(benchmark::State& state) {
     rt::Log::setQuiet(true);
     std::ifstream in(std::string(KV_SOURCE_ASSET_DIR) + "/art/showcase.svg");
@@ -150,5 +168,6 @@ void LoadShowcase(benchmark::State& state) {
 
 BENCHMARK(TypicalScene)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(VersusBareSDL)->Args({200, 0})->Args({200, 1})->Args({300, 3})->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(CodeShapes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(LoadShowcase)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();

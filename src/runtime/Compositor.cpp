@@ -71,6 +71,7 @@ Compositor::Compositor(std::weak_ptr<Stage> stage, SDL_Renderer* renderer, Surfa
 Compositor::~Compositor() {
     // Textures belong to the renderer: release them before it goes.
     codeShapes_.clear();
+    shapeMemo_.clear();
     bitmaps_.clear();
     text_.reset();
     leaves_.reset();
@@ -134,6 +135,8 @@ void Compositor::render() {
         text_->trim(frame_ > KEEP_FRAMES ? frame_ - KEEP_FRAMES : 0);
         for (auto it = codeShapes_.begin(); it != codeShapes_.end();)
             it = it->second.lastUse + KEEP_FRAMES < frame_ ? codeShapes_.erase(it) : std::next(it);
+        for (auto it = shapeMemo_.begin(); it != shapeMemo_.end();)
+            it = it->second.owner.expired() ? shapeMemo_.erase(it) : std::next(it);
         for (auto it = bitmaps_.begin(); it != bitmaps_.end();)
             it = (it->second.data.expired() || it->second.lastUse + KEEP_FRAMES < frame_) ? bitmaps_.erase(it) : std::next(it);
     }
@@ -237,31 +240,38 @@ void Compositor::drawShape(const Shape& s, const Matrix& m, float alpha) {
     Rect b = s.localBounds();
     if (b.empty()) return;
     float scale = LeafCache::scaleStep(worldScaleOf(m));
-    std::ostringstream svg;
     float x0 = std::floor(b.x), y0 = std::floor(b.y), w = std::ceil(b.right()) - x0, h = std::ceil(b.bottom()) - y0;
-    svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h << "\" viewBox=\"" << x0 << " "
-        << y0 << " " << w << " " << h << "\">";
-    for (const auto& c : cmds) {
-        std::string paint = " fill=\"" + hex6(c.rgb) + "\" fill-opacity=\"" + std::to_string(c.alpha) + "\"/>";
-        switch (c.kind) {
-        case Shape::Command::Rect:
-            svg << "<rect x=\"" << c.x << "\" y=\"" << c.y << "\" width=\"" << c.w << "\" height=\"" << c.h << "\"" << paint;
-            break;
-        case Shape::Command::RoundRect:
-            svg << "<rect x=\"" << c.x << "\" y=\"" << c.y << "\" width=\"" << c.w << "\" height=\"" << c.h << "\" rx=\"" << c.r
-                << "\" ry=\"" << c.r << "\"" << paint;
-            break;
-        case Shape::Command::Circle:
-            svg << "<circle cx=\"" << c.x << "\" cy=\"" << c.y << "\" r=\"" << c.r << "\"" << paint;
-            break;
+    ShapeMemo& memo = shapeMemo_[&s];
+    if (memo.owner.lock().get() != &s || memo.version != s.version() || memo.scale != scale) {
+        std::ostringstream svg;
+        svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h << "\" viewBox=\"" << x0 << " "
+            << y0 << " " << w << " " << h << "\">";
+        for (const auto& c : cmds) {
+            std::string paint = " fill=\"" + hex6(c.rgb) + "\" fill-opacity=\"" + std::to_string(c.alpha) + "\"/>";
+            switch (c.kind) {
+            case Shape::Command::Rect:
+                svg << "<rect x=\"" << c.x << "\" y=\"" << c.y << "\" width=\"" << c.w << "\" height=\"" << c.h << "\"" << paint;
+                break;
+            case Shape::Command::RoundRect:
+                svg << "<rect x=\"" << c.x << "\" y=\"" << c.y << "\" width=\"" << c.w << "\" height=\"" << c.h << "\" rx=\"" << c.r
+                    << "\" ry=\"" << c.r << "\"" << paint;
+                break;
+            case Shape::Command::Circle:
+                svg << "<circle cx=\"" << c.x << "\" cy=\"" << c.y << "\" r=\"" << c.r << "\"" << paint;
+                break;
+            }
         }
+        svg << "</svg>";
+        memo.owner = s.weak_from_this();
+        memo.version = s.version();
+        memo.scale = scale;
+        memo.key = svg.str() + "@" + std::to_string(scale);
     }
-    svg << "</svg>";
-    std::string key = svg.str() + "@" + std::to_string(scale);
+    const std::string& key = memo.key;
     auto it = codeShapes_.find(key);
     if (it == codeShapes_.end()) {
         ArtLeaf tmp;
-        tmp.svg = svg.str();
+        tmp.svg = key.substr(0, key.rfind('@'));
         tmp.bounds = {x0, y0, w, h};
         CodeShape cs;
         cs.bounds = tmp.bounds;
@@ -269,7 +279,7 @@ void Compositor::drawShape(const Shape& s, const Matrix& m, float alpha) {
             cs.texture.reset(SDL_CreateTextureFromSurface(renderer_, surf.get()));
             if (cs.texture) SDL_SetTextureBlendMode(cs.texture.get(), SDL_BLENDMODE_BLEND);
         }
-        it = codeShapes_.emplace(std::move(key), std::move(cs)).first;
+        it = codeShapes_.emplace(key, std::move(cs)).first;
     }
     it->second.lastUse = frame_;
     if (it->second.texture) blit(it->second.texture.get(), it->second.bounds, m, alpha);

@@ -71,6 +71,13 @@ private:
         std::uint64_t lastUse = 0;
     };
     std::unordered_map<std::string, CodeShape> codeShapes_;  // by drawing commands and scale
+    struct ShapeMemo {  // a shape's last key, so an unchanged shape does not rebuild it every frame
+        std::weak_ptr<const DisplayObject> owner;
+        std::uint64_t version = 0;
+        float scale = 0;
+        std::string key;
+    };
+    std::unordered_map<const Shape*, ShapeMemo> shapeMemo_;
     struct BitmapTex {
         std::weak_ptr<BitmapData> data;
         std::uint64_t version = 0;
