@@ -172,6 +172,7 @@ TEST_F(Channel, NoAnswerTimesOutAfterFiveSecondsOnTheTenMsTimer) {
     server.script({Reply::never()});
     send(3, 42);
     send(4);
+    pollUntil([&] { return server.count() == 1; });
     const double sentAt = clock.now();
     double firedAt = -1;
     while (outcomes.empty() && clock.now() < sentAt + 6000) {
@@ -191,7 +192,7 @@ TEST_F(Channel, NoAnswerTimesOutAfterFiveSecondsOnTheTenMsTimer) {
     flush();
     ASSERT_EQ(outcomes.size(), 2u);
     EXPECT_EQ(outcomes[0].kind, "timeout");
-    EXPECT_EQ(outcomes[1].kind, "result");
+    EXPECT_EQ(outcomes[1].kind, "result") << outcomes[1].error.state << " " << outcomes[1].error.error;
 }
 
 TEST_F(Channel, TimeOutWithoutDatumPassesNothing) {

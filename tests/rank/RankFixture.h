@@ -47,6 +47,18 @@ protected:
             h.poll();
         }
     }
+    // Delivers transfers, virtual clock standing still, until pred() holds (e.g. the stand-in server
+    // has a request in hand, so a time-out cannot overtake its arrival).
+    template <class Pred>
+    void pollUntil(Pred pred) {
+        const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(20);  // hang guard only
+        auto& h = *rank::RankPlatform::I().http();
+        while (!pred()) {
+            ASSERT_LT(std::chrono::steady_clock::now(), guard) << "condition never came";
+            std::this_thread::yield();
+            h.poll();
+        }
+    }
     // Moves virtual time on in steps of the client's 10 ms tick, delivering transfers between steps.
     void advance(double ms) {
         const double end = clock.now() + ms;
