@@ -115,6 +115,20 @@ bool breakBefore(const std::vector<char32_t>& cps, std::size_t i) {
     if (isSpace(prev)) return true;
     return isCjk(prev) || isCjk(cur);
 }
+// Where to cut a line that has no break opportunity before `i` (the first character that does not
+// fit). The next line may not start with closing punctuation: carry earlier characters down with
+// it; when the whole line is such punctuation, let it hang past the edge instead.
+std::size_t forcedBreak(const std::vector<char32_t>& cps, std::size_t start, std::size_t i, std::size_t end) {
+    auto startsBadly = [&](std::size_t at) {
+        while (at < end && isSpace(cps[at])) ++at;  // spaces at a break are dropped
+        return at < end && isClosing(cps[at]);
+    };
+    for (std::size_t at = i; at > start; --at)
+        if (!startsBadly(at)) return at;
+    std::size_t at = i;
+    while (at < end && (isClosing(cps[at]) || isSpace(cps[at]))) ++at;
+    return at;
+}
 }  // namespace
 
 // ---- text ---------------------------------------------------------------------------------------
@@ -237,10 +251,7 @@ void TextField::layout() const {
                     if (i > start && breakBefore(cps, i)) lastBreak = i;
                     float a = fc.advance(cps[i], size, bold);
                     if (!isSpace(cps[i]) && w + a > avail && i > start) {
-                        std::size_t at = lastBreak > start ? lastBreak : i;
-                        // A forced break may not leave closing punctuation at a line start: carry the
-                        // character before it down with it.
-                        if (at == i && isClosing(cps[i]) && i - 1 > start) at = i - 1;
+                        std::size_t at = lastBreak > start ? lastBreak : forcedBreak(cps, start, i, end);
                         emit(start, at);
                         start = at;
                         while (start < end && isSpace(cps[start])) ++start;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -182,4 +184,83 @@ TEST(TextField, VersionBumpsOnChange) {
     v = t.version();
     t.setText("a");
     EXPECT_EQ(t.version(), v);
+}
+
+namespace {
+bool validUtf8(const std::string& s) {
+    for (std::size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int n = c < 0x80 ? 1 : (c >= 0xc2 && c <= 0xdf) ? 2 : (c >= 0xe0 && c <= 0xef) ? 3 : (c >= 0xf0 && c <= 0xf4) ? 4 : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        char32_t cp = n == 1 ? c : c & (0x7f >> n);
+        for (int j = 1; j < n; ++j) {
+            unsigned char d = static_cast<unsigned char>(s[i + j]);
+            if ((d & 0xc0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3f);
+        }
+        static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[n] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
+        i += n;
+    }
+    return true;
+}
+}  // namespace
+
+TEST(TextField, AnyBytesGiveValidTextThatStaysAsItIs) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 500; ++round) {
+        std::string bytes(rng() % 24, '\0');
+        for (auto& b : bytes) b = static_cast<char>(rng() % 4 == 0 ? 0x80 + rng() % 0x80 : rng() % 256);
+        TextField t;
+        t.setText(bytes);
+        ASSERT_TRUE(validUtf8(t.text())) << round;
+        TextField again;
+        again.setText(t.text());
+        EXPECT_EQ(again.text(), t.text());
+    }
+}
+
+TEST(TextField, WrappedLinesKeepEveryCharacterAndFitTheBox) {
+    const char* pieces[] = {"汉", "字", "，", "。", "「", "」", "word", "longerword", " ", "I", "！", "ab"};
+    std::mt19937 rng(11);
+    for (int round = 0; round < 200; ++round) {
+        std::string text;
+        int n = 1 + static_cast<int>(rng() % 30);
+        for (int i = 0; i < n; ++i) text += pieces[rng() % std::size(pieces)];
+        float inner = static_cast<float>(3 * kSize + rng() % 200);
+        auto t = field(inner);
+        t->setText(text);
+        std::string joined, expected;
+        for (auto& l : t->lines()) {
+            joined += l.text;
+            // Only closing punctuation that may not start the next line hangs past the edge.
+            std::string body = l.text;
+            for (bool cut = true; cut;) {
+                cut = false;
+                for (const char* closing : {"，", "。", "」", "！"}) {
+                    std::string c = closing;
+                    if (body.size() >= c.size() && body.compare(body.size() - c.size(), c.size(), c) == 0) {
+                        body.resize(body.size() - c.size());
+                        cut = true;
+                    }
+                }
+                while (!body.empty() && body.back() == ' ') {
+                    body.pop_back();
+                    cut = true;
+                }
+            }
+            EXPECT_LE(FontCache::shared().measure(body, kSize, false), inner + 0.5f) << "[" << l.text << "] of " << text;
+        }
+        for (char c : text)
+            if (c != ' ') expected += c;
+        std::string joinedNoSpaces;
+        for (char c : joined)
+            if (c != ' ') joinedNoSpaces += c;
+        EXPECT_EQ(joinedNoSpaces, expected) << text;
+        for (std::size_t i = 1; i < t->lines().size(); ++i) {
+            const std::string& s = t->lines()[i].text;
+            for (const char* closing : {"，", "。", "」", "！"})
+                EXPECT_NE(s.rfind(closing, 0), 0u) << "line " << i << " of '" << text << "' starts with " << closing;
+        }
+    }
 }
