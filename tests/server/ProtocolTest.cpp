@@ -1,3 +1,4 @@
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -326,4 +327,39 @@ TEST_F(Protocol, ScoresAndKeysSurviveARestart) {
     ASSERT_EQ(a["state"], 0) << a.dump();
     EXPECT_EQ(a["myRank"]["topScore"], 42);
     EXPECT_EQ(upload(registerPlayer("Bob"), 42)["rank"], 2);  // tie order survives too
+}
+
+TEST_F(Protocol, RandomlyBrokenRequestsAlwaysGetAnAnswer) {
+    std::string key = registerPlayer("Ava");
+    upload(key, 10);
+    const json base[] = {
+        {{"type", 3}, {"keyId", key}, {"score", 5}, {"rankType", 1}, {"id", 50001}, {"override", false}, {"gameid", 50000}},
+        {{"type", 4}, {"keyId", key}, {"begin", 0}, {"end", 19}, {"id", 50001}, {"gameid", 50000}},
+        {{"type", 6}, {"keyId", key}, {"begin", 11}, {"end", 9}, {"id", 50001}, {"gameid", 50000}},
+        {{"type", 7}, {"keyId", key}, {"json", "{}"}, {"id", 1}, {"gameid", 50000}},
+        {{"type", 9}, {"keyId", key}, {"aid", 50003}, {"point", 1}, {"value", ""}, {"gameid", 50000}},
+        {{"type", 2}, {"keyId", key}, {"playername", "Ava"}},
+    };
+    const json oddValues[] = {nullptr, true, -1, 0, 1e308, -1e308, 2.5, "", "\u5c0f", json::array(), json::object(),
+                              std::string(300, 'z'), 9223372036854775807LL, 18446744073709551615ULL};
+    std::mt19937 rng(99);
+    auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+    for (int i = 0; i < 300; ++i) {
+        json req = base[pick(std::size(base))];
+        auto it = std::next(req.begin(), static_cast<std::ptrdiff_t>(pick(req.size())));
+        std::string member = it.key();
+        if (pick(4) == 0) {
+            req.erase(member);
+        } else {
+            req[member] = oddValues[pick(std::size(oddValues))];
+        }
+        json a = call(req);
+        ASSERT_TRUE(a.is_object()) << req.dump();
+        ASSERT_TRUE(a["state"] == 0 || (a["state"] == 1 && a["error"].is_number_integer())) << req.dump() << a.dump();
+        ASSERT_TRUE(a["type"].is_number_integer()) << a.dump();
+    }
+    // The player's standing only ever moved through valid uploads of higher scores.
+    json top = call({{"type", 4}, {"keyId", key}, {"begin", 0}, {"end", 0}, {"id", 50001}, {"gameid", 50000}});
+    EXPECT_EQ(top["total"], 1);
+    EXPECT_EQ(top["ranks"][0]["playerId"], top["myRank"]["playerId"]);
 }
