@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -128,4 +130,37 @@ TEST(TimerScope, MadeBeforeAnyClockBindsOnFirstUse) {
     scope.setTimeout(5, [&] { ++n; });
     c.advanceTo(10);
     EXPECT_EQ(n, 1);
+}
+
+// Many timers with colliding due times, some cleared, advanced in uneven steps: the firing order is
+// that of a stable sort by due time, and each fires at its own due time.
+TEST(Clock, OrderMatchesAStableSortByDueTime) {
+    std::mt19937 rng(3);
+    for (int round = 0; round < 50; ++round) {
+        Clock c;
+        struct T { int id; double due; bool cleared; TimerHandle h; };
+        std::vector<T> timers;
+        std::vector<std::pair<int, double>> fired;
+        for (int i = 0; i < 40; ++i) {
+            double due = static_cast<double>(rng() % 20) * 25;
+            TimerHandle h = c.setTimeout(due, [&fired, &c, i] { fired.push_back({i, c.now()}); });
+            timers.push_back({i, due, false, h});
+        }
+        for (auto& t : timers)
+            if (rng() % 5 == 0) {
+                c.clear(t.h);
+                t.cleared = true;
+            }
+        for (double now = 0; now <= 500; now += static_cast<double>(rng() % 90)) c.advanceTo(now);
+        c.advanceTo(600);
+        std::vector<T> expected;
+        for (auto& t : timers)
+            if (!t.cleared) expected.push_back(t);
+        std::stable_sort(expected.begin(), expected.end(), [](const T& a, const T& b) { return a.due < b.due; });
+        ASSERT_EQ(fired.size(), expected.size());
+        for (std::size_t k = 0; k < fired.size(); ++k) {
+            EXPECT_EQ(fired[k].first, expected[k].id) << "round " << round;
+            EXPECT_DOUBLE_EQ(fired[k].second, expected[k].due);
+        }
+    }
 }
