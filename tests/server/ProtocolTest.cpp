@@ -1,3 +1,5 @@
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <thread>
 #include <vector>
@@ -362,4 +364,22 @@ TEST_F(Protocol, RandomlyBrokenRequestsAlwaysGetAnAnswer) {
     json top = call({{"type", 4}, {"keyId", key}, {"begin", 0}, {"end", 0}, {"id", 50001}, {"gameid", 50000}});
     EXPECT_EQ(top["total"], 1);
     EXPECT_EQ(top["ranks"][0]["playerId"], top["myRank"]["playerId"]);
+}
+
+TEST_F(Protocol, TheDatabaseHoldsNeitherPasswordsNorLoginKeys) {
+    json reg = call({{"type", 1}, {"username", "zoe@kv.test"}, {"passworld", "Tulip4242"}, {"playername", "Zoe"}});
+    ASSERT_EQ(reg["state"], 0);
+    std::string key = reg["Kid"];
+    json login = call({{"type", 5}, {"username", "zoe@kv.test"}, {"passworld", "Tulip4242"}});
+    std::string key2 = login["Kid"];
+    std::string bytes;
+    for (const char* suffix : {"", "-wal"}) {
+        std::ifstream f(config.db + suffix, std::ios::binary);
+        bytes += std::string(std::istreambuf_iterator<char>(f), {});
+    }
+    ASSERT_FALSE(bytes.empty());
+    for (const std::string& secret : {std::string("Tulip4242"), key, key2}) {
+        EXPECT_EQ(bytes.find(secret), std::string::npos) << secret;
+    }
+    EXPECT_NE(bytes.find("$argon2id$"), std::string::npos);
 }
