@@ -56,6 +56,7 @@ std::int64_t typeOf(const json& request) {
 
 RankService::RankService(const RankConfig& config, NowFn now, ServerLog& log)
     : config_(config),
+      lock_(config.db),
       now_(std::move(now)),
       log_(log),
       store_(config.sessionsPerPlayer, config.maxBoards),

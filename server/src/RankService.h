@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "DbLock.h"
 #include "DbPool.h"
 #include "LoginLockout.h"
 #include "NowFn.h"
@@ -50,6 +51,7 @@ private:
     nlohmann::json listAchievements(const nlohmann::json& request);
 
     RankConfig config_;
+    DbLock lock_;
     NowFn now_;
     ServerLog& log_;
     RankStore store_;

@@ -383,3 +383,11 @@ TEST_F(Protocol, TheDatabaseHoldsNeitherPasswordsNorLoginKeys) {
     }
     EXPECT_NE(bytes.find("$argon2id$"), std::string::npos);
 }
+
+TEST_F(Protocol, ASecondServerOnTheSameDatabaseIsRefused) {
+    rankd::RankServer second(config);
+    std::string error;
+    EXPECT_FALSE(second.start(error));
+    EXPECT_NE(error.find("in use"), std::string::npos) << error;
+    EXPECT_EQ(registerPlayer("Ava").size(), 64u);  // the first one goes on serving
+}
