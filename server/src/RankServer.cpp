@@ -90,6 +90,7 @@ bool RankServer::start(std::string& error) {
     if (port_ <= 0) {
         error = "cannot listen on " + config_.listen + ":" + std::to_string(config_.port);
         http_.reset();
+        service_.reset();  // frees the database for another attempt
         return false;
     }
     if (*listenFd >= 0) ::listen(*listenFd, SOMAXCONN);
