@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,7 +25,7 @@ class WindowBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
         rt::Log::setQuiet(true);
-        dir = fs::temp_directory_path() / ("kv_window_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        dir = fs::temp_directory_path() / ("kv_window_" + std::to_string(::getpid()));
         rt::Runtime::Options o;
         o.screenWidth = 320;
         o.screenHeight = 200;
