@@ -37,38 +37,35 @@ void LoginLockout::add(Count& c, std::int64_t nowMs, int limit, std::int64_t win
     if (limit > 0 && c.failures >= limit) c.lockedUntilMs = nowMs + windowMs;
 }
 
-bool LoginLockout::accountLocked(std::int64_t playerId) {
-    std::lock_guard lock(mutex_);
-    auto it = accounts_.find(playerId);
-    return it != accounts_.end() && locked(it->second, now_(), accountMs_);
-}
-
-bool LoginLockout::addressLocked(const std::string& address) {
-    std::lock_guard lock(mutex_);
-    auto it = addresses_.find(address);
-    return it != addresses_.end() && locked(it->second, now_(), addressMs_);
-}
-
-void LoginLockout::failed(std::int64_t playerId, const std::string& address) {
+bool LoginLockout::tryAttempt(std::int64_t playerId, const std::string& address) {
     std::int64_t nowMs = now_();
     std::lock_guard lock(mutex_);
+    Count* account = nullptr;
     if (playerId > 0 && accountFailures_ > 0) {
-        Count& c = accounts_[playerId];
-        locked(c, nowMs, accountMs_);
-        add(c, nowMs, accountFailures_, accountMs_);
-        sweep(accounts_, nowMs, accountMs_);
+        account = &accounts_[playerId];
+        if (locked(*account, nowMs, accountMs_)) return false;
     }
+    Count* addr = nullptr;
     if (addressFailures_ > 0) {
-        Count& c = addresses_[address];
-        locked(c, nowMs, addressMs_);
-        add(c, nowMs, addressFailures_, addressMs_);
-        sweep(addresses_, nowMs, addressMs_);
+        addr = &addresses_[address];
+        if (locked(*addr, nowMs, addressMs_)) return false;
     }
+    if (account) add(*account, nowMs, accountFailures_, accountMs_);
+    if (addr) add(*addr, nowMs, addressFailures_, addressMs_);
+    sweep(accounts_, nowMs, accountMs_);
+    sweep(addresses_, nowMs, addressMs_);
+    return true;
 }
 
-void LoginLockout::succeeded(std::int64_t playerId) {
+void LoginLockout::succeeded(std::int64_t playerId, const std::string& address) {
     std::lock_guard lock(mutex_);
     accounts_.erase(playerId);
+    auto it = addresses_.find(address);
+    if (it != addresses_.end() && it->second.failures > 0) {
+        it->second.failures -= 1;
+        // The attempt that just succeeded may have been the one that set the lock.
+        if (it->second.failures < addressFailures_) it->second.lockedUntilMs = 0;
+    }
 }
 
 }  // namespace rankd

@@ -15,11 +15,13 @@ class LoginLockout {
 public:
     LoginLockout(int accountFailures, int accountSeconds, int addressFailures, int addressSeconds, NowFn now);
 
-    bool accountLocked(std::int64_t playerId);
-    bool addressLocked(const std::string& address);
-    // A wrong password (playerId > 0) or an unknown user (playerId 0).
-    void failed(std::int64_t playerId, const std::string& address);
-    void succeeded(std::int64_t playerId);
+    // Starts a login attempt: false when the account (playerId > 0) or the address is locked;
+    // otherwise the attempt is counted as a failure at once, so parallel guesses cannot slip
+    // past the limit before their results are in.
+    bool tryAttempt(std::int64_t playerId, const std::string& address);
+    // The attempt's password was right: clears the account's count and takes the attempt back
+    // from the address's.
+    void succeeded(std::int64_t playerId, const std::string& address);
 
 private:
     struct Count {

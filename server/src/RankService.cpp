@@ -193,24 +193,19 @@ json RankService::login(const json& request, const std::string& address) {
     RequestReader r(request);
     const auto& userName = r.text("username", kNameBytes);
     const auto& password = r.text("passworld", kNameBytes);
-    // A locked login answers "wrong password" whatever was sent, so the lock is not revealed.
-    if (lockout_.addressLocked(address)) throw RankError(code::WrongPassword);
     std::optional<RankStore::Player> player;
     {
         auto db = readers_.lease();
         player = store_.playerByUserName(*db, userName);
     }
-    if (!player) {
-        lockout_.failed(0, address);
-        throw RankError(code::NoSuchUser);
-    }
-    if (lockout_.accountLocked(player->id)) throw RankError(code::WrongPassword);
+    // A locked login answers "wrong password" whatever was sent, so the lock is not revealed.
+    if (!lockout_.tryAttempt(player ? player->id : 0, address)) throw RankError(code::WrongPassword);
+    if (!player) throw RankError(code::NoSuchUser);
     if (!hasher_.verify(player->passwordHash, password)) {
-        lockout_.failed(player->id, address);
         log_.write("login_failed", {{"player", player->id}, {"addr", address}});
         throw RankError(code::WrongPassword);
     }
-    lockout_.succeeded(player->id);
+    lockout_.succeeded(player->id, address);
     std::int64_t nowMs = now_();
     std::int64_t id = player->id;
     return write([&](SqliteDb& db, WriteQueue::AfterCommit&) {
