@@ -5,6 +5,7 @@
 #include "runtime/Clip.h"
 #include "runtime/Log.h"
 #include "runtime/Runtime.h"
+#include "shell/manager/LoadGameManager.h"
 #include "shell/manager/WindowManager.h"
 #include "shell/display/ui/map/Building.h"
 #include "shell/display/ui/map/Door.h"
@@ -71,10 +72,9 @@ MapVO UIMap1::startIndex() const {
 
 void UIMap1::checkBuilding(int id) {
     GameVO::I().curGameID = id;
-    // The game launcher takes over from here once game hosting exists; until then the request is
-    // only recorded in the shared game state.
     const PlayVO* play = GameVO::I().playVO();
     rt::Log::print("map: game " + std::to_string(id) + " requested" + (play ? " (" + play->name + ")" : ""));
+    LoadGameManager::I().loadGame(play);
 }
 
 }  // namespace shell

@@ -1,0 +1,293 @@
+#include "shell/display/ui/game/UIGame.h"
+
+#include <string>
+
+#include "contract/ZavGameEvent.h"
+#include "rank/manager/RankManager.h"
+#include "remote/manager/AdvertisementManager.h"
+#include "remote/manager/DelayClickManager.h"
+#include "remote/manager/RemoteParamsManager.h"
+#include "runtime/BitmapData.h"
+#include "runtime/Container.h"
+#include "runtime/Log.h"
+#include "runtime/PointerEvent.h"
+#include "runtime/Runtime.h"
+#include "runtime/Shape.h"
+#include "runtime/Stage.h"
+#include "shell/GameConst.h"
+#include "shell/display/effect/EffectTips.h"
+#include "shell/display/ui/share/UIShare.h"
+#include "shell/event/MyEvent.h"
+#include "shell/event/MyEventDispatcher.h"
+#include "shell/event/vo/ShowEffectEventVO.h"
+#include "shell/kest/myTools/ObjectPool.h"
+#include "shell/manager/SaveLoadGameManager.h"
+#include "shell/manager/VolumeManager.h"
+#include "shell/manager/WindowManager.h"
+#include "shell/mobileTool/vo/AppVO.h"
+#include "shell/vo/GameVO.h"
+
+namespace shell {
+
+using contract::ZavGameEvent;
+
+namespace {
+const bool kBound = UIGame::bind();
+
+std::string nameOf(rt::EventDispatcher* d) {
+    if (!d) return "null";
+    auto* o = dynamic_cast<rt::DisplayObject*>(d);
+    return o ? (o->name.empty() ? o->className() : o->name) : "?";
+}
+}  // namespace
+
+bool UIGame::bind() {
+    return WindowManager::bindUI("UIGame", [] { return std::make_shared<UIGame>(); });
+}
+
+UIGame::UIGame() : UISubLevel(std::string(SKIN)) {
+    gameBg = skinChild("gameBg");
+    if (gameBg) {
+        gameBg->setWidth(static_cast<float>(AppVO::STAGE_WIDTH));
+        gameBg->setHeight(static_cast<float>(AppVO::STAGE_HEIGHT));
+    }
+    containerGame = std::make_shared<rt::Container>();
+    containerGame->name = "containerGame";
+    addChild(containerGame);
+}
+
+UIGame::~UIGame() {
+    // Nothing of the game may call back into a released screen.
+    listenGame(false);
+    stopWaitingPress();
+}
+
+UIGame::Fit UIGame::fit(double w, double h, double W, double H, bool fixGame) {
+    Fit f;
+    if (w <= 0 || h <= 0 || W <= 0 || H <= 0) return f;
+    const double g = w / h, a = W / H;
+    if (fixGame) {
+        if (g > a) {
+            const double s = W / w;
+            f.scaleX = f.scaleY = static_cast<float>(s);
+            f.y = static_cast<float>((H - W / g) / 2);
+            f.maskWidth = static_cast<float>(W);
+            f.maskHeight = static_cast<float>(W / g);
+        } else {
+            const double s = H / h;
+            f.scaleX = f.scaleY = static_cast<float>(s);
+            f.x = static_cast<float>((W - H * g) / 2);
+            f.maskWidth = static_cast<float>(H * g);
+            f.maskHeight = static_cast<float>(H);
+        }
+    } else {
+        f.scaleX = static_cast<float>(W / w);
+        f.scaleY = static_cast<float>(H / h);
+        f.maskWidth = static_cast<float>(W);
+        f.maskHeight = static_cast<float>(H);
+    }
+    return f;
+}
+
+void UIGame::setData(std::any d) {
+    UISubLevel::setData(d);
+    auto* list = std::any_cast<std::vector<std::any>>(&data_);
+    if (!list || list->size() < 5) {
+        rt::Log::print("UIGame: no game in the screen data");
+        return;
+    }
+    auto root = std::any_cast<std::shared_ptr<contract::IZavGame>>(&(*list)[1]);
+    if (!root || !*root || !(*root)->displayObject()) {
+        rt::Log::print("UIGame: no game in the screen data");
+        return;
+    }
+    if (game) endGame();  // one game at a time: a second start ends the first
+
+    VolumeManager::I().stopAllSounds();
+    game = *root;
+    listenGame(true);
+    const auto* path = std::any_cast<std::string>(&(*list)[2]);
+    const auto* w = std::any_cast<int>(&(*list)[3]);
+    const auto* h = std::any_cast<int>(&(*list)[4]);
+    fitGame(w ? *w : GameConst::GAME_WIDTH, h ? *h : GameConst::GAME_HEIGHT);
+    auto& vo = GameVO::I();
+    vo.lastGameType = vo.curGameType;
+    vo.lastGameID = vo.curGameID;
+    // The start data is an empty object: no screen chooses a question book.
+    game->init(path ? *path : "", GameConst::DIR_QUE(), std::any{});
+}
+
+void UIGame::fitGame(int w, int h) {
+    const Fit f = fit(w, h, AppVO::STAGE_WIDTH, AppVO::STAGE_HEIGHT, remote::RemoteParamsManager::I().fixGame);
+    auto root = game->displayObject();
+    root->x = f.x;
+    root->y = f.y;
+    root->scaleX = f.scaleX;
+    root->scaleY = f.scaleY;
+    if (!mask_mc) {
+        mask_mc = std::make_shared<rt::Shape>();
+        mask_mc->name = "mask_mc";
+    }
+    mask_mc->clear();
+    mask_mc->fillRect(0, 0, f.maskWidth, f.maskHeight, 0xFF0000, 1);
+    mask_mc->x = f.x;
+    mask_mc->y = f.y;
+    // A mask is never drawn: it only clips the game, as its rectangle in the game's own space.
+    mask_mc->visible = false;
+    addChildAt(mask_mc, content ? getChildIndex(content.get()) + 1 : 0);
+    containerGame->addChild(root);
+    root->maskRect = rt::Rect{0, 0, f.maskWidth / f.scaleX, f.maskHeight / f.scaleY};
+    addChild(containerGame);
+}
+
+void UIGame::listenGame(bool on) {
+    for (auto id : gameIds_) removeEventListener(id);
+    gameIds_.clear();
+    if (!on) return;
+    for (const char* t : {ZavGameEvent::EXIT_GAME, ZavGameEvent::READ_DATA, ZavGameEvent::SAVE_DATA,
+                          ZavGameEvent::SHOW_TIPS, ZavGameEvent::SHOW_SHARE_BUTTON, ZavGameEvent::HIDE_SHARE_BUTTON})
+        gameIds_.push_back(addEventListener(t, [this](rt::Event& e) { onGameEvent(e); }, true, 0, this));
+}
+
+void UIGame::onGameEvent(rt::Event& e) {
+    // The handlers below may end the game (and take this screen off the display) from inside the
+    // game's own event: hold the screen until they return.
+    auto keep = shared_from_this();
+    rt::Log::print("UIGame " + nameOf(e.target) + " " + nameOf(e.currentTarget) + " " + e.type);
+    auto* ze = dynamic_cast<ZavGameEvent*>(&e);
+    const std::any none;
+    const std::any& data = ze ? ze->data : none;
+    const auto* args = std::any_cast<std::vector<std::any>>(&data);
+    auto& vo = GameVO::I();
+    if (e.type == ZavGameEvent::EXIT_GAME) {
+        MyEventDispatcher::I().dispatchEvent(MyEvent::PREV_UI);
+    } else if (e.type == ZavGameEvent::READ_DATA) {
+        const auto* cb = args && !args->empty() ? std::any_cast<ZavGameEvent::ReadCallback>(&(*args)[0]) : nullptr;
+        auto fn = cb ? *cb : ZavGameEvent::ReadCallback{};
+        auto answer = [fn](const SaveLoadGameManager::Text& t) {
+            if (fn) fn(t);
+        };
+        SaveLoadGameManager::I().load(vo.curGameType, vo.curGameID, answer, answer);
+    } else if (e.type == ZavGameEvent::SAVE_DATA) {
+        const auto* text = args && !args->empty() ? std::any_cast<std::string>(&(*args)[0]) : nullptr;
+        const auto* cb = args && args->size() > 1 ? std::any_cast<ZavGameEvent::SaveCallback>(&(*args)[1]) : nullptr;
+        if (!text) {
+            rt::Log::print("UIGame: nothing to save");
+            return;
+        }
+        SaveLoadGameManager::I().save(vo.curGameType, vo.curGameID, *text, cb ? *cb : ZavGameEvent::SaveCallback{});
+    } else if (e.type == ZavGameEvent::SHOW_TIPS) {
+        const auto* text = std::any_cast<std::string>(&data);
+        MyEventDispatcher::I().dispatchEvent(
+            MyEvent::SHOW_EFFECT,
+            ShowEffectEventVO::of<EffectTips>("EffectTips", text ? *text : std::string(), AppVO::CENTER_POINT(), false, 3));
+    } else if (e.type == ZavGameEvent::SHOW_SHARE_BUTTON) {
+        const auto* s = std::any_cast<int>(&data);
+        gameEnd(s ? *s : -1);
+    } else if (e.type == ZavGameEvent::HIDE_SHARE_BUTTON) {
+        removeShare();
+    }
+}
+
+void UIGame::gameEnd(int score) {
+    auto& vo = GameVO::I();
+    if (score > 0) rank::RankManager::I().uploadScore(vo.curGameID, score);
+
+    timers_.clear(shareTimer_);
+    shareTimer_ = timers_.setTimeout(SHARE_DELAY_MS, [this, score] { showShare(score); });
+
+    // The player's reaction time: from now to the next press anywhere.
+    remote::DelayClickManager::I().start();
+    stopWaitingPress();
+    if (rt::Runtime::exists()) {
+        auto stage = rt::Runtime::current().stagePtr();
+        pressId_ = stage->addEventListener(
+            rt::PointerEvent::MOUSE_DOWN,
+            [this](rt::Event&) {
+                stopWaitingPress();
+                remote::DelayClickManager::I().stop();
+            },
+            true, 0, this);
+    }
+
+    const int delay = remote::DelayClickManager::I().delay();
+    rt::Log::print("广告延迟：" + std::to_string(delay) + "毫秒");
+    // The ad request outlives the host screen (it only talks to the ad manager), but not the runtime.
+    rt::Runtime::current().clock().setTimeout(delay, [] {
+        remote::AdvertisementManager::I().showInterstitial(remote::RemoteParamsManager::I().showAdPerWhenFinGame);
+    });
+}
+
+void UIGame::stopWaitingPress() {
+    if (!pressId_) return;
+    if (rt::Runtime::exists()) rt::Runtime::current().stage().removeEventListener(pressId_);
+    pressId_ = 0;
+}
+
+std::shared_ptr<rt::BitmapData> UIGame::takePicture() {
+    auto pic = std::make_shared<rt::BitmapData>(static_cast<int>(AppVO::STAGE_WIDTH),
+                                                static_cast<int>(AppVO::STAGE_HEIGHT), 0xff000000);
+    // The game box's back button is not part of the boast.
+    std::shared_ptr<rt::DisplayObject> back;
+    if (game) {
+        if (auto root = std::dynamic_pointer_cast<rt::Container>(game->displayObject())) {
+            auto box = std::dynamic_pointer_cast<rt::Container>(root->findByName("GameBox"));
+            back = box ? box->findByName("back_btn") : nullptr;
+            if (!back) back = root->findByName("back_btn");
+        }
+    }
+    const bool wasVisible = back && back->visible;
+    if (back) back->visible = false;
+    pic->draw(*this);
+    if (back) back->visible = wasVisible;
+    return pic;
+}
+
+void UIGame::showShare(int score) {
+    removeShare();
+    uiShare = ObjectPool::getObject<UIShare>();
+    uiShare->setData(std::vector<std::any>{std::any(score), std::any(takePicture())});
+    addChild(uiShare);
+}
+
+void UIGame::removeShare() {
+    if (!uiShare) return;
+    auto s = std::move(uiShare);
+    uiShare.reset();
+    s->dispose();
+}
+
+void UIGame::endGame() {
+    listenGame(false);
+    stopWaitingPress();
+    timers_.clear(shareTimer_);
+    if (game) {
+        auto g = std::move(game);
+        game.reset();
+        auto root = g->displayObject();
+        g->destroy();
+        if (root) root->removeFromParent();
+    }
+}
+
+void UIGame::dispose() {
+    auto keep = shared_from_this();
+    endGame();
+    removeShare();
+    UISubLevel::dispose();
+}
+
+void UIGame::destory() {
+    if (destoryed) return;
+    endGame();
+    if (uiShare) {
+        auto s = std::move(uiShare);
+        uiShare.reset();
+        s->destory();
+        s->removeFromParent();
+    }
+    timers_.clearAll();
+    UISubLevel::destory();
+}
+
+}  // namespace shell

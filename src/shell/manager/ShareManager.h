@@ -1,0 +1,32 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "shell/util/Singletons.h"
+
+namespace rt { class BitmapData; }
+
+namespace shell {
+
+// Turns a finished game's picture into a JPEG in the documents directory and hands it, the app's
+// name and a boasting text to the native share sheet.
+class ShareManager : public Single<ShareManager> {
+public:
+    static constexpr int JPEG_QUALITY = 70;
+
+    // The last picture turned into a file (not kept alive here) and that file (relative to the
+    // documents directory).
+    std::weak_ptr<rt::BitmapData> lastBmd;
+    std::string lastFile;
+
+    // gameType and gameID are not consulted: the text names the current game of GameVO.
+    void share(int gameType, int gameID, int score, const std::shared_ptr<rt::BitmapData>& bmd);
+
+    // The boasting text for a score (-1: a won game), with the developer link when one is set.
+    static std::string shareText(int score);
+
+private:
+    std::string newFileName() const;
+};
+
+}  // namespace shell

@@ -1,0 +1,67 @@
+#include "shell/mobileTool/share/ShareSheet.h"
+
+#include <algorithm>
+
+#include "runtime/Bitmap.h"
+#include "runtime/ImageCodec.h"
+#include "runtime/PointerEvent.h"
+#include "runtime/Shape.h"
+#include "runtime/TextField.h"
+#include "shell/kest/myTools/TouchScreenButton.h"
+#include "shell/mobileTool/vo/AppVO.h"
+
+namespace shell {
+
+ShareSheet::ShareSheet() : UIBase(std::string(SKIN)) {
+    // A press anywhere on the backdrop is the sheet's, never the game's below.
+    backdrop = std::make_shared<rt::Shape>();
+    backdrop->fillRect(0, 0, static_cast<float>(AppVO::STAGE_WIDTH), static_cast<float>(AppVO::STAGE_HEIGHT), 0x3b2a1a,
+                       0.55f);
+    addChildAt(backdrop, 0);
+    card = content;
+    if (content) {
+        const rt::Point c = AppVO::CENTER_POINT();
+        content->x = c.x;
+        content->y = c.y;
+    }
+    title_txt = skinChildAs<rt::TextField>("title_txt");
+    text_txt = skinChildAs<rt::TextField>("text_txt");
+    close_btn = bindElement<TouchScreenButton>("close_btn");
+    if (close_btn)
+        close_btn->addEventListener(
+            rt::PointerEvent::CLICK,
+            [this](rt::Event&) {
+                if (auto f = onClose) f();
+            },
+            false, 0, this);
+}
+
+ShareSheet::~ShareSheet() {
+    if (close_btn) close_btn->removeEventListenersOf(this);
+}
+
+void ShareSheet::setRequest(const std::string& file, const std::string& title, const std::string& text) {
+    if (title_txt) title_txt->setText(title);
+    if (text_txt) text_txt->setText(text);
+    if (picture) picture->removeFromParent();
+    picture.reset();
+    auto bmd = file.empty() ? nullptr : rt::ImageCodec::loadFile(file);
+    auto holder = std::dynamic_pointer_cast<rt::Container>(skinChild("pic_mc"));
+    if (!bmd || !holder || bmd->width() <= 0 || bmd->height() <= 0) return;
+    picture = std::make_shared<rt::Bitmap>(bmd);
+    picture->name = "picture";
+    const float s = std::min(PIC_WIDTH / bmd->width(), PIC_HEIGHT / bmd->height());
+    picture->scaleX = picture->scaleY = s;
+    picture->x = -bmd->width() * s / 2;
+    picture->y = -bmd->height() * s / 2;
+    holder->addChild(picture);
+}
+
+void ShareSheet::destory() {
+    if (destoryed) return;
+    if (close_btn) close_btn->removeEventListenersOf(this);
+    onClose = nullptr;
+    UIBase::destory();
+}
+
+}  // namespace shell
