@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "RankdFixture.h"
+#include "SqliteDb.h"
 #include "runtime/Cipher.h"
 
 using nlohmann::json;
@@ -329,6 +330,10 @@ TEST_F(Protocol, ScoresAndKeysSurviveARestart) {
     ASSERT_EQ(a["state"], 0) << a.dump();
     EXPECT_EQ(a["myRank"]["topScore"], 42);
     EXPECT_EQ(upload(registerPlayer("Bob"), 42)["rank"], 2);  // tie order survives too
+    rankd::SqliteDb plain(config.db);  // a connection that sets nothing itself
+    auto mode = plain.query("PRAGMA journal_mode");
+    ASSERT_TRUE(mode->step());
+    EXPECT_EQ(mode->text(0), "wal");
 }
 
 TEST_F(Protocol, RandomlyBrokenRequestsAlwaysGetAnAnswer) {
