@@ -24,9 +24,11 @@ KINDS = {
 }
 # Which buildings lie in the skin itself (drawn behind the robot) and which among the walkers.
 IN_CONTAINER = {3, 4, 6, 7}
-LABELS = {1: "成语", 2: "卡牌", 3: "24点", 4: "飞机", 5: "交通", 6: "钓鱼", 7: "海龟"}
-# Half width and height of each building's body (at scale 1), for footprints and tap areas.
-SIZE = {1: (84, 140), 2: (74, 104), 3: (58, 150), 4: (76, 128), 5: (72, 120), 6: (66, 140), 7: (78, 120)}
+# Building n opens game n of the game list; BUILDING_ART names the design that shows it.
+BUILDING_ART = {1: 2, 2: 4, 3: 1, 4: 5, 5: 3, 6: 7, 7: 6}
+# Per design: its sign, and the half width and height of its body (at scale 1).
+LABELS = {1: "成语", 2: "塔罗", 3: "24点", 4: "飞机", 5: "交通", 6: "抓抓乐", 7: "海龟"}
+SIZE = {1: (84, 140), 2: (74, 104), 3: (58, 150), 4: (80, 108), 5: (72, 120), 6: (66, 140), 7: (78, 120)}
 
 
 def cell_centre(k, rc):
@@ -80,6 +82,7 @@ def sign(text, y, w=56):
 # ---------------------------------------------------------------- buildings (origin: entrance, on the ground)
 
 def building_art(n):
+    """The drawing of design n (see BUILDING_ART), its origin on the ground at the entrance."""
     if n == 1:  # idiom school: a pavilion with a curled roof and a mole peeking out of its hole
         return "".join([
             shadow(96, 18, -4),
@@ -129,21 +132,21 @@ def building_art(n):
             f'<rect x="56" y="-36" width="8" height="8" rx="2" fill="url(#map_wood)" {O2}/>',
             sign(LABELS[3], -132, 60),
         ])
-    if n == 4:  # airfield: a round hangar with a red plane on its roof and a windsock
+    if n == 4:  # airfield: a round hangar with a red plane parked beside it and a windsock
         return "".join([
-            shadow(90, 16, -4),
-            f'<path d="M-74 0 L-74 -50 Q-74 -104 0 -104 Q74 -104 74 -50 L74 0 Z" fill="url(#map_metal)" {O}/>',
-            '<path d="M-38 -96 Q-44 -50 -44 0 M38 -96 Q44 -50 44 0 M0 -104 L0 -54" stroke="#9ab8d4" stroke-width="3" fill="none"/>',
-            f'<path d="M-42 0 L-42 -40 Q0 -60 42 -40 L42 0 Z" fill="#5b7190" {O}/>',
-            '<path d="M-42 -14 L42 -14 M-42 -28 L42 -28" stroke="#7f93ad" stroke-width="3"/>',
-            f'<g transform="translate(0 -116)"><path d="M-40 0 Q-40 -12 -20 -12 L30 -10 Q44 -8 44 0 Q44 8 30 10 L-20 12 Q-40 12 -40 0 Z" fill="url(#map_coral)" {O}/>'
+            shadow(96, 16, -4),
+            f'<line x1="-94" y1="0" x2="-94" y2="-64" {O}/>',
+            f'<path d="M-94 -64 L-64 -58 L-64 -48 L-94 -44 Z" fill="url(#map_coral)" {O2}/>',
+            '<path d="M-84 -62 L-84 -46 M-74 -60 L-74 -48" stroke="#ffffff" stroke-width="4"/>',
+            f'<path d="M-70 0 L-70 -50 Q-70 -100 0 -100 Q70 -100 70 -50 L70 0 Z" fill="url(#map_metal)" {O}/>',
+            '<path d="M-36 -92 Q-42 -50 -42 0 M36 -92 Q42 -50 42 0 M0 -100 L0 -54" stroke="#9ab8d4" stroke-width="3" fill="none"/>',
+            f'<path d="M-40 0 L-40 -38 Q0 -58 40 -38 L40 0 Z" fill="#5b7190" {O}/>',
+            '<path d="M-40 -13 L40 -13 M-40 -26 L40 -26" stroke="#7f93ad" stroke-width="3"/>',
+            f'<g transform="translate(58 -14) scale(0.75)"><path d="M-40 0 Q-40 -12 -20 -12 L30 -10 Q44 -8 44 0 Q44 8 30 10 L-20 12 Q-40 12 -40 0 Z" fill="url(#map_coral)" {O}/>'
             f'<path d="M-6 -10 L-20 -34 L-8 -34 L12 -10 Z" fill="url(#map_sun)" {O2}/>'
             f'<path d="M-36 -6 L-44 -22 L-34 -22 L-26 -8 Z" fill="url(#map_sun)" {O2}/>'
             f'<circle cx="22" cy="-2" r="5" fill="url(#map_sky)" {O2}/></g>',
-            f'<line x1="86" y1="0" x2="86" y2="-70" {O}/>',
-            f'<path d="M86 -70 L116 -64 L116 -54 L86 -50 Z" fill="url(#map_coral)" {O2}/>',
-            '<path d="M96 -68 L96 -52 M106 -66 L106 -54" stroke="#ffffff" stroke-width="4"/>',
-            sign(LABELS[4], -72, 56),
+            sign(LABELS[4], -70, 56),
         ])
     if n == 5:  # garage: a sunny garage with a striped door and a traffic light
         return "".join([
@@ -190,13 +193,14 @@ def building_art(n):
 
 
 def building_symbol(n):
-    hw, h = SIZE[n]
+    design = BUILDING_ART[n]
+    hw, h = SIZE[design]
     glow = (f'<g kv:frame="2"><ellipse cx="0" cy="{f(-h * 0.45)}" rx="{f(hw + 34)}" ry="{f(h * 0.7)}" fill="url(#map_glow)"/>'
             f'<ellipse cx="0" cy="-2" rx="{f(hw + 14)}" ry="20" fill="url(#map_sun)" {O}/></g>')
     spark = (f'<g kv:frame="2"><use href="#map.sparkle" x="{f((-hw + 2) / 1.3)}" y="{f((-h + 16) / 1.3)}" transform="scale(1.3)"/>'
              f'<use href="#map.sparkle" x="{f(hw + 2)}" y="{f(-h * 0.5)}"/>'
              f'<use href="#map.sparkle" x="{f((-hw - 10) / 0.8)}" y="{f(-h * 0.3 / 0.8)}" transform="scale(0.8)"/></g>')
-    return f'  <g kv:symbol="map.b{n}" kv:frames="2" id="map.b{n}">{glow}{building_art(n)}{spark}</g>\n'
+    return f'  <g kv:symbol="map.b{n}" kv:frames="2" id="map.b{n}">{glow}{building_art(design)}{spark}</g>\n'
 
 
 # ---------------------------------------------------------------- scenery symbols (origin: on the ground)
@@ -354,7 +358,7 @@ def skin(name, k, rng):
     bodies = {}
     for n in range(1, 8):
         x, y = cells[n - 1]
-        hw, h = SIZE[n]
+        hw, h = SIZE[BUILDING_ART[n]]
         top = y < 0.12 * H  # the top row has less room above its door: smaller, and set a little lower
         sc = s * (0.86 if top else 1.0)
         lift = 18 if top else 0  # the robot then stands on the building's doorstep
