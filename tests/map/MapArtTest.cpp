@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include <pugixml.hpp>
+
 #include "runtime/ArtLoader.h"
 #include "runtime/ArtTypes.h"
 
@@ -97,4 +99,24 @@ TEST(MapArt, RobotHasEightDirectionsEachWithAWalkCycle) {
         ASSERT_NE(cycle, nullptr) << l.name;
         EXPECT_GT(cycle->frames, 1) << l.name;
     }
+}
+
+TEST(MapArt, EachBuildingIsSignedWithTheGameOfItsNumber) {
+    // Building n opens game n of the game list: its sign names that game.
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file((std::string(KV_MAP_TEST_ART) + "/../data/games.xml").c_str()));
+    int checked = 0;
+    for (auto play : doc.child("games").children("play")) {
+        ++checked;
+        const int id = play.attribute("gameID").as_int();
+        const std::string name = play.attribute("gameName").as_string();
+        const rt::SymbolDef* b = symbol("map.b" + std::to_string(id));
+        ASSERT_NE(b, nullptr) << id;
+        std::string sign;
+        for (auto& c : b->children)
+            if (c.kind == rt::ChildDecl::Kind::Text) sign = c.text.text;
+        ASSERT_FALSE(sign.empty()) << "building " << id;
+        EXPECT_NE(name.find(sign), std::string::npos) << "building " << id << " says " << sign << ", game is " << name;
+    }
+    EXPECT_EQ(checked, 7);
 }

@@ -27,7 +27,7 @@ IN_CONTAINER = {3, 4, 6, 7}
 # Building n opens game n of the game list; BUILDING_ART names the design that shows it.
 BUILDING_ART = {1: 2, 2: 4, 3: 1, 4: 5, 5: 3, 6: 7, 7: 6}
 # Per design: its sign, and the half width and height of its body (at scale 1).
-LABELS = {1: "成语", 2: "塔罗", 3: "24点", 4: "飞机", 5: "交通", 6: "抓抓乐", 7: "海龟"}
+LABELS = {1: "成语", 2: "塔罗", 3: "二十四", 4: "飞机", 5: "交警", 6: "抓抓乐", 7: "海龟"}
 SIZE = {1: (84, 140), 2: (74, 104), 3: (58, 150), 4: (80, 108), 5: (72, 120), 6: (66, 140), 7: (78, 120)}
 
 
