@@ -451,14 +451,16 @@ bool ScriptRunner::execute(const Line& l, std::string& err) {
         std::string want;
         for (size_t i = 1; i < a.size(); ++i) want += (i > 1 ? " " : "") + a[i];
         std::string seen;
+        bool anyField = false;
         for (auto& o : all)
             if (auto* t = dynamic_cast<TextField*>(o.get())) {
                 if (t->text() == want) return true;
+                anyField = true;
                 seen = t->text();
             }
-        err = all.empty() ? "no object " + a[0] : seen.empty() && !all.empty() && !dynamic_cast<TextField*>(all[0].get())
-                                                    ? a[0] + " is not a text field"
-                                                    : "expected text \"" + want + "\" at " + a[0] + ", found \"" + seen + "\"";
+        if (all.empty()) err = "no object " + a[0];
+        else if (!anyField) err = a[0] + " is not a text field";
+        else err = "expected text \"" + want + "\" at " + a[0] + ", found \"" + seen + "\"";
         return false;
     }
     if (v == "expect frame") {
