@@ -315,3 +315,20 @@ TEST_F(HostScreen, ExitGoesBackToTheMapAndEndsTheGame) {
     EXPECT_NE(host(), h);
     EXPECT_TRUE(h->destoryed);
 }
+
+TEST_F(HostScreen, OneGameAtATimeAndBadScreenDataStartsNothing) {
+    start();
+    ASSERT_TRUE(launch(1));
+    auto h = host();
+    auto first = lastGame;
+    auto second = std::make_shared<FakeGame>();
+    h->setData(std::vector<std::any>{std::any{}, std::any(std::shared_ptr<contract::IZavGame>(second)),
+                                     std::any(std::string("g2/")), std::any(1024), std::any(768)});
+    EXPECT_EQ(first->destroys, 1);
+    EXPECT_FALSE(first->root->parent());
+    EXPECT_EQ(second->inits, 1);
+    EXPECT_EQ(h->game, second);
+    h->setData(std::vector<std::any>{std::any{}, std::any(std::string("not a game"))});
+    EXPECT_EQ(h->game, second) << "data without a game leaves the running one alone";
+    EXPECT_EQ(second->destroys, 0);
+}

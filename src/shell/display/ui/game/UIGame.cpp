@@ -90,18 +90,16 @@ UIGame::Fit UIGame::fit(double w, double h, double W, double H, bool fixGame) {
 }
 
 void UIGame::setData(std::any d) {
-    UISubLevel::setData(d);
-    auto* list = std::any_cast<std::vector<std::any>>(&data_);
-    if (!list || list->size() < 5) {
-        rt::Log::print("UIGame: no game in the screen data");
-        return;
-    }
-    auto root = std::any_cast<std::shared_ptr<contract::IZavGame>>(&(*list)[1]);
+    const auto* list = std::any_cast<std::vector<std::any>>(&d);
+    const auto* root = list && list->size() >= 5 ? std::any_cast<std::shared_ptr<contract::IZavGame>>(&(*list)[1]) : nullptr;
     if (!root || !*root || !(*root)->displayObject()) {
         rt::Log::print("UIGame: no game in the screen data");
         return;
     }
     if (game) endGame();  // one game at a time: a second start ends the first
+    UISubLevel::setData(d);
+    list = std::any_cast<std::vector<std::any>>(&data_);
+    root = std::any_cast<std::shared_ptr<contract::IZavGame>>(&(*list)[1]);
 
     VolumeManager::I().stopAllSounds();
     game = *root;
@@ -261,6 +259,7 @@ void UIGame::endGame() {
     listenGame(false);
     stopWaitingPress();
     timers_.clear(shareTimer_);
+    data_.reset();  // the screen data holds the root too
     if (game) {
         auto g = std::move(game);
         game.reset();

@@ -1,0 +1,236 @@
+// The whole road on the started app: the robot walks to a building, the host launches the
+// framework's tiny test game in its place, the game is fitted and masked for the design size, played
+// to its end, shared, and left through its exit box back to the map.
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "HostFixture.h"
+#include "contract/ZavGameEvent.h"
+#include "gamebase/GameManager.h"
+#include "remote/manager/RemoteParamsManager.h"
+#include "runtime/ArtLibrary.h"
+#include "runtime/Bitmap.h"
+#include "runtime/BitmapData.h"
+#include "runtime/ImageCodec.h"
+#include "runtime/Shape.h"
+#include "runtime/TextField.h"
+#include "shell/Kelvanto_Android.h"
+#include "shell/display/ui/map/Robot.h"
+#include "shell/display/ui/map/UIMap1.h"
+#include "shell/display/ui/share/UIShare.h"
+#include "shell/kest/myTools/TouchScreenButton.h"
+#include "shell/manager/ShareManager.h"
+#include "shell/manager/VolumeManager.h"
+#include "shell/mobileTool/share/NativeShare.h"
+#include "shell/mobileTool/share/ShareSheet.h"
+#include "tiny/GameSingleton.h"
+#include "tiny/Zav_tiny.h"
+
+using namespace shell;
+using namespace hosttest;
+using contract::ZavGameEvent;
+using shelltest::slurp;
+
+namespace {
+
+struct Screen {
+    int w, h;
+    // Expected fit of the 1024 x 768 game, kept in proportion / stretched.
+    UIGame::Fit fix, stretch;
+};
+
+const Screen kScreens[] = {
+    {1024, 768, {0, 0, 1, 1, 1024, 768}, {0, 0, 1, 1, 1024, 768}},
+    {960, 640, {53.333f, 0, 0.83333f, 0.83333f, 853.333f, 640}, {0, 0, 0.9375f, 0.83333f, 960, 640}},
+    {1136, 640, {141.333f, 0, 0.83333f, 0.83333f, 853.333f, 640}, {0, 0, 1.109375f, 0.83333f, 1136, 640}},
+};
+
+class HostFlow : public HostFixture, public testing::WithParamInterface<std::tuple<int, bool>> {
+protected:
+    std::shared_ptr<Kelvanto_Android> app;
+
+    void SetUp() override {
+        HostFixture::SetUp();
+        for (const char* n : {"sound_b_click", "sound_b_win", "sound_b_lose", "tiny.s_game_name", "tiny.s_bg"})
+            shelltest::spit(root / "app" / "sound" / (std::string(n) + ".wav"), shelltest::wav(200));
+    }
+    void TearDown() override {
+        LoadGameManager::unregisterGame("Zav_oraku");
+        if (app) app->removeFromParent();
+        app.reset();
+        gamebase::GameManager::I()->destoryGame();
+        HostFixture::TearDown();
+    }
+    void startApp(int w, int h) {
+        rt::Runtime::Options o;
+        o.screenWidth = w;
+        o.screenHeight = h;
+        o.headless = true;
+        o.render = true;
+        o.assetDir = (root / "app").string();
+        o.storageDir = (root / "storage").string();
+        o.documentsDir = (root / "documents").string();
+        runtime = std::make_unique<rt::Runtime>(o);
+        rt::Log::setSink([this](const std::string& l) { logLines.push_back(l); });
+        ASSERT_TRUE(runtime->art().loadModule(KV_TINY_ART));
+        UIMap1::bind();
+        UIGame::bind();
+        LoadGameManager::registerGame("Zav_oraku", [] { return std::make_shared<tiny::Zav_tiny>(); });
+        app = std::make_shared<Kelvanto_Android>();
+        runtime->stage().addChild(app);
+    }
+    template <class F>
+    bool stepUntil(F done, int limit) {
+        for (int n = 0; n < limit && !done(); ++n) runtime->step();
+        return done();
+    }
+    std::shared_ptr<rt::DisplayObject> inGame(const std::string& n) {
+        auto h = host();
+        if (!h || !h->game) return nullptr;
+        auto r = std::dynamic_pointer_cast<rt::Container>(h->game->displayObject());
+        return r ? r->findByName(n) : nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_P(HostFlow, MapToTheGameToTheShareSheetAndBack) {
+    const Screen& sc = kScreens[std::get<0>(GetParam())];
+    const bool fixGame = std::get<1>(GetParam());
+    startApp(sc.w, sc.h);
+    ASSERT_TRUE(stepUntil([&] { return current() && current()->className() == "UIMap1"; }, 24 * 12));
+    ASSERT_EQ(AppVO::STAGE_WIDTH, static_cast<unsigned>(sc.w));
+    ASSERT_EQ(AppVO::STAGE_HEIGHT, static_cast<unsigned>(sc.h));
+    EXPECT_TRUE(VolumeManager::I().isPlaying("bg1"));
+    auto map = std::dynamic_pointer_cast<UIMap1>(current());
+    ASSERT_TRUE(map);
+    remote::RemoteParamsManager::I().fixGame = fixGame;
+
+    // A finger on building 1's tap area: the robot walks there and the game opens on arrival.
+    auto c1 = map->skinChild("c1");
+    ASSERT_TRUE(c1);
+    tap(*c1);
+    EXPECT_TRUE(map->robot->walking());
+    ASSERT_TRUE(stepUntil([&] { return host() != nullptr; }, 24 * 20));
+    EXPECT_TRUE(logged("map: game 1 requested (翻牌)"));
+    auto h = host();
+    EXPECT_EQ(WindowManager::I().list, std::vector<std::string>{"UIMap1"});
+    EXPECT_FALSE(VolumeManager::I().isPlaying("bg1"));
+    EXPECT_EQ(GameVO::I().lastGameID, 1);
+    ASSERT_TRUE(h->game);
+    auto gameRoot = h->game->displayObject();
+
+    // Fit and mask.
+    const UIGame::Fit& want = fixGame ? sc.fix : sc.stretch;
+    EXPECT_NEAR(gameRoot->x, want.x, 0.01);
+    EXPECT_NEAR(gameRoot->y, want.y, 0.01);
+    EXPECT_NEAR(gameRoot->scaleX, want.scaleX, 0.0001);
+    EXPECT_NEAR(gameRoot->scaleY, want.scaleY, 0.0001);
+    ASSERT_TRUE(gameRoot->maskRect);
+    EXPECT_NEAR(gameRoot->maskRect->width * gameRoot->scaleX, want.maskWidth, 0.01);
+    EXPECT_NEAR(gameRoot->maskRect->height * gameRoot->scaleY, want.maskHeight, 0.01);
+    const rt::Rect drawn = gameRoot->getBounds(h.get());
+    EXPECT_GE(drawn.x, want.x - 0.5);
+    EXPECT_LE(drawn.x + drawn.width, want.x + want.maskWidth + 0.5) << "nothing of the game outside its mask";
+    ASSERT_TRUE(h->mask_mc);
+    const rt::Rect maskBounds = h->mask_mc->getBounds(h.get());
+    EXPECT_NEAR(maskBounds.x, want.x, 0.01);
+    EXPECT_NEAR(maskBounds.width, want.maskWidth, 0.5);
+    EXPECT_NEAR(maskBounds.height, want.maskHeight, 0.5);
+    EXPECT_EQ(gameRoot->parent(), h->containerGame.get());
+
+    // Play: start, let the countdown run, hit twice, wait for the end scene.
+    double endAt = -1;
+    h->addEventListener(ZavGameEvent::SHOW_SHARE_BUTTON, [&](rt::Event&) { endAt = runtime->clock().now(); }, true);
+    auto start = inGame("start_btn");
+    ASSERT_TRUE(start);
+    tap(*start);
+    runtime->runFrames(24 * 5);
+    auto hit = inGame("hit_btn");
+    ASSERT_TRUE(hit);
+    tap(*hit);
+    tap(*hit);
+    EXPECT_EQ(tiny::GameSingleton::I()->gameScore, 20);
+    ASSERT_TRUE(stepUntil([&] { return endAt >= 0; }, 24 * 10));
+    ASSERT_TRUE(stepUntil([&] { return h->uiShare != nullptr; }, 10));
+    EXPECT_GE(runtime->clock().now() - endAt, 100);
+    EXPECT_LT(runtime->clock().now() - endAt, 100 + rt::Runtime::FRAME_MS);
+    EXPECT_EQ(h->getChildAt(h->numChildren() - 1), h->uiShare);
+    EXPECT_EQ(h->uiShare->score(), 20);
+
+    // The picture is the host screen without the game box's back button.
+    auto picture = h->uiShare->picture();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width(), sc.w);
+    EXPECT_EQ(picture->height(), sc.h);
+    auto back = inGame("back_btn");
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->visible) << "shown again after the picture";
+    const rt::Rect b = back->getBounds(h.get());
+    rt::BitmapData withBack(sc.w, sc.h, 0xff000000);
+    h->uiShare->visible = false;
+    withBack.draw(*h);
+    h->uiShare->visible = true;
+    const int bx = static_cast<int>(b.x + b.width / 2), by = static_cast<int>(b.y + b.height / 2);
+    EXPECT_NE(picture->getPixel(bx, by), withBack.getPixel(bx, by));
+    EXPECT_EQ(picture->getPixel(sc.w / 2, sc.h / 2), withBack.getPixel(sc.w / 2, sc.h / 2));
+
+    // Share: the JPEG of the picture at quality 70 and the score text.
+    ASSERT_TRUE(h->uiShare->share_btn);
+    tap(*h->uiShare->share_btn->content);
+    auto files = jpegs();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(slurp(files[0]), *rt::ImageCodec::encodeJpeg(*picture, 70));
+    auto& native = NativeShare::I();
+    ASSERT_EQ(native.history().size(), 1u);
+    EXPECT_EQ(native.history()[0].text, "嘿嘿，我在《Kelvanto-翻牌》中获得20分，谁比我厉害呢？");
+    ASSERT_TRUE(native.sheet() && native.sheet()->close_btn);
+    tap(*native.sheet()->close_btn->content);
+    EXPECT_FALSE(native.sheet());
+
+    // With a developer link set, the same panel shares the same file with the link appended.
+    remote::RemoteParamsManager::I().itunesDeveloperUrl = "https://example.org/kelvanto";
+    tap(*h->uiShare->share_btn->content);
+    ASSERT_EQ(native.history().size(), 2u);
+    EXPECT_EQ(native.history()[1].file, files[0].string());
+    EXPECT_EQ(native.history()[1].text,
+              "嘿嘿，我在《Kelvanto-翻牌》中获得20分，谁比我厉害呢？ https://example.org/kelvanto");
+    native.closeSheet();
+
+    // A won game without score, as a game reports it on its root.
+    remote::RemoteParamsManager::I().itunesDeveloperUrl = "null";
+    ZavGameEvent won(ZavGameEvent::SHOW_SHARE_BUTTON, -1);
+    gameRoot->dispatchEvent(won);
+    ASSERT_TRUE(stepUntil([&] { return h->uiShare && h->uiShare->score() == -1; }, 10));
+    tap(*h->uiShare->share_btn->content);
+    EXPECT_EQ(jpegs().size(), 2u);
+    EXPECT_EQ(native.history().back().text, "嘿嘿，我在《Kelvanto-翻牌》中获得了胜利，无人能及！");
+    native.closeSheet();
+
+    // Leave through the game's exit box.
+    std::weak_ptr<rt::DisplayObject> weakRoot = gameRoot;
+    gameRoot.reset();
+    tap(*inGame("back_btn"));
+    auto yes = inGame("yes_btn");
+    ASSERT_TRUE(yes);
+    tap(*yes);
+    ASSERT_TRUE(current());
+    EXPECT_EQ(current()->className(), "UIMap1");
+    EXPECT_TRUE(WindowManager::I().list.empty());
+    EXPECT_TRUE(weakRoot.expired()) << "the game is released";
+    EXPECT_FALSE(h->uiShare);
+    EXPECT_TRUE(VolumeManager::I().isPlaying("bg1"));
+    auto back2 = std::dynamic_pointer_cast<UIMap1>(current());
+    ASSERT_TRUE(back2);
+    EXPECT_TRUE(back2->robot->curIndex().equal(UIMap1::layout(AppVO::IOS_TYPE).buildings[0]));
+    runtime->runFrames(48);  // nothing of the game fires later
+    EXPECT_EQ(current()->className(), "UIMap1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, HostFlow, testing::Combine(testing::Values(0, 1, 2), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<int, bool>>& i) {
+                             const Screen& s = kScreens[std::get<0>(i.param)];
+                             return std::to_string(s.w) + "x" + std::to_string(s.h) +
+                                    (std::get<1>(i.param) ? "_fixGame" : "_stretch");
+                         });
