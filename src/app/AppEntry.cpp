@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/GameRegistry.h"
 #include "runtime/DisplayObject.h"
 #include "runtime/Runtime.h"
 #include "runtime/ScriptRunner.h"
@@ -31,6 +32,7 @@ public:
 
 void kvAppStart(rt::Runtime& runtime, rt::ScriptRunner* script) {
     rt::Stage& stage = runtime.stage();
+    GameRegistry::registerBuiltGames();
     auto lifetime = std::make_shared<ShellLifetime>();
     lifetime->name = "ShellLifetime";
     lifetime->visible = false;

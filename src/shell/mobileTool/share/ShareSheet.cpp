@@ -23,6 +23,10 @@ ShareSheet::ShareSheet() : UIBase(std::string(SKIN)) {
         const rt::Point c = AppVO::CENTER_POINT();
         content->x = c.x;
         content->y = c.y;
+        // The card is drawn for the tall design; on the wide ones it keeps a margin.
+        const float fit = std::min({1.0f, (static_cast<float>(AppVO::STAGE_WIDTH) - 80) / CARD_WIDTH,
+                                    (static_cast<float>(AppVO::STAGE_HEIGHT) - 80) / CARD_HEIGHT});
+        content->scaleX = content->scaleY = fit;
     }
     title_txt = skinChildAs<rt::TextField>("title_txt");
     text_txt = skinChildAs<rt::TextField>("text_txt");

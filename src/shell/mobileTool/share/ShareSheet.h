@@ -17,7 +17,8 @@ class ShareSheet : public UIBase {
 public:
     static constexpr const char* SKIN = "share_sheet";
     // The picture's frame on the card, centred on the card's origin.
-    static constexpr float PIC_WIDTH = 400, PIC_HEIGHT = 300, PIC_Y = -40;
+    static constexpr float PIC_WIDTH = 400, PIC_HEIGHT = 300;
+    static constexpr float CARD_WIDTH = 660, CARD_HEIGHT = 600;
     ShareSheet();
     ~ShareSheet() override;
     std::string className() const override { return "ShareSheet"; }
