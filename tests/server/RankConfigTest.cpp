@@ -1,6 +1,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <stdlib.h>
+
 #include <gtest/gtest.h>
 
 #include "RankConfig.h"
@@ -15,7 +17,11 @@ RankConfig::Args parse(std::vector<const char*> args, RankConfig& c, std::string
 }  // namespace
 
 TEST(RankConfig, CommandLineWinsOverTheFile) {
-    auto path = std::filesystem::temp_directory_path() / "rankd-config-test.conf";
+    // A directory of its own: the test may run in several build trees at once.
+    std::string tmpl = (std::filesystem::temp_directory_path() / "rankd-config-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    const std::filesystem::path dir = tmpl;
+    auto path = dir / "rankd.conf";
     {
         std::ofstream f(path);
         f << "# a comment\nport = 9000\ndb = from-file.db\nmax_rows = 30\n"
@@ -34,7 +40,7 @@ TEST(RankConfig, CommandLineWinsOverTheFile) {
     EXPECT_EQ(c.achievements[0].name, "Ten Moles");
     EXPECT_EQ(c.achievements[0].exData, "mole");
     EXPECT_EQ(c.achievements[0].maxPoint, 10);
-    std::filesystem::remove(path);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(RankConfig, BadInputIsRefusedWithAReason) {

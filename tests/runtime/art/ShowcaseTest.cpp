@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include <stdlib.h>
+
 #include "runtime/ArtLibrary.h"
 #include "runtime/BitmapData.h"
 #include "runtime/Clip.h"
@@ -20,7 +22,10 @@ class ShowcaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
         rt::Log::setQuiet(true);
-        dir = fs::temp_directory_path() / "kv_showcase_test";
+        // A directory of its own: the two tests (and other build trees) run at the same time.
+        std::string tmpl = (fs::temp_directory_path() / "kv-showcase-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
         rt::Runtime::Options o;
         o.render = true;
         o.assetDir = KV_ART_TEST_ASSETS;  // the source assets: art/showcase.svg

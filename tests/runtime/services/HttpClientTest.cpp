@@ -183,12 +183,14 @@ TEST_F(HttpClientTest, DroppedOrAbortedTransferNeverCallsBack) {
 
 TEST_F(HttpClientTest, CallbackMayDropTheClientsOtherTransfersAndItself) {
     Server s;
-    Silent silent;  // the second transfer cannot finish before the first one's callback drops it
+    // The second transfer never answers and its time-out lies far beyond the test, so it cannot
+    // finish before the first one's callback drops it, however slowly the first one's answer comes.
+    Silent silent;
     Outcome second;
     HttpClient::TransferHandle h2;
     HttpClient::TransferHandle h1 = http.get(
         s.url("/hello"), [&](const HttpClient::Response&) { h2.reset(); h1.reset(); }, {});
-    h2 = getInto(http, "http://127.0.0.1:" + std::to_string(silent.port) + "/", second, 200);
+    h2 = getInto(http, "http://127.0.0.1:" + std::to_string(silent.port) + "/", second, 3'600'000);
     drive(http, [&] { return !h1; });
     EXPECT_FALSE(h1);
     EXPECT_FALSE(http.busy());
