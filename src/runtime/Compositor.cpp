@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
 #include "runtime/ArtTypes.h"
@@ -78,22 +79,53 @@ Compositor::~Compositor() {
     if (ownsRenderer_ && renderer_) SDL_DestroyRenderer(renderer_);
 }
 
+namespace {
+// The drawer behind drawToBitmap: one software renderer on a surface at least as large as the largest
+// bitmap drawn so far, kept for the process, so its leaf, text and shape rasters serve later draws (the
+// map samples its range art again after every game; the share screenshot draws the same screen).
+struct BitmapDrawer {
+    SurfacePtr surface;
+    std::unique_ptr<Compositor> compositor;
+};
+BitmapDrawer& bitmapDrawer() {
+    static BitmapDrawer d;
+    return d;
+}
+}  // namespace
+
+std::uint64_t Compositor::bitmapDrawRasters() {
+    auto& d = bitmapDrawer();
+    return d.compositor ? d.compositor->leaves().rasterCount() : 0;
+}
+
 bool Compositor::drawToBitmap(BitmapData& target, const DisplayObject& source, const Matrix& matrix) {
-    if (target.width() <= 0 || target.height() <= 0) return false;
-    // The bitmap's own pixels are the render target: 0xAARRGGBB words are SDL's ARGB8888.
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(target.pixels().data(), target.width(), target.height(), 32,
-                                                          target.width() * 4, SDL_PIXELFORMAT_ARGB8888));
-    if (!surface) return false;
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface.get());
-    if (!r) {
-        Log::print(std::string("drawToBitmap: no software renderer: ") + SDL_GetError());
-        return false;
+    const int w = target.width(), h = target.height();
+    if (w <= 0 || h <= 0 || int(target.pixels().size()) < w * h) return false;
+    BitmapDrawer& d = bitmapDrawer();
+    if (!d.surface || d.surface->w < w || d.surface->h < h) {
+        int sw = std::max(w, d.surface ? d.surface->w : 0), sh = std::max(h, d.surface ? d.surface->h : 0);
+        d.compositor.reset();  // its textures go with the renderer they belong to
+        d.surface = makeSurface(sw, sh);
+        SDL_Renderer* r = d.surface ? SDL_CreateSoftwareRenderer(d.surface.get()) : nullptr;
+        if (!r) {
+            Log::print(std::string("drawToBitmap: no software renderer: ") + SDL_GetError());
+            d.surface.reset();
+            return false;
+        }
+        d.compositor.reset(new Compositor({}, r, nullptr, true));
     }
-    {
-        Compositor c({}, r, nullptr, true);
-        c.drawSubtree(source, matrix, 1);
-        SDL_RenderFlush(r);
-    }
+    // The bitmap's pixels go into the drawer's top-left corner, are drawn over there (clipped to the
+    // bitmap), and come back: 0xAARRGGBB words are SDL's ARGB8888.
+    SDL_Surface* s = d.surface.get();
+    auto* px = static_cast<std::uint8_t*>(s->pixels);
+    for (int y = 0; y < h; ++y) std::memcpy(px + std::size_t(y) * s->pitch, target.pixels().data() + std::size_t(y) * w, std::size_t(w) * 4);
+    Compositor& c = *d.compositor;
+    SDL_Rect region{0, 0, w, h};
+    c.drawNode(source, matrix, 1, &region, true);
+    SDL_RenderSetClipRect(c.renderer_, nullptr);
+    SDL_RenderFlush(c.renderer_);
+    for (int y = 0; y < h; ++y) std::memcpy(target.pixels().data() + std::size_t(y) * w, px + std::size_t(y) * s->pitch, std::size_t(w) * 4);
+    if (++c.frame_ % 60 == 0) c.trimCaches();
     target.touch();
     return true;
 }
@@ -130,16 +162,18 @@ void Compositor::render() {
     drawNode(*stage, stage->localMatrix(), 1, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderFlush(renderer_);
-    if (frame_ % 60 == 0) {
-        leaves_->trim(frame_);
-        text_->trim(frame_ > KEEP_FRAMES ? frame_ - KEEP_FRAMES : 0);
-        for (auto it = codeShapes_.begin(); it != codeShapes_.end();)
-            it = it->second.lastUse + KEEP_FRAMES < frame_ ? codeShapes_.erase(it) : std::next(it);
-        for (auto it = shapeMemo_.begin(); it != shapeMemo_.end();)
-            it = it->second.owner.expired() ? shapeMemo_.erase(it) : std::next(it);
-        for (auto it = bitmaps_.begin(); it != bitmaps_.end();)
-            it = (it->second.data.expired() || it->second.lastUse + KEEP_FRAMES < frame_) ? bitmaps_.erase(it) : std::next(it);
-    }
+    if (frame_ % 60 == 0) trimCaches();
+}
+
+void Compositor::trimCaches() {
+    leaves_->trim(frame_);
+    text_->trim(frame_ > KEEP_FRAMES ? frame_ - KEEP_FRAMES : 0);
+    for (auto it = codeShapes_.begin(); it != codeShapes_.end();)
+        it = it->second.lastUse + KEEP_FRAMES < frame_ ? codeShapes_.erase(it) : std::next(it);
+    for (auto it = shapeMemo_.begin(); it != shapeMemo_.end();)
+        it = it->second.owner.expired() ? shapeMemo_.erase(it) : std::next(it);
+    for (auto it = bitmaps_.begin(); it != bitmaps_.end();)
+        it = (it->second.data.expired() || it->second.lastUse + KEEP_FRAMES < frame_) ? bitmaps_.erase(it) : std::next(it);
 }
 
 void Compositor::drawSubtree(const DisplayObject& o, const Matrix& matrix, float alpha) {
@@ -148,7 +182,8 @@ void Compositor::drawSubtree(const DisplayObject& o, const Matrix& matrix, float
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void Compositor::drawNode(const DisplayObject& o, const Matrix& m, float alpha, const SDL_Rect* clip) {
+void Compositor::drawNode(const DisplayObject& o, const Matrix& m, float alpha, const SDL_Rect* clip, bool applyClip) {
+    if (applyClip) SDL_RenderSetClipRect(renderer_, clip);
     if (!o.visible) return;
     float a = alpha * o.alpha;
     if (a <= 0.f) return;  // still hit-testable, but nothing to see

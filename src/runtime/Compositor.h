@@ -33,7 +33,9 @@ public:
     static std::unique_ptr<Compositor> createFor(const std::shared_ptr<Stage>& stage);
     static std::unique_ptr<Compositor> createOn(const std::shared_ptr<Stage>& stage, SDL_Renderer* renderer);
     // Draws `source` with `matrix` in place of its own transform over the bitmap's pixels.
+    // Rasters are kept between calls (one shared offscreen drawer for the process).
     static bool drawToBitmap(BitmapData& target, const DisplayObject& source, const Matrix& matrix);
+    static std::uint64_t bitmapDrawRasters();  // leaf rasters the shared drawer has made
 
     ~Compositor();
     Compositor(const Compositor&) = delete;
@@ -53,7 +55,8 @@ public:
 private:
     Compositor(std::weak_ptr<Stage> stage, SDL_Renderer* renderer, SurfacePtr surface, bool ownsRenderer);
     void ensureSize();
-    void drawNode(const DisplayObject& o, const Matrix& m, float alpha, const SDL_Rect* clip);
+    void drawNode(const DisplayObject& o, const Matrix& m, float alpha, const SDL_Rect* clip, bool applyClip = false);
+    void trimCaches();
     void drawShape(const Shape& s, const Matrix& m, float alpha);
     void drawText(const TextField& t, const Matrix& m, float alpha);
     void drawBitmap(const Bitmap& b, const Matrix& m, float alpha);

@@ -257,3 +257,18 @@ TEST_F(CompositorTest, BoundingBoxGradientsSpanTheirShape) {
     EXPECT_TRUE(near(bd, 5, 30, {128, 0, 128}, 20));
     EXPECT_TRUE(near(bd, 5, 58, {5, 0, 250}, 20));  // blue at the bottom
 }
+
+TEST_F(CompositorTest, BitmapDrawsKeepTheirRasters) {
+    auto sq = lib.create("big");
+    rt::BitmapData a(50, 50, WHITE);
+    ASSERT_TRUE(rt::Compositor::drawToBitmap(a, *sq, {}));
+    std::uint64_t after1 = rt::Compositor::bitmapDrawRasters();
+    rt::BitmapData b(20, 30, 0x00000000);  // smaller: drawn in a corner of the same drawer
+    ASSERT_TRUE(rt::Compositor::drawToBitmap(b, *sq, rt::Matrix{1, 0, 0, 1, -30, 0}));
+    EXPECT_EQ(rt::Compositor::bitmapDrawRasters(), after1);  // the square's raster served again
+    EXPECT_EQ(b.getPixel32(5, 5), 0xffff0000u);
+    EXPECT_EQ(b.getPixel32(15, 5), 0x00000000u);  // right of the square's edge (x 10 here)
+    EXPECT_TRUE(near(a, 45, 45, BG));
+    EXPECT_TRUE(near(a, 20, 20, RED));
+}
+
