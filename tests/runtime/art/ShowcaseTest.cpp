@@ -116,3 +116,14 @@ TEST_F(ShowcaseTest, TheButtonsLabelIsOneFieldOnEveryFrame) {
     Rgb grey = at(px, 430, 372);
     EXPECT_LT(std::abs(grey.r - grey.b), 40);  // the disabled face is grey
 }
+
+TEST_F(ShowcaseTest, TheOffscreenTargetFollowsTheStageSize) {
+    runtime->stage().resize(512, 384);
+    scene->scaleX = scene->scaleY = 0.5f;
+    auto px = frame();
+    EXPECT_EQ(px.width(), 512);
+    EXPECT_EQ(px.height(), 384);
+    Rgb sun = at(px, 430, 55);  // the sun at half size
+    EXPECT_GT(sun.r, 240);
+    EXPECT_LT(sun.b, 170);
+}
