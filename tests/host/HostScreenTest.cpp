@@ -332,3 +332,20 @@ TEST_F(HostScreen, OneGameAtATimeAndBadScreenDataStartsNothing) {
     EXPECT_EQ(h->game, second) << "data without a game leaves the running one alone";
     EXPECT_EQ(second->destroys, 0);
 }
+
+TEST_F(HostScreen, AFileThatCannotBeWrittenIsReportedAndTheSheetStillOpens) {
+    start();
+    ASSERT_TRUE(launch(1));
+    lastGame->send(ZavGameEvent::SHOW_SHARE_BUTTON, 12);
+    runtime->runFrames(4);
+    ASSERT_TRUE(host()->uiShare);
+    runtime->files().setBeforeRenameHook([](const std::string&) { return false; });
+    tap(*host()->uiShare->share_btn->content);
+    runtime->files().setBeforeRenameHook({});
+    ASSERT_FALSE(ShareManager::I().lastFile.empty());
+    EXPECT_TRUE(logged("write interrupted: documents/" + ShareManager::I().lastFile));
+    EXPECT_FALSE(runtime->files().exists(rt::FileStore::Dir::Documents, ShareManager::I().lastFile));
+    ASSERT_EQ(NativeShare::I().history().size(), 1u);
+    EXPECT_TRUE(NativeShare::I().sheet());
+    EXPECT_FALSE(NativeShare::I().sheet()->picture) << "no picture to show from a file that is not there";
+}
