@@ -130,9 +130,23 @@ TEST_P(HostFlow, MapToTheGameToTheShareSheetAndBack) {
     ASSERT_TRUE(gameRoot->maskRect);
     EXPECT_NEAR(gameRoot->maskRect->width * gameRoot->scaleX, want.maskWidth, 0.01);
     EXPECT_NEAR(gameRoot->maskRect->height * gameRoot->scaleY, want.maskHeight, 0.01);
-    const rt::Rect drawn = gameRoot->getBounds(h.get());
-    EXPECT_GE(drawn.x, want.x - 0.5);
-    EXPECT_LE(drawn.x + drawn.width, want.x + want.maskWidth + 0.5) << "nothing of the game outside its mask";
+    if (want.x >= 2) {
+        // Art of the game reaching past its design (a bar across three widths) stays inside the mask:
+        // the band beside the game shows the background.
+        auto bar = std::make_shared<rt::Shape>();
+        bar->fillRect(-1024, 380, 3072, 40, 0xff7a59);
+        std::dynamic_pointer_cast<rt::Container>(gameRoot)->addChild(bar);
+        rt::BitmapData withGame(sc.w, sc.h, 0xff000000), withoutGame(sc.w, sc.h, 0xff000000);
+        withGame.draw(*h);
+        h->containerGame->visible = false;
+        withoutGame.draw(*h);
+        h->containerGame->visible = true;
+        bar->removeFromParent();
+        const int barY = static_cast<int>(want.y + 400 * want.scaleY);
+        const int band = static_cast<int>(want.x / 2), inside = static_cast<int>(want.x + 10);
+        EXPECT_EQ(withGame.getPixel(band, barY), withoutGame.getPixel(band, barY)) << "the bar shows beside the game";
+        EXPECT_EQ(withGame.getPixel(inside, barY), 0xff7a59u);
+    }
     ASSERT_TRUE(h->mask_mc);
     const rt::Rect maskBounds = h->mask_mc->getBounds(h.get());
     EXPECT_NEAR(maskBounds.x, want.x, 0.01);

@@ -10,7 +10,9 @@
 namespace shell {
 
 NativeShare::~NativeShare() {
-    if (sheet_) sheet_->removeFromParent();
+    if (!sheet_) return;
+    sheet_->onClose = nullptr;
+    sheet_->removeFromParent();
 }
 
 void NativeShare::shareImage(const std::string& file, const std::string& title, const std::string& text) {
