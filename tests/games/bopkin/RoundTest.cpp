@@ -29,6 +29,7 @@ TEST_F(Round, TheBotPlaysAHundredSecondsToTheEndSceneAndLeaves) {
     ASSERT_TRUE(root);
     int frame = 0, overFrame = -1, tapsInTime = 0;
     bool shotTaken = false;
+    int oneFilled = 0;
     // Reaction time of a quick child: one look every quarter second.
     while (sceneName() == "SceneGame" && frame < 24 * 110) {
         if (frame % 6 == 0) bot.act(*root, stage());
@@ -39,7 +40,9 @@ TEST_F(Round, TheBotPlaysAHundredSecondsToTheEndSceneAndLeaves) {
             tapsInTime = bot.taps;
             EXPECT_EQ(game()->clock()->curTime(), 100);
         }
-        if (!shotTaken && frame > 24 * 20 && gs()->gameScore > 0 && bot.missing(*root).size() == 1) {
+        // The play picture: one blank filled in red, its star effect over, moles up.
+        oneFilled = bot.missing(*root).size() == 1 ? oneFilled + 1 : 0;
+        if (!shotTaken && frame > 24 * 20 && oneFilled == 20) {
             shot("play");
             shotTaken = true;
         }
@@ -63,6 +66,25 @@ TEST_F(Round, TheBotPlaysAHundredSecondsToTheEndSceneAndLeaves) {
     auto& ev = host->events;
     EXPECT_NE(std::find(ev.begin(), ev.end(), contract::ZavGameEvent::HIDE_SHARE_BUTTON), ev.end());
     frames(24);  // nothing of the game runs on
+}
+
+// Every mole state at once, for the eye: hole, rising, right, wrong, sinking, standing.
+TEST_F(Round, EachMoleStateHasItsOwnLook) {
+    render = true;
+    launch();
+    startPlaying();
+    const auto& moles = game()->susliks();
+    ASSERT_EQ(moles.size(), 6u);
+    for (int s = 1; s <= 6; ++s) {
+        moles[static_cast<size_t>(s - 1)]->setData(std::string("字"));
+        moles[static_cast<size_t>(s - 1)]->setStatus(s);
+    }
+    frames(4);
+    std::vector<int> frames;
+    for (auto& m : moles) frames.push_back(m->currentFrame());
+    EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    for (auto& m : moles) EXPECT_TRUE(m->content()->getChildByName("st_mc")) << m->name();
+    shot("states");
 }
 
 // Back from the end scene to the cover, a second round starts from a fresh shuffle at score 0.
