@@ -8,8 +8,10 @@
 #include <cctype>
 #include <vector>
 
+#include "runtime/KeyboardEvent.h"
 #include "runtime/Log.h"
 #include "runtime/Runtime.h"
+#include "runtime/Stage.h"
 
 extern char** environ;
 
@@ -87,6 +89,24 @@ bool Device::openURL(const std::string& url) {
     }
     openers().push_back(pid);
     return true;
+}
+
+bool Device::turnTo(Stage& stage, const std::string& after) {
+    if (!profile_.supportsOrientationChange || after == orientation_) return false;
+    const std::string before = orientation_;
+    OrientationEvent changing(OrientationEvent::ORIENTATION_CHANGING, before, after);
+    if (!stage.dispatchEvent(changing)) return false;
+    orientation_ = after;
+    OrientationEvent changed(OrientationEvent::ORIENTATION_CHANGE, before, after);
+    stage.dispatchEvent(changed);
+    return true;
+}
+
+void Device::screenResized(Stage& stage, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    const bool portrait = height > width;
+    if (portrait == isPortrait(orientation_)) return;
+    turnTo(stage, portrait ? "default" : "rotatedLeft");
 }
 
 }  // namespace rt

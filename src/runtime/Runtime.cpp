@@ -87,6 +87,7 @@ Runtime::Runtime(Options o) : opts_(std::move(o)) {
     bool known = true;
     impl_->device = std::make_unique<Device>(Device::profileNamed(opts_.device, &known));
     if (!known) Log::print("runtime: unknown device '" + opts_.device + "', using " + impl_->device->profile().name);
+    impl_->device->setOrientationInternal(opts_.screenHeight > opts_.screenWidth ? "default" : "rotatedLeft");
     impl_->sound = std::make_unique<Sound>(opts_.assetDir + "/sound", opts_.headless);
     impl_->files = std::make_unique<FileStore>(opts_.assetDir, opts_.storageDir, opts_.documentsDir);
     impl_->http = std::make_unique<HttpClient>();

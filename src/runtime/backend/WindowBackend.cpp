@@ -1,6 +1,7 @@
 #include "runtime/backend/WindowBackend.h"
 
 #include "runtime/Compositor.h"
+#include "runtime/Device.h"
 #include "runtime/Event.h"
 #include "runtime/KeyboardEvent.h"
 #include "runtime/Log.h"
@@ -62,7 +63,10 @@ void WindowBackend::pollInput(Runtime& rt) {
             } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 int w = 0, h = 0;
                 SDL_GetRendererOutputSize(renderer_, &w, &h);
-                if (w > 0 && h > 0 && (w != st.stageWidth() || h != st.stageHeight())) st.resize(w, h);
+                if (w > 0 && h > 0 && (w != st.stageWidth() || h != st.stageHeight())) {
+                    st.resize(w, h);
+                    rt.device().screenResized(st, w, h);  // a window turned taller than wide is portrait
+                }
             }
             break;
         case SDL_MOUSEBUTTONDOWN:

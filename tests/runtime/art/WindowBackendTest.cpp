@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Device.h"
 #include "runtime/Event.h"
 #include "runtime/KeyboardEvent.h"
 #include "runtime/Log.h"
@@ -138,4 +139,20 @@ TEST_F(WindowBackendTest, ClosingTheWindowIsExitingAndCanBeRefused) {
     window->pollInput(*runtime);
     EXPECT_TRUE(runtime->quitRequested());
     EXPECT_EQ(seen, (std::vector<std::string>{rt::Event::EXITING, rt::Event::EXITING}));
+}
+
+TEST_F(WindowBackendTest, AWindowTurnedTallerThanWideIsPortrait) {
+    std::vector<std::string> turns;
+    runtime->stage().addEventListener(rt::OrientationEvent::ORIENTATION_CHANGE, [&](rt::Event& e) {
+        turns.push_back(static_cast<rt::OrientationEvent&>(e).afterOrientation);
+    });
+    EXPECT_EQ(runtime->device().orientation(), "rotatedLeft");  // a 320 x 200 screen starts in landscape
+    SDL_SetWindowSize(window->window(), 200, 320);
+    window->pollInput(*runtime);
+    EXPECT_EQ(runtime->stage().stageWidth(), 200);
+    EXPECT_EQ(runtime->stage().stageHeight(), 320);
+    SDL_SetWindowSize(window->window(), 480, 300);
+    window->pollInput(*runtime);
+    EXPECT_EQ(turns, (std::vector<std::string>{"default", "rotatedLeft"}));
+    EXPECT_EQ(runtime->device().orientation(), "rotatedLeft");
 }

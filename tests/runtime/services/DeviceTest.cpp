@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "runtime/KeyboardEvent.h"
 #include "runtime/Log.h"
+#include "runtime/Stage.h"
 
 using rt::Device;
 
@@ -59,6 +64,62 @@ TEST(DeviceState, FullScreenAndOrientation) {
     EXPECT_EQ(d.orientation(), "default");
     d.setOrientationInternal("rotatedLeft");
     EXPECT_EQ(d.orientation(), "rotatedLeft");
+}
+
+// What the stage hears of turns: "changing a>b" and "change a>b".
+struct TurnLog {
+    explicit TurnLog(rt::Stage& stage, std::string refuse = {}) : refused(std::move(refuse)) {
+        for (const char* type : {rt::OrientationEvent::ORIENTATION_CHANGING, rt::OrientationEvent::ORIENTATION_CHANGE})
+            stage.addEventListener(type, [this](rt::Event& e) {
+                auto& o = static_cast<rt::OrientationEvent&>(e);
+                seen.push_back((e.type == rt::OrientationEvent::ORIENTATION_CHANGING ? "changing " : "change ") +
+                               o.beforeOrientation + ">" + o.afterOrientation);
+                if (o.afterOrientation == refused) e.preventDefault();
+            });
+    }
+    std::string refused;
+    std::vector<std::string> seen;
+};
+
+TEST(DeviceOrientation, AScreenTurnedTallerThanWideIsPortrait) {
+    rt::Stage stage(1024, 768);
+    Device d(Device::profileNamed("android-tablet"));
+    d.setOrientationInternal("rotatedLeft");
+    TurnLog log(stage);
+    d.screenResized(stage, 1280, 800);  // still landscape: no turn
+    d.screenResized(stage, 768, 1024);
+    EXPECT_EQ(d.orientation(), "default");
+    d.screenResized(stage, 600, 900);  // still portrait
+    d.screenResized(stage, 900, 900);  // square is not taller than wide
+    EXPECT_EQ(d.orientation(), "rotatedLeft");
+    EXPECT_EQ(log.seen, (std::vector<std::string>{"changing rotatedLeft>default", "change rotatedLeft>default",
+                                                  "changing default>rotatedLeft", "change default>rotatedLeft"}));
+}
+
+TEST(DeviceOrientation, ACancelledTurnKeepsTheOrientation) {
+    rt::Stage stage(1024, 768);
+    Device d(Device::profileNamed("android-tablet"));
+    d.setOrientationInternal("rotatedLeft");
+    TurnLog log(stage, "default");  // a landscape app refuses portrait
+    d.screenResized(stage, 768, 1024);
+    EXPECT_EQ(d.orientation(), "rotatedLeft");
+    d.screenResized(stage, 1024, 768);  // back to the shape it kept: nothing to turn
+    EXPECT_TRUE(d.turnTo(stage, "rotatedRight"));
+    EXPECT_FALSE(d.turnTo(stage, "rotatedRight"));  // already there
+    EXPECT_EQ(d.orientation(), "rotatedRight");
+    EXPECT_EQ(log.seen, (std::vector<std::string>{"changing rotatedLeft>default", "changing rotatedLeft>rotatedRight",
+                                                  "change rotatedLeft>rotatedRight"}));
+}
+
+TEST(DeviceOrientation, ADeviceWithoutOrientationChangesNeverTurns) {
+    rt::Stage stage(1024, 768);
+    Device d(Device::profileNamed("pc"));
+    const std::string before = d.orientation();
+    TurnLog log(stage);
+    d.screenResized(stage, 600, 900);
+    EXPECT_FALSE(d.turnTo(stage, "rotatedRight"));
+    EXPECT_EQ(d.orientation(), before);
+    EXPECT_TRUE(log.seen.empty());
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "runtime/BitmapData.h"
+#include "runtime/HttpClient.h"
+
+namespace rt {
+
+// PNG or JPEG into a bitmap from an http or https URL, through the frame loop's HTTP client.
+// Dropping the handle abandons the load: nothing calls back then. A status other than 2xx or
+// bytes that do not decode are failures, each with one line in the log.
+class ImageLoader {
+public:
+    using Loaded = std::function<void(std::shared_ptr<BitmapData>)>;
+    using Fail = HttpClient::Fail;
+
+    static HttpClient::TransferHandle loadURL(HttpClient& http, const std::string& url, Loaded done, Fail fail,
+                                              long timeoutMs = 30000);
+};
+
+}  // namespace rt
