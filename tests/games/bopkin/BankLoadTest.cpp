@@ -28,6 +28,22 @@ TEST_F(BankLoad, TheFirstStartLoadsTheBankUnderTheLoadingIndicator) {
     EXPECT_TRUE(tips.empty());
 }
 
+// The player leaves while the file is still on its way: nothing calls back into the released game.
+TEST_F(BankLoad, LeavingWhileTheBankLoadsIsSafe) {
+    launch();
+    tap(*find("start_btn"));
+    ASSERT_TRUE(gamebase::LoadingManager::I()->loading());
+    std::weak_ptr<rt::DisplayObject> root = host->game->displayObject();
+    host->game->destroy();
+    host->removeChild(host->game->displayObject().get());
+    host->game.reset();
+    EXPECT_TRUE(root.expired());
+    frames(24);
+    EXPECT_FALSE(GameSingleton::peek());
+    EXPECT_EQ(sceneName(), "");
+    EXPECT_TRUE(tips.empty());
+}
+
 struct BadBank {
     const char* name;
     std::optional<std::string> text;

@@ -27,7 +27,7 @@ TEST_F(Round, TheBotPlaysAHundredSecondsToTheEndSceneAndLeaves) {
     Bot bot(GameSingleton::parseWords(*bank));
     auto root = std::dynamic_pointer_cast<rt::Container>(gamebase::AppVO::ROOT.lock());
     ASSERT_TRUE(root);
-    int frame = 0, overFrame = -1, tapsInTime = 0;
+    int frame = 0, overFrame = -1, tapsInTime = 0, guessesInTime = 0;
     bool shotTaken = false;
     int oneFilled = 0;
     // Reaction time of a quick child: one look every quarter second.
@@ -38,6 +38,7 @@ TEST_F(Round, TheBotPlaysAHundredSecondsToTheEndSceneAndLeaves) {
         if (overFrame < 0 && game() && game()->over()) {
             overFrame = frame;
             tapsInTime = bot.taps;
+            guessesInTime = bot.guesses;
             EXPECT_EQ(game()->clock()->curTime(), 100);
         }
         // The play picture: one blank filled in red, its star effect over, moles up.
@@ -53,7 +54,10 @@ TEST_F(Round, TheBotPlaysAHundredSecondsToTheEndSceneAndLeaves) {
     EXPECT_NEAR(frame - overFrame, 48, 1);
     EXPECT_GT(tapsInTime, 20);
     const int score = gs()->gameScore;
-    EXPECT_EQ(score, tapsInTime * 100);  // the bot never hits a wrong mole; taps after the time count for nothing
+    // Sure taps are right; only a guess between two fitting idioms may be wrong. Taps after the
+    // time ran out count for nothing.
+    EXPECT_LE(score, tapsInTime * 100);
+    EXPECT_GE(score, (tapsInTime - guessesInTime) * 100 - guessesInTime * 50);
     ASSERT_EQ(host->shareScores, (std::vector<int>{score}));
     frames(30);
     shot("end");
