@@ -69,11 +69,12 @@ def field(title_hills=False):
     """Sky, sun, clouds, far hills and the grass field."""
     s = [f'<rect width="1024" height="768" fill="url(#bk_sky)"/>',
          sun(930 if title_hills else 950, 112 if title_hills else 236, 44),
-         cloud(380, 140, 0.9), cloud(700, 210, 0.7), cloud(80 if not title_hills else 880, 260, 0.6),
+         *([cloud(120, 250, 0.55), cloud(800, 262, 0.6)] if title_hills else
+           [cloud(380, 140, 0.9), cloud(700, 210, 0.7), cloud(80, 260, 0.6)]),
          f'<path d="M 0 300 C 160 230 320 250 470 290 C 620 240 820 220 1024 280 L 1024 768 L 0 768 Z" fill="url(#bk_grass_far)" stroke="{OUT}" stroke-width="4"/>',
          f'<path d="M 0 360 C 220 320 420 350 560 340 C 720 330 880 310 1024 340 L 1024 768 L 0 768 Z" fill="url(#bk_grass)" stroke="{OUT}" stroke-width="4"/>']
-    for (x, y, c) in [(60, 420, "#ff7a59"), (970, 450, "#9b7bff"), (40, 700, "#ffffff"), (990, 720, "#ff7a59"),
-                      (370, 500, "#9b7bff"), (660, 510, "#ffffff")]:
+    middle = [(300, 690, "#9b7bff"), (730, 700, "#ffffff")] if title_hills else [(370, 500, "#9b7bff"), (660, 510, "#ffffff")]
+    for (x, y, c) in [(60, 420, "#ff7a59"), (970, 450, "#9b7bff"), (40, 700, "#ffffff"), (990, 720, "#ff7a59")] + middle:
         s.append(flower(x, y, c))
     for (x, y) in [(120, 520), (900, 560), (450, 730), (610, 735), (30, 560)]:
         s.append(tuft(x, y))
