@@ -118,11 +118,11 @@ bool Stage::keyDown(int keyCode, const std::string& keyName) {
     return ok;
 }
 
-void Stage::keyUp(int keyCode, const std::string& keyName) {
+bool Stage::keyUp(int keyCode, const std::string& keyName) {
     auto f = focus();
     if (f && f->stage() != this) f.reset();
     KeyboardEvent e(KeyboardEvent::KEY_UP, keyCode, keyName);
-    (f ? f.get() : this)->dispatchEvent(e);
+    return (f ? f.get() : this)->dispatchEvent(e);
 }
 
 void Stage::textInput(const std::string& utf8) {

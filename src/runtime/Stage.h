@@ -27,7 +27,7 @@ public:
     void pointerMove(float x, float y);
     void pointerUp(float x, float y);
     bool keyDown(int keyCode, const std::string& keyName = {});  // false when the default was prevented
-    void keyUp(int keyCode, const std::string& keyName = {});
+    bool keyUp(int keyCode, const std::string& keyName = {});    // false when the default was prevented
     void textInput(const std::string& utf8);
     float mouseX() const { return mx_; }
     float mouseY() const { return my_; }

@@ -47,12 +47,9 @@ void WindowBackend::pollInput(Runtime& rt) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: {
-            Event ex(Event::EXITING, false, true);
-            st.dispatchEvent(ex);
-            if (!ex.isDefaultPrevented()) rt.quit(0);
+        case SDL_QUIT:
+            exitUnlessRefused(rt);
             break;
-        }
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 Event ev(Event::DEACTIVATE);
@@ -105,7 +102,8 @@ void WindowBackend::pollInput(Runtime& rt) {
             if (e.key.repeat && (code == KeyboardEvent::BACK || code == KeyboardEvent::MENU)) break;  // held, not pressed twice
             std::string name = code == KeyboardEvent::BACK ? "back" : code == KeyboardEvent::MENU ? "menu" : SDL_GetKeyName(k);
             if (e.type == SDL_KEYDOWN) st.keyDown(code, name);
-            else st.keyUp(code, name);
+            // The system's own handling of a released back key, unless cancelled: leave the app.
+            else if (st.keyUp(code, name) && code == KeyboardEvent::BACK) exitUnlessRefused(rt);
             break;
         }
         case SDL_TEXTINPUT:
@@ -116,6 +114,12 @@ void WindowBackend::pollInput(Runtime& rt) {
         }
         if (rt.quitRequested()) break;
     }
+}
+
+void WindowBackend::exitUnlessRefused(Runtime& rt) {
+    Event ex(Event::EXITING, false, true);
+    rt.stage().dispatchEvent(ex);
+    if (!ex.isDefaultPrevented()) rt.quit(0);
 }
 
 void WindowBackend::present(Runtime& rt) {

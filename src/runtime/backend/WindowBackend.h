@@ -12,7 +12,8 @@ class Compositor;
 
 // An SDL window as the device screen (resizable: the stage follows its size), in real time.
 // Mouse and the first finger are one pointer; Escape is the back key, F1 the menu key; focus lost and
-// gained are deactivation and activation; closing the window is exiting (cancelable).
+// gained are deactivation and activation; closing the window is exiting (cancelable). Releasing back
+// leaves the app the same way unless a listener cancels the release.
 class WindowBackend : public Backend {
 public:
     // nullptr (logged) when there is no display.
@@ -27,6 +28,7 @@ public:
 
 private:
     WindowBackend() = default;
+    void exitUnlessRefused(Runtime& rt);  // sends EXITING; quits with 0 unless it was cancelled
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Compositor> compositor_;

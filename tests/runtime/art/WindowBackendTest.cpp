@@ -156,3 +156,31 @@ TEST_F(WindowBackendTest, AWindowTurnedTallerThanWideIsPortrait) {
     EXPECT_EQ(turns, (std::vector<std::string>{"default", "rotatedLeft"}));
     EXPECT_EQ(runtime->device().orientation(), "rotatedLeft");
 }
+
+TEST_F(WindowBackendTest, ReleasingBackLeavesTheAppUnlessCancelled) {
+    bool cancelBack = true;
+    runtime->stage().addEventListener(rt::KeyboardEvent::KEY_UP, [&](rt::Event& e) {
+        if (cancelBack && static_cast<rt::KeyboardEvent&>(e).keyCode == rt::KeyboardEvent::BACK) e.preventDefault();
+    });
+    auto release = [&](SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = SDL_KEYUP;
+        e.key.keysym.sym = k;
+        e.key.windowID = SDL_GetWindowID(window->window());
+        push(e);
+        window->pollInput(*runtime);
+    };
+    release(SDLK_ESCAPE);  // cancelled
+    release(SDLK_F1);      // menu has no default here
+    EXPECT_FALSE(runtime->quitRequested());
+    EXPECT_TRUE(seen.empty());
+    cancelBack = false;
+    keepRunning = true;  // the app may still refuse to exit
+    release(SDLK_ESCAPE);
+    EXPECT_FALSE(runtime->quitRequested());
+    keepRunning = false;
+    release(SDLK_AC_BACK);
+    EXPECT_TRUE(runtime->quitRequested());
+    EXPECT_EQ(runtime->exitCode(), 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{rt::Event::EXITING, rt::Event::EXITING}));
+}
