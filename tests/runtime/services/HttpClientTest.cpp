@@ -43,30 +43,27 @@ public:
     std::thread thread;
 };
 
-// A socket that accepts connections in the kernel and never answers them.
+// A loopback port of our own: listening, it accepts connections in the kernel and never answers
+// them; only bound, it refuses them. Held for the whole test, so no other test can take the port.
 class Silent {
 public:
-    Silent() {
+    explicit Silent(bool listening = true) {
         fd = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(fd, 8);
+        if (listening) ::listen(fd, 8);
         socklen_t len = sizeof a;
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
         port = ntohs(a.sin_port);
     }
     ~Silent() { ::close(fd); }
+    Silent(const Silent&) = delete;
+    Silent& operator=(const Silent&) = delete;
     int fd = -1;
     int port = 0;
 };
-
-// A loopback port nobody listens on.
-int closedPort() {
-    Silent s;
-    return s.port;  // closed when s goes
-}
 
 struct Outcome {
     std::optional<HttpClient::Response> response;
@@ -130,8 +127,10 @@ TEST_F(HttpClientTest, PostFormIsUrlEncoded) {
 }
 
 TEST_F(HttpClientTest, RefusedPortFails) {
+    Silent closed(false);
+    ASSERT_GT(closed.port, 0);
     Outcome o;
-    auto h = getInto(http, "http://127.0.0.1:" + std::to_string(closedPort()) + "/", o);
+    auto h = getInto(http, "http://127.0.0.1:" + std::to_string(closed.port) + "/", o);
     drive(http, [&] { return o.settled(); });
     ASSERT_TRUE(o.error);
     EXPECT_FALSE(o.response);
