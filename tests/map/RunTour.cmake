@@ -1,5 +1,7 @@
 # Runs the app headless on one screen size with the map tour script and checks that every building
 # was reached and its game requested, in the order the script taps them.
+# Every run starts from empty storage, as on a fresh clone: no save file of an earlier run.
+file(REMOVE_RECURSE ${WORK})
 execute_process(
   COMMAND ${APP} --headless --screen ${SCREEN} --storage ${WORK}/storage --documents ${WORK}/documents
           --script ${SCRIPT} --screenshot ${WORK}/shots
