@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "TestDir.h"
 #include "runtime/KeyboardEvent.h"
 #include "runtime/Log.h"
+#include "runtime/Runtime.h"
 #include "runtime/Stage.h"
 
 using rt::Device;
@@ -120,6 +122,26 @@ TEST(DeviceOrientation, ADeviceWithoutOrientationChangesNeverTurns) {
     EXPECT_FALSE(d.turnTo(stage, "rotatedRight"));
     EXPECT_EQ(d.orientation(), before);
     EXPECT_TRUE(log.seen.empty());
+}
+
+TEST(DeviceOrientation, TheRuntimeStartsFromItsScreensShape) {
+    rt::Log::setQuiet(true);
+    struct Case {
+        int w, h;
+        const char* orientation;
+    };
+    for (const Case& c : {Case{1024, 768, "rotatedLeft"}, Case{768, 1024, "default"}, Case{800, 800, "rotatedLeft"}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        kvtest::TestDir dir;
+        rt::Runtime::Options o;
+        o.screenWidth = c.w;
+        o.screenHeight = c.h;
+        o.assetDir = dir / "assets";
+        o.storageDir = dir / "storage";
+        o.documentsDir = dir / "docs";
+        rt::Runtime runtime(o);
+        EXPECT_EQ(runtime.device().orientation(), c.orientation);
+    }
 }
 
 }  // namespace
