@@ -158,7 +158,9 @@ TEST_F(HostScreen, GameEndShowsThePanelAfter100msAndAsksForAnAdAfterTheDelay) {
     EXPECT_FALSE(h->uiShare);
     for (int n = 0; n < 10 && !h->uiShare; ++n) {
         runtime->step();
-        if (!h->uiShare) EXPECT_LT(runtime->clock().now() - t0, 100);
+        if (!h->uiShare) {
+            EXPECT_LT(runtime->clock().now() - t0, 100);
+        }
     }
     ASSERT_TRUE(h->uiShare);
     EXPECT_GE(runtime->clock().now() - t0, 100);
