@@ -538,7 +538,8 @@ TEST_F(Elements, ManagerUtilities) {
     EXPECT_EQ(bounds.toString(), "(x=50, y=60, w=200, h=100)");
     EXPECT_FALSE(area->parent());
     auto p = AppVO::CENTER_POINT();
-    p.x = 3;
+    p.x = 3;  // a copy: the shared centre stays
+    EXPECT_EQ(p.x, 3);
     EXPECT_EQ(AppVO::CENTER_POINT().x, 512);
 }
 

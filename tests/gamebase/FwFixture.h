@@ -65,8 +65,12 @@ protected:
         o.documentsDir = (dir_ / "docs").string();
         rt_ = std::make_unique<rt::Runtime>(o);
         auto& art = rt_->art();
-        if (!art.has("b_box")) ASSERT_TRUE(art.loadModule(KV_GAMEBASE_ART));
-        if (!art.has("tiny.scene_cover")) ASSERT_TRUE(art.loadModule(KV_TINY_ART));
+        if (!art.has("b_box")) {
+            ASSERT_TRUE(art.loadModule(KV_GAMEBASE_ART));
+        }
+        if (!art.has("tiny.scene_cover")) {
+            ASSERT_TRUE(art.loadModule(KV_TINY_ART));
+        }
     }
 
     void TearDown() override {
