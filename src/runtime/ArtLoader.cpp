@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "runtime/ArtTypes.h"
+#include "runtime/Utf8.h"
 
 namespace rt {
 
@@ -237,20 +238,6 @@ bool parseColor(const std::string& s, std::uint32_t& rgb) {
         return true;
     }
     return false;
-}
-
-// Code points of UTF-8 text (an estimate of text width needs them).
-std::vector<char32_t> codePoints(const std::string& s) {
-    std::vector<char32_t> out;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = s[i];
-        int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-        char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1f) : n == 3 ? (c & 0x0f) : (c & 0x07);
-        for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (s[i + k] & 0x3f);
-        out.push_back(cp);
-        i += n;
-    }
-    return out;
 }
 
 // ---------------------------------------------------------------- 2. geometry bounds
@@ -927,7 +914,7 @@ private:
             t.password = kv(n, "password") && std::strcmp(kv(n, "password").value(), "true") == 0;
             if (auto mc = kv(n, "maxchars")) t.maxChars = std::max(0, std::atoi(mc.value()));
             float est = 0;
-            for (char32_t cp : codePoints(t.text)) est += (cp < 0x2e80 ? 0.56f : 1.0f) * t.format.size;
+            for (char32_t cp : Utf8::decode(t.text)) est += (cp < 0x2e80 ? 0.56f : 1.0f) * t.format.size;
             t.width = kv(n, "width") ? numAttr(n, (prefix_ + "width").c_str(), est) : std::max(est, 1.f);
             t.height = kv(n, "height") ? numAttr(n, (prefix_ + "height").c_str(), t.format.size * 1.4f)
                                        : t.format.size * 1.4f;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "runtime/Log.h"
+#include "runtime/Utf8.h"
 
 namespace rt {
 
@@ -15,24 +16,6 @@ bool wide(char32_t cp) {
     return (cp >= 0x1100 && cp <= 0x115f) || (cp >= 0x2e80 && cp <= 0xa4cf) || (cp >= 0xac00 && cp <= 0xd7a3) ||
            (cp >= 0xf900 && cp <= 0xfaff) || (cp >= 0xfe30 && cp <= 0xfe4f) || (cp >= 0xff00 && cp <= 0xff60) ||
            (cp >= 0xffe0 && cp <= 0xffe6) || (cp >= 0x20000 && cp <= 0x3fffd);
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xc0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3f));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xe0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (cp & 0x3f));
-    } else {
-        out += static_cast<char>(0xf0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3f));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (cp & 0x3f));
-    }
 }
 }  // namespace
 
@@ -100,7 +83,7 @@ float FontCache::advance(char32_t cp, float size, bool bold) {
         a = static_cast<float>(adv);
     } else if (f) {
         std::string s;
-        appendUtf8(s, cp);
+        Utf8::append(s, cp);
         int w = 0, h = 0;
         a = TTF_SizeUTF8(f, s.c_str(), &w, &h) == 0 ? static_cast<float>(w) : size * 0.6f;
     } else {

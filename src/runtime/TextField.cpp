@@ -5,84 +5,11 @@
 #include <vector>
 
 #include "runtime/FontCache.h"
+#include "runtime/Utf8.h"
 
 namespace rt {
 
 namespace {
-// ---- UTF-8 --------------------------------------------------------------------------------------
-
-constexpr char32_t kReplacement = 0xfffd;
-
-void append(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xc0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3f));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xe0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (cp & 0x3f));
-    } else {
-        out += static_cast<char>(0xf0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3f));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (cp & 0x3f));
-    }
-}
-
-// Decodes with every malformed sequence (stray or missing continuation bytes, overlong forms,
-// surrogates, values past U+10FFFF) read as one U+FFFD, so any bytes give valid text.
-std::vector<char32_t> decode(const std::string& s) {
-    std::vector<char32_t> out;
-    out.reserve(s.size());
-    std::size_t i = 0, n = s.size();
-    while (i < n) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            out.push_back(c);
-            ++i;
-            continue;
-        }
-        int len = 0;
-        char32_t cp = 0, min = 0;
-        if (c >= 0xc2 && c <= 0xdf) { len = 2; cp = c & 0x1f; min = 0x80; }
-        else if (c >= 0xe0 && c <= 0xef) { len = 3; cp = c & 0x0f; min = 0x800; }
-        else if (c >= 0xf0 && c <= 0xf4) { len = 4; cp = c & 0x07; min = 0x10000; }
-        if (len == 0) {
-            out.push_back(kReplacement);
-            ++i;
-            continue;
-        }
-        int j = 1;
-        for (; j < len && i + j < n; ++j) {
-            unsigned char d = static_cast<unsigned char>(s[i + j]);
-            if ((d & 0xc0) != 0x80) break;
-            cp = (cp << 6) | (d & 0x3f);
-        }
-        if (j < len || cp < min || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) {
-            out.push_back(kReplacement);
-            i += std::max(1, j);
-            continue;
-        }
-        out.push_back(cp);
-        i += len;
-    }
-    return out;
-}
-
-std::string encode(const std::vector<char32_t>& cps, std::size_t from = 0, std::size_t to = std::string::npos) {
-    std::string out;
-    to = std::min(to, cps.size());
-    for (std::size_t i = from; i < to; ++i) append(out, cps[i]);
-    return out;
-}
-
-std::string repair(const std::string& s) {
-    bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    return ascii ? s : encode(decode(s));
-}
-
 // ---- line breaking ------------------------------------------------------------------------------
 
 bool isCjk(char32_t c) {
@@ -138,14 +65,14 @@ TextField::TextField() = default;
 void TextField::changed() { ++version_; }
 
 void TextField::setText(const std::string& utf8) {
-    std::string t = repair(utf8);
+    std::string t = Utf8::repair(utf8);
     if (t == text_) return;
     text_ = std::move(t);
     changed();
 }
 
 void TextField::appendText(const std::string& utf8) {
-    std::string t = repair(utf8);
+    std::string t = Utf8::repair(utf8);
     if (t.empty()) return;
     text_ += t;
     changed();
@@ -157,16 +84,16 @@ void TextField::setFormat(const Format& f) {
 }
 
 void TextField::insertText(const std::string& utf8) {
-    std::vector<char32_t> add = decode(utf8);
+    std::vector<char32_t> add = Utf8::decode(utf8);
     // A single-line field takes no line breaks; control characters are never typed text.
     std::erase_if(add, [&](char32_t c) { return c < 0x20 && !(multiline && c == U'\n'); });
     if (maxChars > 0) {
-        std::size_t have = decode(text_).size();
+        std::size_t have = Utf8::decode(text_).size();
         std::size_t room = have >= static_cast<std::size_t>(maxChars) ? 0 : maxChars - have;
         if (add.size() > room) add.resize(room);
     }
     if (add.empty()) return;
-    text_ += encode(add);
+    text_ += Utf8::encode(add);
     changed();
 }
 
@@ -180,7 +107,7 @@ void TextField::backspace() {
 
 std::string TextField::displayText() const {
     if (!displayAsPassword) return text_;
-    return std::string(decode(text_).size(), '*');
+    return std::string(Utf8::decode(text_).size(), '*');
 }
 
 // ---- layout -------------------------------------------------------------------------------------
@@ -226,7 +153,7 @@ void TextField::layout() const {
     lineH_ = fc.lineHeight(size, bold);
     const float avail = std::max(0.0f, fieldWidth - 2 * GUTTER);
 
-    std::vector<char32_t> cps = decode(displayText());
+    std::vector<char32_t> cps = Utf8::decode(displayText());
     std::vector<std::pair<std::size_t, std::size_t>> ranges;  // [from, to) per line, trailing spaces cut
 
     auto emit = [&](std::size_t from, std::size_t to) {
@@ -277,7 +204,7 @@ void TextField::layout() const {
     float y = GUTTER;
     for (auto [from, to] : ranges) {
         Line line;
-        line.text = encode(cps, from, to);
+        line.text = Utf8::encode(cps, from, to);
         line.width = fc.measure(line.text, size, bold);
         float slack = avail - line.width;
         line.x = GUTTER + (format_.align == Align::Center ? slack / 2 : format_.align == Align::Right ? slack : 0);
