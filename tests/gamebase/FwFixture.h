@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SilentWav.h"
 #include "gamebase/GameManager.h"
 #include "gamebase/utils/GameObjectPool.h"
 #include "gamebase/utils/ISound.h"
@@ -22,28 +23,6 @@
 #include "runtime/Stage.h"
 
 namespace fwtest {
-
-// A silent 16-bit mono WAV of the given length.
-inline void writeWav(const std::filesystem::path& p, int ms) {
-    const std::uint32_t rate = 8000, samples = rate * static_cast<std::uint32_t>(ms) / 1000, bytes = samples * 2;
-    std::ofstream f(p, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    f.write("RIFF", 4);
-    u32(36 + bytes);
-    f.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    f.write("data", 4);
-    u32(bytes);
-    std::vector<char> zero(bytes, 0);
-    f.write(zero.data(), static_cast<std::streamsize>(zero.size()));
-}
 
 class FwFixture : public ::testing::Test {
 protected:
@@ -58,7 +37,7 @@ protected:
         std::filesystem::create_directories(dir_ / "docs");
         for (const char* n : {"sound_b_click", "sound_b_click2", "sound_b_right", "sound_b_wrong", "sound_b_star",
                               "sound_b_win", "sound_b_lose", "tiny.s_game_name", "tiny.s_bg", "tiny.s_hit"})
-            writeWav(dir_ / "sound" / (std::string(n) + ".wav"), 250);
+            kvsupport::writeSilentWav(dir_ / "sound" / (std::string(n) + ".wav"), 250);
         rt::Runtime::Options o;
         o.assetDir = dir_.string();
         o.storageDir = (dir_ / "storage").string();

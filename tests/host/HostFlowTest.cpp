@@ -53,7 +53,7 @@ protected:
     void SetUp() override {
         HostFixture::SetUp();
         for (const char* n : {"sound_b_click", "sound_b_win", "sound_b_lose", "tiny.s_game_name", "tiny.s_bg"})
-            shelltest::spit(root / "app" / "sound" / (std::string(n) + ".wav"), shelltest::wav(200));
+            shelltest::spit(root / "app" / "sound" / (std::string(n) + ".wav"), kvsupport::silentWav(200));
     }
     void TearDown() override {
         LoadGameManager::unregisterGame("Zav_oraku");

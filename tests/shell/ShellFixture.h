@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/SilentWav.h"
 #include "runtime/Base64.h"
 #include "runtime/Cipher.h"
 #include "runtime/Clock.h"
@@ -41,18 +42,6 @@ inline void spit(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
 }
 
-// A silent mono 8 kHz 16-bit WAV of `ms` milliseconds.
-inline std::string wav(int ms) {
-    const std::uint32_t rate = 8000, samples = rate * static_cast<std::uint32_t>(ms) / 1000, data = samples * 2;
-    std::string s;
-    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xff); };
-    auto u16 = [&](std::uint16_t v) { s += static_cast<char>(v & 0xff); s += static_cast<char>(v >> 8); };
-    s += "RIFF"; u32(36 + data); s += "WAVEfmt "; u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
-    s += "data"; u32(data);
-    s.append(data, '\0');
-    return s;
-}
-
 inline const char* kGameList =
     R"(<?xml version="1.0" encoding="utf-8"?><games><app appName="测试乐园"/>)"
     R"(<play gameType="1" gameID="1" gameName="翻牌" gameUrl="g1/"/>)"
@@ -76,8 +65,8 @@ protected:
         fs::create_directory_symlink(fs::path(KV_TEST_GEN_DIR) / "art", root / "app" / "art");
         writeConfig("<config><debugMode value=\"0\"/></config>");
         writeGameList(kGameList);
-        spit(root / "app" / "sound" / "sound_change_page.wav", wav(200));
-        spit(root / "app" / "sound" / "sound_b_bg1.wav", wav(1000));
+        spit(root / "app" / "sound" / "sound_change_page.wav", kvsupport::silentWav(200));
+        spit(root / "app" / "sound" / "sound_b_bg1.wav", kvsupport::silentWav(1000));
         rt::Log::setQuiet(true);
     }
 

@@ -50,7 +50,7 @@ protected:
 TEST_F(AppRoad, FromBuildingThreeThroughAWholeRoundAndBackToTheMap) {
     for (const char* n : {"sound_b_click", "sound_b_star", "sound_b_win", "bopkin.s_game_name", "bopkin.s_bg",
                           "bopkin.s_next_word", "bopkin.s_right", "bopkin.s_wrong"})
-        shelltest::spit(root / "app" / "sound" / (std::string(n) + ".wav"), shelltest::wav(200));
+        shelltest::spit(root / "app" / "sound" / (std::string(n) + ".wav"), kvsupport::silentWav(200));
     const std::string bank = shelltest::slurp(KV_BOPKIN_BANK);
     shelltest::spit(root / "app" / "lib1" / "que" / "chengyu" / "word.txt", bank);
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SilentWav.h"
 #include "TestHost.h"
 #include "contract/ZavGameEvent.h"
 #include "games/bopkin/GameSingleton.h"
@@ -31,28 +32,6 @@
 namespace bktest {
 
 namespace fs = std::filesystem;
-
-// A silent 16-bit mono WAV of the given length.
-inline void writeWav(const fs::path& p, int ms) {
-    const std::uint32_t rate = 8000, samples = rate * static_cast<std::uint32_t>(ms) / 1000, bytes = samples * 2;
-    std::ofstream f(p, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    f.write("RIFF", 4);
-    u32(36 + bytes);
-    f.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    f.write("data", 4);
-    u32(bytes);
-    std::vector<char> zero(bytes, 0);
-    f.write(zero.data(), static_cast<std::streamsize>(zero.size()));
-}
 
 inline std::string slurp(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
@@ -77,7 +56,7 @@ protected:
         for (const char* n : {"sound_b_click", "sound_b_star", "sound_b_win", "sound_b_lose", "sound_b_right",
                               "sound_b_wrong", "bopkin.s_game_name", "bopkin.s_bg", "bopkin.s_next_word",
                               "bopkin.s_right", "bopkin.s_wrong"})
-            writeWav(dir_ / "sound" / (std::string(n) + ".wav"), 200);
+            kvsupport::writeSilentWav(dir_ / "sound" / (std::string(n) + ".wav"), 200);
     }
 
     void TearDown() override {
