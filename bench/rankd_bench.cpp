@@ -171,7 +171,7 @@ struct BigBoard {
     BigBoard() {
         constexpr int kPlayers = 100000;
         auto db = rankd::DbPool::open(config.db);
-        rankd::RankStore store(config.sessionsPerPlayer, config.maxBoards);
+        rankd::RankStore store(config.sessionsPerPlayer);
         store.prepare(*db, {});
         db->exec("BEGIN");
         for (int i = 0; i < kPlayers; ++i) {
