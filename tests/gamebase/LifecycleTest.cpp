@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "FwFixture.h"
-#include "TestHost.h"
+#include "support/TestHost.h"
 #include "contract/ZavGameEvent.h"
 #include "gamebase/GameController.h"
 #include "gamebase/GameManager.h"
