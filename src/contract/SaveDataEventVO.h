@@ -1,13 +1,13 @@
 #pragma once
 #include <string>
 
-#include "contract/Payload.h"
+#include "runtime/Payload.h"
 #include "contract/ZavGameEvent.h"
 
 namespace contract {
 
 // SAVE_DATA: the game's text to store for it, and what to call once it is stored.
-struct SaveDataEventVO : Payload<SaveDataEventVO> {
+struct SaveDataEventVO : rt::Payload<SaveDataEventVO> {
     static constexpr const char* NAME = "SaveDataEventVO";
     static constexpr const char* EVENT = ZavGameEvent::SAVE_DATA;
     std::string text;

@@ -1,13 +1,13 @@
 #pragma once
 #include <string>
 
-#include "contract/Payload.h"
+#include "runtime/Payload.h"
 #include "contract/ZavGameEvent.h"
 
 namespace contract {
 
 // SHOW_TIPS: the text of the floating tip the host shows.
-struct TipsEventVO : Payload<TipsEventVO> {
+struct TipsEventVO : rt::Payload<TipsEventVO> {
     static constexpr const char* NAME = "TipsEventVO";
     static constexpr const char* EVENT = ZavGameEvent::SHOW_TIPS;
     std::string text;

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "contract/IZavGame.h"
-#include "contract/Payload.h"
+#include "runtime/Payload.h"
 
 namespace shell {
 
 // The host screen's data: the game root the launcher built, the game's folder and its design size.
-struct GameLaunchVO : contract::Payload<GameLaunchVO> {
+struct GameLaunchVO : rt::Payload<GameLaunchVO> {
     static constexpr const char* NAME = "GameLaunchVO";
     static constexpr const char* EVENT = "UIGame data";
     std::shared_ptr<contract::IZavGame> root;

@@ -1,13 +1,13 @@
 #pragma once
 #include <memory>
 
-#include "contract/Payload.h"
+#include "runtime/Payload.h"
 #include "runtime/BitmapData.h"
 
 namespace shell {
 
 // The share panel's data: the round's score and the screenshot taken when it ended.
-struct ShareDataVO : contract::Payload<ShareDataVO> {
+struct ShareDataVO : rt::Payload<ShareDataVO> {
     static constexpr const char* NAME = "ShareDataVO";
     static constexpr const char* EVENT = "UIShare data";
     int score = -1;

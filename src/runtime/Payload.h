@@ -4,7 +4,7 @@
 
 #include "runtime/Log.h"
 
-namespace contract {
+namespace rt {
 
 // The typed payload of one message. A message struct T derives from Payload<T> and names itself
 // (`T::NAME`) and the event it rides on (`T::EVENT`). The sender puts `T{...}.wrap()` into the
@@ -17,10 +17,10 @@ struct Payload {
 
     static const T* read(const std::any& data) {
         if (const T* p = std::any_cast<T>(&data)) return p;
-        rt::Log::print(std::string(T::EVENT) + ": expected a " + T::NAME + " payload, got " +
+        Log::print(std::string(T::EVENT) + ": expected a " + T::NAME + " payload, got " +
                        (data.has_value() ? data.type().name() : "none"));
         return nullptr;
     }
 };
 
-}  // namespace contract
+}  // namespace rt
