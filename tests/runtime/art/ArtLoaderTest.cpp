@@ -228,3 +228,24 @@ TEST(ArtLoader, ModuleIsTheFileStem) {
     EXPECT_EQ(ArtLoader::moduleOf("/x/assets/art/bopkin.svg"), "bopkin");
     EXPECT_EQ(ArtLoader::moduleOf("shell.svg"), "shell");
 }
+
+TEST(ArtLoader, ArtNestedTooDeeplyIsRefusedWithItsLineInsteadOfOverflowingTheStack) {
+    auto nested = [](int levels) {
+        std::string open, close;
+        for (int i = 0; i < levels; ++i) {
+            open += "<g>\n";
+            close += "</g>";
+        }
+        return module("<g kv:symbol=\"deep\">\n" + open + "<rect width=\"5\" height=\"5\"/>" + close + "</g>");
+    };
+    auto r = ArtLoader::parse(nested(5000), "deep.svg");
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.symbols.empty());
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_NE(r.messages[0].find("nested too deeply"), std::string::npos) << r.messages[0];
+    EXPECT_EQ(r.messages[0].rfind("deep.svg:", 0), 0u) << r.messages[0];
+
+    auto fine = ArtLoader::parse(nested(200), "fine.svg");  // deep, but within what drawings use
+    EXPECT_TRUE(fine.ok);
+    EXPECT_NE(symbolNamed(fine, "deep"), nullptr);
+}
