@@ -6,11 +6,16 @@
 
 #include <fstream>
 
+#include "remote/manager/AdvertisementManager.h"
 #include "remote/manager/DelayClickManager.h"
+#include "remote/manager/RemoteParamsManager.h"
+#include "shell/event/MyEvent.h"
+#include "shell/event/MyEventDispatcher.h"
 #include "shell/kest/myTools/LoadWord.h"
 #include "shell/kest/myTools/LoadXML.h"
 #include "shell/manager/SaveLoadGameManager.h"
 #include "shell/manager/SaveLoadManager.h"
+#include "shell/manager/ServiceLinks.h"
 #include "shell/mobileTool/file/MobileSaveLoad.h"
 #include "shell/vo/GameVO.h"
 #include "shell/vo/SaveRecordVO.h"
@@ -78,7 +83,7 @@ TEST_F(Files, GameTextsRoundTripThroughTheSaveFileAtomically) {
     // Read back into a fresh app state; reaction times come along when there are any.
     remote::DelayClickManager::I().data = {300, 450};
     SaveLoadManager::I().save();
-    Singletons::releaseAll();
+    core::Singletons::releaseAll();
     bool done = false;
     SaveLoadManager::I().load([&] { done = true; });
     runtime->runFrames(1);
@@ -124,6 +129,7 @@ TEST_F(Files, FilesLiveInTheirDirectoriesAndHandBackTheExtraDatum) {
 }
 
 TEST_F(Files, ReactionTimesAreSampledWithinLimitsKeptElevenAndSaved) {
+    ServiceLinks::connect();  // as the entry object does at start
     auto& d = remote::DelayClickManager::I();
     EXPECT_EQ(d.delay(), 1000);
     auto sample = [&](double ms) {
@@ -156,7 +162,7 @@ TEST_F(Files, UnusableDocumentsKeepTheSaveInPrivateStorageUnderItsOwnName) {
     EXPECT_FALSE(fs::exists(root / "storage" / "kelvanto.txt")) << "the other fallback file is never written";
 
     // The next start finds it.
-    Singletons::releaseAll();
+    core::Singletons::releaseAll();
     bool done = false;
     SaveLoadManager::I().load([&] { done = true; });
     runtime->runFrames(1);
@@ -176,7 +182,7 @@ TEST_F(Files, OnlySmallRegularFilesAreReadAndLeftOverTemporariesAreSwept) {
     ASSERT_EQ(::mkfifo(mainSave().c_str(), 0644), 0);
     {
         std::ofstream big(root / "storage" / "kelvanto.txt", std::ios::binary);
-        big << std::string(MobileSaveLoad::MAX_BYTES + 1, 'A');
+        big << std::string(core::TextFile::MAX_BYTES + 1, 'A');
     }
     // A write killed before its rename (an impossible pid: no such process), and one of ours.
     spit(root / "storage" / "rankuixx.sav.tmp-999999999-3", "half");
@@ -198,4 +204,30 @@ TEST_F(Files, AFirstStartWithoutASaveIsNotAnError) {
     EXPECT_TRUE(done);
     EXPECT_TRUE(logged("载入存档失败:sl 1 (no such file)"));
     EXPECT_FALSE(loggedPrefix("FileStore:")) << "a missing save is an answer, not a file fault";
+}
+
+TEST_F(Files, RemoteNotificationsReachTheShellOnlyOnceWiredAtStart) {
+    std::string seen;
+    auto& bus = MyEventDispatcher::I();
+    bus.addEventListener(MyEvent::TAVREL_PARAMS_UPDATE, [&](MyEvent&) { seen += "params;"; });
+    bus.addEventListener(MyEvent::ADS_INITED, [&](MyEvent&) { seen += "ads;"; });
+    auto& d = remote::DelayClickManager::I();
+    EXPECT_FALSE(d.onSample || remote::RemoteParamsManager::I().onParamsUpdate || remote::AdvertisementManager::I().onInited)
+        << "the remote library does not reach the shell by itself";
+    d.start();
+    runUntil(runtime->clock().now() + 300);
+    d.stop();
+    EXPECT_EQ(d.data.size(), 1u);
+    EXPECT_FALSE(fs::exists(mainSave())) << "no save before the shell wired it";
+
+    ServiceLinks::connect();
+    remote::RemoteParamsManager::I().onParamsUpdate();
+    remote::AdvertisementManager::I().onInited();
+    EXPECT_EQ(seen, "params;ads;");
+    d.start();
+    runUntil(runtime->clock().now() + 300);
+    d.stop();
+    auto record = SaveRecordVO::decode(slurp(mainSave()));
+    ASSERT_TRUE(record && record->clickData);
+    EXPECT_EQ(*record->clickData, d.data);
 }
