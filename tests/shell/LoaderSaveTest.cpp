@@ -231,3 +231,19 @@ TEST_F(Files, RemoteNotificationsReachTheShellOnlyOnceWiredAtStart) {
     ASSERT_TRUE(record && record->clickData);
     EXPECT_EQ(*record->clickData, d.data);
 }
+
+TEST_F(Files, TextThatIsNotUtf8FailsToLoadEvenWhenItDecrypts) {
+    const std::string key = "gnu_orchard_lamp_sky_738";
+    spit(root / "app" / "raw.xml", "<games><app appName=\"\xff\xfe\"/></games>");
+    spit(root / "app" / "raw.word", *rt::Cipher::encrypt(rt::Cipher::Algo::AES, "<c name=\"\xc0\xaf\"/>", key));
+    spit(root / "app" / "good.word", *rt::Cipher::encrypt(rt::Cipher::Algo::AES, "<c name=\"开心\"/>", key));
+    std::string failed, loaded;
+    LoadXML plain("raw.xml", {}, [&](const std::string& url) { failed += url + ";"; });
+    LoadXML bad("raw.word", {}, [&](const std::string& url) { failed += url + ";"; }, {}, key, "aes");
+    LoadXML good("good.word", [&](const pugi::xml_document& x, const std::any&) {
+        loaded = x.document_element().attribute("name").value();
+    }, [&](const std::string& url) { failed += url + ";"; }, {}, key, "aes");
+    runtime->runFrames(1);
+    EXPECT_EQ(failed, "raw.xml;raw.word;");
+    EXPECT_EQ(loaded, "开心");
+}
