@@ -819,7 +819,8 @@ private:
             if (tag == "defs" || tag == "title" || tag == "desc" || tag == "metadata" || tag == "style" ||
                 tag.find(':') != std::string::npos)
                 continue;
-            if (kv(n, "symbol")) {
+            // `<use kv:symbol=...>` is an instance; only a symbol group belongs at the top.
+            if (tag == "g" && kv(n, "symbol")) {
                 report(lineOf(n), "symbol \"" + std::string(kv(n, "symbol").value()) +
                                       "\" is not a direct child of <svg>; drawn as plain art");
             }

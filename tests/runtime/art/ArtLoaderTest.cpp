@@ -249,3 +249,15 @@ TEST(ArtLoader, ArtNestedTooDeeplyIsRefusedWithItsLineInsteadOfOverflowingTheSta
     EXPECT_TRUE(fine.ok);
     EXPECT_NE(symbolNamed(fine, "deep"), nullptr);
 }
+
+TEST(ArtLoader, InstancesNamedByKvSymbolAreNotReportedButNestedSymbolGroupsAre) {
+    auto r = ArtLoader::parse(module("<g kv:symbol=\"b\"><rect width=\"5\" height=\"5\"/></g>\n"
+                                     "<g kv:symbol=\"a\">\n<use kv:symbol=\"b\" kv:name=\"b_mc\"/>\n</g>"),
+                              "use.svg");
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.messages.empty()) << r.messages[0];
+    auto nested = ArtLoader::parse(module("<g kv:symbol=\"a\">\n<g kv:symbol=\"inner\"><rect width=\"5\" height=\"5\"/></g>\n</g>"),
+                                   "nested.svg");
+    ASSERT_EQ(nested.messages.size(), 1u);
+    EXPECT_NE(nested.messages[0].find("not a direct child"), std::string::npos);
+}
