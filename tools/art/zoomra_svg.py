@@ -338,26 +338,26 @@ def finger(x, y):
 
 
 def help_scene():
-    steps = [(170, 330, 1, "drive", "小车开着"), (400, 330, 1, "fast", "变快"), (630, 330, 1, "stop", "停下"),
-             (860, 330, 1, "go", "继续走")]
+    steps = [(170, 370, 1, "drive", "小车开着"), (400, 370, 1, "fast", "变快"), (630, 370, 1, "stop", "停下"),
+             (860, 370, 1, "go", "继续走")]
     row = "".join(help_step(*st) for st in steps)
-    taps = finger(285, 330) + finger(515, 330) + finger(745, 330)
+    taps = finger(285, 370) + finger(515, 370) + finger(745, 370)
     arrive = (f'<g transform="translate(300 540)">{kit.panel(-190, -66, 380, 132, g("cream"), 36, 4)}'
-              f'<g transform="translate(-90 6) scale(0.6)">{car_body(2)}</g>'
-              f'<path d="M -30 6 L 20 6 M 6 -8 L 22 6 L 6 20" fill="none" stroke="{OUT}" stroke-width="6" stroke-linecap="round" stroke-linejoin="round"/>'
-              f'{kit.star(70, -4, 30, kit.SUN)}{text("+100", 72, 50, 26, OUT, 90, 34)}'
-              f'{text("开到路口另一边就得分", 0, -34, 24, kit.SOFT_BROWN, 360, 32)}</g>')
+              f'<g transform="translate(-100 26) scale(0.55)">{car_body(2)}</g>'
+              f'<path d="M -44 26 L 6 26 M -8 12 L 8 26 L -8 40" fill="none" stroke="{OUT}" stroke-width="6" stroke-linecap="round" stroke-linejoin="round"/>'
+              f'{kit.star(50, 24, 26, kit.SUN)}{text("+100", 120, 36, 28, OUT, 90, 36)}'
+              f'{text("开到路口另一边就得分", 0, -12, 24, kit.SOFT_BROWN, 360, 32)}</g>')
     crash = (f'<g transform="translate(724 540)">{kit.panel(-190, -66, 380, 132, g("cream"), 36, 4)}'
-             f'<g transform="translate(-50 14) scale(0.55)">{car_body(3, True)}</g>'
-             f'<g transform="translate(30 14) scale(0.55) rotate(90)">{car_body(4, True)}</g>'
-             f'<g transform="translate(-10 10) scale(0.45)"><path d="{kit.star_path(92, 48, 9)}" fill="{g("boom")}" {outline(6)}/></g>'
-             f'{text("两车相撞，游戏结束", 0, -34, 24, kit.SOFT_BROWN, 360, 32)}</g>')
+             f'<g transform="translate(-50 30) scale(0.5)">{car_body(3, True)}</g>'
+             f'<g transform="translate(30 30) scale(0.5) rotate(90)">{car_body(4, True)}</g>'
+             f'<g transform="translate(-8 28) scale(0.36)"><path d="{kit.star_path(92, 48, 9)}" fill="{g("boom")}" {outline(6)}/></g>'
+             f'{text("两车相撞，游戏结束", 0, -12, 24, kit.SOFT_BROWN, 360, 32)}</g>')
     return "\n    ".join([
         crossing(),
         f'<rect width="1024" height="768" fill="#ffffff" opacity="0.35"/>',
         kit.panel(60, 130, 904, 500, g("white")),
         kit.banner(512, 128, 360, 96, g("sun"), "怎么玩", 54),
-        text("点小车：变快 → 停下 → 继续走，别让小车撞在一起！", 512, 224, 26, OUT, 840, 36),
+        text("点小车：变快 → 停下 → 继续走，别让小车撞在一起！", 512, 222, 26, OUT, 840, 36),
         row, taps, arrive, crash,
         kit.button("back_btn", 512, 690, 240, 88, f"{P}_coral", f"{P}_coral_down", f"{P}_grey", "返回", 40),
     ])
