@@ -313,7 +313,8 @@ def hud():
 def scene_game(m):
     body = [sky(),
             named("containerCloud", ""),
-            f'<g kv:name="range" kv:visible="false"><rect x="40" y="130" width="520" height="570" fill="#ff00ff"/></g>',
+            # the flight area: the clip's origin is its top-left corner
+            f'<g kv:name="range" kv:visible="false" transform="translate(40 130)"><rect width="520" height="570" fill="#ff00ff"/></g>',
             named("containerPlane", ""),
             named("tibo", tibo(), 150, 420),
             named("containerBullet", ""),
@@ -323,7 +324,7 @@ def scene_game(m):
 
 def scene_cover(m):
     body = [sky(),
-            kit.banner(512, 150, 640, 130, g("sun"), "小飞机大冒险", 76),
+            kit.banner(512, 150, 640, 130, g("sun"), "飞机大冒险", 80),
             f'<g transform="translate(300 360) scale(1.7)">{tibo_body()}</g>',
             f'<g transform="translate(640 300) scale(1.05)">{enemy_body(g("e2"), 108, 62)}</g>',
             f'<g transform="translate(800 420) scale(0.9)">{enemy_body(g("e1"), 96, 56)}</g>',

@@ -26,13 +26,17 @@ public:
             release(stage);
             return false;
         }
-        rt::Rect tb = tibo->getBounds(nullptr);
-        rt::Point at = tibo->localToGlobal({0, 0});
+        // Everything is judged in the scene's own space (the host may scale and move the game);
+        // the finger works in stage pixels.
+        auto* field = tibo->parent();
+        if (!field) return false;
+        rt::Point at{tibo->x, tibo->y};
         if (!holding_) {
-            // Press on the plane's body, then keep the finger down.
-            px_ = tb.x + tb.width / 2;
-            py_ = tb.y + tb.height / 2;
-            stage.pointerDown(px_, py_);
+            rt::Rect tb = tibo->getBounds(nullptr);
+            rt::Point press{tb.x + tb.width / 2, tb.y + tb.height / 2};
+            rt::Point origin = field->localToGlobal(at);
+            grab_ = {press.x - origin.x, press.y - origin.y};
+            stage.pointerDown(press.x, press.y);
             holding_ = true;
         }
         float best = at.y, bestCost = std::numeric_limits<float>::max();
@@ -42,8 +46,10 @@ public:
         }
         float dy = std::clamp(best - at.y, -HAND, HAND);
         float dx = std::clamp(HOME_X - at.x, -HAND, HAND);
-        px_ += dx;
-        py_ += dy;
+        // From where the plane is (the area may have held it back), not where the finger went.
+        rt::Point to = field->localToGlobal({at.x + dx, at.y + dy});
+        px_ = to.x + grab_.x;
+        py_ = to.y + grab_.y;
         stage.pointerMove(px_, py_);
         ++moves;
         return true;
@@ -68,9 +74,9 @@ private:
                 auto b = std::dynamic_pointer_cast<rt::Clip>(bullets->getChildAt(i));
                 if (!b || b->symbolName() == "skyvek.bullet0") continue;
                 float ahead = b->x - me.x;
-                if (ahead < -70 || ahead > 520) continue;
+                if (ahead < -70 || ahead > 900) continue;
                 float gap = std::abs(b->y - y);
-                if (gap < 48) c += 4000 / (1 + std::max(0.f, ahead) / 60) * (48 - gap) / 48 + 200;
+                if (gap < 58) c += 8000 / (1 + std::max(0.f, ahead) / 120) * (58 - gap) / 58 + 400;
             }
         }
         auto planes = std::dynamic_pointer_cast<rt::Container>(root.findByName("containerPlane"));
@@ -90,9 +96,10 @@ private:
                     float band = std::abs(beamY - y);
                     if (band < 90) c += armed ? 20000 : 300;
                     if (gap < 40 && !armed) c -= 60;  // lined up to shoot it
+                    // Never cross a live beam to get somewhere.
+                    if (armed && (me.y - beamY) * (y - beamY) < 0) c += 15000;
                 } else if (s.rfind("skyvek.enermy", 0) == 0) {
-                    if (ahead < 260 && ahead > -120 && gap < 90) c += 6000;
-                    else if (gap < 14 && ahead > 0) c -= 40;
+                    if (ahead < 420 && ahead > -120 && gap < 100) c += 6000;
                 }
             }
         }
@@ -101,6 +108,7 @@ private:
 
     bool holding_ = false;
     float px_ = 0, py_ = 0;
+    rt::Point grab_;
 };
 
 }  // namespace svtest
