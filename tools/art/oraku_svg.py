@@ -140,18 +140,19 @@ def twinkles(pts, paint=None):
     return "".join(star(x, y, r, paint or g("sun"), width=2.5, rotate=rot) for x, y, r, rot in pts)
 
 
-def backdrop():
+def backdrop(flags=True):
     """The fortune-teller's tent: a lilac sky, curtains at both sides, bunting and stars."""
     s = [f'<rect x="0" y="0" width="1024" height="768" fill="{g("tent")}"/>']
     s.append(f'<path d="M 0 0 L 1024 0 L 1024 60 C 900 110 780 40 640 86 C 560 110 464 110 384 86 C 244 40 124 110 0 60 Z" '
              f'fill="{g("violet_down")}" {outline(4)}/>')
-    flags = []
+    flags_ = []
     for i in range(13):
         x = 24 + i * 81
         y = 70 + 22 * math.sin(i * 0.9)
         col = [g("sun"), g("coral"), g("water"), g("grass")][i % 4]
-        flags.append(f'<path d="M {f(x - 16)} {f(y)} L {f(x + 16)} {f(y)} L {f(x)} {f(y + 28)} Z" fill="{col}" {outline(3)}/>')
-    s.append("".join(flags))
+        flags_.append(f'<path d="M {f(x - 16)} {f(y)} L {f(x + 16)} {f(y)} L {f(x)} {f(y + 28)} Z" fill="{col}" {outline(3)}/>')
+    if flags:
+        s.append("".join(flags_))
     # curtains
     s.append(f'<path d="M 0 0 L 150 0 C 120 200 90 420 170 768 L 0 768 Z" fill="{g("coral")}" {outline(4)}/>'
              f'<path d="M 1024 0 L 874 0 C 904 200 934 420 854 768 L 1024 768 Z" fill="{g("coral")}" {outline(4)}/>'
@@ -159,7 +160,8 @@ def backdrop():
              f'<path d="M 984 40 C 974 260 984 520 944 740" fill="none" stroke="#ffffff" stroke-width="6" opacity="0.35" stroke-linecap="round"/>'
              f'<ellipse cx="118" cy="470" rx="22" ry="12" fill="{g("sun")}" {outline(3)}/>'
              f'<ellipse cx="906" cy="470" rx="22" ry="12" fill="{g("sun")}" {outline(3)}/>')
-    s.append(twinkles([(250, 150, 10, 0), (790, 140, 12, 15), (330, 110, 7, 10), (700, 100, 8, 0), (610, 160, 6, 20)]))
+    if flags:
+        s.append(twinkles([(250, 150, 10, 0), (790, 140, 12, 15), (330, 110, 7, 10), (700, 100, 8, 0), (610, 160, 6, 20)]))
     return "".join(s)
 
 
@@ -234,10 +236,16 @@ def markers(layouts):
     return named("point_mc", "".join(fr), play="stop", frames=len(layouts))
 
 
+def inst(symbol, name=None):
+    """An instance by href (the symbol's id is its name), which also previews in a browser."""
+    nm = f' kv:name="{name}"' if name else ""
+    return f'<use href="#{symbol}"{nm}/>'
+
+
 def poker_pic(k, x, y, rot=0, s=1.0, face_up=True):
     """A card drawn in a scene picture (cover, help): a face or the back."""
     sym = f"oraku.face{k}" if face_up else "oraku.back"
-    return f'<g transform="translate({f(x)} {f(y)}) rotate({f(rot)}) scale({f(s)})">{use(sym)}</g>'
+    return f'<g transform="translate({f(x)} {f(y)}) rotate({f(rot)}) scale({f(s)})">{inst(sym)}</g>'
 
 
 def arrow(x, y, w=60):
@@ -267,7 +275,7 @@ def build():
     m = Module("oraku", comment="The tarot card matching game.")
     m.add_defs(standard_defs(P))
     m.add_defs([lin(f"{P}_face{k}", *v) for k, v in FACE_BG.items()])
-    m.add_defs(lin(f"{P}_tent", "#e9ddff", "#c7b3ff"), lin(f"{P}_cloth", "#7a5ce6", "#5a3fc2"),
+    m.add_defs(lin(f"{P}_tent", "#e9ddff", "#c7b3ff"), lin(f"{P}_cloth", "#4fc3a1", "#2e9c80"),
                lin(f"{P}_heart", "#ff9bb8", "#ff5d8a"), rad(f"{P}_ball", "#f1ecff", "#9b7bff", 0.35, 0.3, 0.75))
 
     # Cards: ten faces, one back, ten two-frame cards.
@@ -275,7 +283,7 @@ def build():
         m.symbol(f"oraku.face{k}", face(k), preview=(60 + (k - 1) * 110, 80))
     m.symbol("oraku.back", back(), preview=(60, 240))
     for k in range(1, 11):
-        m.symbol(f"oraku.poker{k}", frame(1, use(f"oraku.face{k}", name="face")) + frame(2, use("oraku.back", name="back")),
+        m.symbol(f"oraku.poker{k}", frame(1, inst(f"oraku.face{k}", "face")) + frame(2, inst("oraku.back", "back")),
                  frames=2, preview=(170 + (k - 1) * 110, 240))
 
     # Star burst: a big star popping and eight small ones flying out, 20 frames, played once.
@@ -318,19 +326,19 @@ def build():
              text("翻开两张牌", 250, 470, 34, OUT, 240, 46) +
              text("一样就消掉", 520, 470, 34, OUT, 240, 46) +
              text("不一样翻回去", 790, 470, 34, OUT, 240, 46) +
-             f'<g transform="translate(300 570)"><circle r="34" fill="#ffffff" {outline(4)}/>'
+             f'<g transform="translate(232 570)"><circle r="34" fill="#ffffff" {outline(4)}/>'
              f'<path d="M 0 -20 L 0 0 L 14 10" fill="none" stroke="{OUT}" stroke-width="5" stroke-linecap="round"/></g>' +
-             text("过一关加20秒，8关全过就赢啦！", 560, 582, 32, SOFT_BROWN, 480, 46) +
+             text("过一关加20秒，8关全过就赢啦！", 540, 582, 32, SOFT_BROWN, 520, 46) +
              button("back_btn", 512, 660, 240, 88, f"{P}_coral", f"{P}_coral_down", f"{P}_grey", "知道了", 38))
     m.symbol("oraku.scene_help", help_)
 
     # Game table: HUD on top, the cloth, decorations on the curtains, the layouts.
-    game = (backdrop() + table(196, 150, 632, 610) +
+    game = (backdrop(False) + table(196, 150, 632, 610) +
             crystal_ball(100, 690, 0.8) + candle(930, 700, 0.9) +
             plaque(230, 62, 190, "关卡", g("violet")) +
             named("level_mc", "", 290, 62) +
-            plaque(470, 62, 250, "得分", g("coral")) +
-            named("score_mc", "", 550, 62) +
+            plaque(480, 62, 270, "得分", g("coral")) +
+            named("score_mc", "", 562, 62) +
             timer_dial(900, 70) +
             time_bonus(750, 70) +
             named("containerPoker", "") +
