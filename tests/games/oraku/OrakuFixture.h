@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "games/oraku/GameSingleton.h"
+#include "games/oraku/parts/EffectStar.h"
 #include "games/oraku/Zav_oraku.h"
 #include "games/oraku/parts/Poker.h"
 #include "games/oraku/scenes/SceneEnd.h"
