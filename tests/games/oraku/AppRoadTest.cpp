@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "OrakuAppFixture.h"
+#include "contract/ShareButtonEventVO.h"
 #include "contract/ZavGameEvent.h"
 #include "gamebase/GameManager.h"
 #include "gamebase/manager/SceneManager.h"
@@ -35,7 +36,7 @@ TEST_F(OrakuAppRoad, FromBuildingOneThroughAFullWinToTheShareButtonAndBackToTheM
     std::vector<int> shared;
     h->addEventListener(ZavGameEvent::SHOW_SHARE_BUTTON, [&](rt::Event& e) {
         if (auto* z = dynamic_cast<ZavGameEvent*>(&e))
-            if (auto* v = std::any_cast<int>(&z->data)) shared.push_back(*v);
+            if (auto* v = contract::ShareButtonEventVO::read(z->data)) shared.push_back(v->score);
     }, true);
 
     auto start = gameRoot()->findByName("start_btn");

@@ -280,6 +280,23 @@ TEST_F(OrakuRules, APairClosingAfterTheTimeRanOutIsNotJudged) {
     }
 }
 
+TEST_F(OrakuRules, ACardEventWithoutACardIsLoggedAndChangesNothing) {
+    launch();
+    startPlaying();
+    std::vector<std::string> lines;
+    rt::Log::setSink([&](const std::string& l) { lines.push_back(l); });
+    for (const char* type : {GameSingleton::SELECT_POKER, GameSingleton::CHECK_POKER}) {
+        GameEventDispatcher::send(type, 42);
+        GameEventDispatcher::send(type);
+    }
+    rt::Log::setSink({});
+    EXPECT_EQ(lines.size(), 4u);
+    for (auto& l : lines) EXPECT_NE(l.find("PokerVO"), std::string::npos) << l;
+    EXPECT_FALSE(game()->firstPoker());
+    EXPECT_EQ(since("oraku.s_fan"), 0);
+    for (auto& p : game()->pokers()) EXPECT_EQ(p->status(), Poker::FACE_DOWN);
+}
+
 // --- levels and the clock ------------------------------------------------------------------------
 
 struct TimeBackCase {

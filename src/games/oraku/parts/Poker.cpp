@@ -14,7 +14,7 @@ void Poker::created() {
     content_->mouseChildren = false;
     listen(content_, rt::PointerEvent::MOUSE_DOWN, [this](rt::Event&) {
         if (!GameManager::I()->canClick || status_ != FACE_DOWN) return;
-        dispatch(GameSingleton::SELECT_POKER, PokerVO{std::static_pointer_cast<Poker>(shared_from_this())});
+        dispatch(GameSingleton::SELECT_POKER, PokerVO{{}, std::static_pointer_cast<Poker>(shared_from_this())}.wrap());
     });
     init();
 }
@@ -86,7 +86,7 @@ void Poker::update() {
             setScaleX(scaleX() + TURN_STEP);
             if (scaleX() >= 0.999f) {
                 setStatus(FACE_UP);
-                if (partner()) dispatch(GameSingleton::CHECK_POKER, PokerVO{std::static_pointer_cast<Poker>(shared_from_this())});
+                if (partner()) dispatch(GameSingleton::CHECK_POKER, PokerVO{{}, std::static_pointer_cast<Poker>(shared_from_this())}.wrap());
             }
             break;
         case VANISH:
