@@ -44,17 +44,24 @@ TEST_F(OrakuRound, TheBotClearsAllEightLevelsAndWinsTheFullScore) {
     frames(30);
     shot("countdown");
     ASSERT_TRUE(framesUntil([&] { return canClick(); }, 24 * 6));
+    EXPECT_EQ(played("oraku.s_game_name"), 1);
+    EXPECT_EQ(played("sound_b_click"), 3);  // help, back, start
+    bool looped = false;
+    for (auto& r : runtime().sound().history()) looped |= r.name == "oraku.s_bg" && r.loops == 999;
+    EXPECT_TRUE(looped);
     const int pairs = totalPairs();
     oktest::Bot bot;
     bool midTurn = false, level8 = false;
     int levelsSeen = 1;
     int last = 1;
+    std::vector<int> elapsed;  // the clock after each cleared level, time back included
     play(bot, 24 * 300, [&](int) {
         auto g = game();
         if (!g) return;
         if (g->level() != last) {
             last = g->level();
             ++levelsSeen;
+            elapsed.push_back(static_cast<int>(g->clock()->curTime()));
         }
         // A level mid-play: some cards gone, one pair turning.
         int gone = 0, turning = 0;
@@ -74,12 +81,19 @@ TEST_F(OrakuRound, TheBotClearsAllEightLevelsAndWinsTheFullScore) {
     });
     ASSERT_EQ(sceneName(), "SceneEnd");
     EXPECT_TRUE(gs()->win);
-    EXPECT_EQ(levelsSeen, 8 + 1);  // eight levels, then the count beyond the last
+    EXPECT_EQ(levelsSeen, 8 + 1);
+    std::string e;
+    for (int t : elapsed) e += std::to_string(t) + " ";
+    RecordProperty("elapsed", e);
+    ASSERT_FALSE(elapsed.empty());
+    EXPECT_LT(elapsed.back(), gs()->totalTime);  // eight levels, then the count beyond the last
     EXPECT_EQ(bot.deals, 8);
     EXPECT_EQ(gs()->gameScore, pairs * gs()->score);
     EXPECT_EQ(host->shareScores, (std::vector<int>{pairs * gs()->score}));
     EXPECT_EQ(played("sound_b_win"), 1);
     EXPECT_EQ(played("oraku.s_match"), pairs);
+    EXPECT_EQ(played("oraku.s_level"), 8);
+    EXPECT_GE(played("oraku.s_fan"), 2 * pairs);
     frames(30);
     shot("end_win");
 
