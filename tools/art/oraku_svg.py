@@ -265,6 +265,18 @@ def tick(x, y, good=True):
             f'<path d="{d}" fill="none" stroke="#ffffff" stroke-width="7" stroke-linecap="round" stroke-linejoin="round"/>')
 
 
+def finger(x, y):
+    """A pointing hand, its fingertip at (x, y), with little tap rings."""
+    skin = "#ffd9b8"
+    return (f'<g transform="translate({f(x)} {f(y)}) rotate(-20)">'
+            f'<path d="M -22 -30 A 22 22 0 0 1 -30 -16" fill="none" stroke="#ffffff" stroke-width="4" stroke-linecap="round"/>'
+            f'<path d="M 22 -30 A 22 22 0 0 0 30 -16" fill="none" stroke="#ffffff" stroke-width="4" stroke-linecap="round"/>'
+            f'<rect x="-9" y="-8" width="18" height="48" rx="9" fill="{skin}" {outline(3.5)}/>'
+            f'<path d="M -24 34 C -28 22 -14 18 -9 26 L 9 26 C 16 18 30 22 28 34 L 26 62 C 24 76 -20 76 -22 62 Z" '
+            f'fill="{skin}" {outline(3.5)}/>'
+            f'<ellipse cx="0" cy="-2" rx="5" ry="3" fill="#ffffff" opacity="0.7"/></g>')
+
+
 def sparkle(x, y, s=1.0):
     return (f'<g transform="translate({f(x)} {f(y)}) scale({f(s)})">' +
             star(0, 0, 16, g("sun"), width=3) + star(-26, -18, 8, "#ffffff", width=2.5) + star(24, 16, 7, "#ffffff", width=2.5) + '</g>')
@@ -315,8 +327,7 @@ def build():
     # Help: three picture steps on a board.
     step_y = 300
     step1 = (poker_pic(0, 200, step_y, -6, 0.95, False) + poker_pic(0, 300, step_y, 6, 0.95, False) +
-             f'<g transform="translate(262 {step_y - 40})"><path d="M 0 0 L 12 44 L 22 30 L 38 46 L 46 38 L 30 22 L 44 12 Z" '
-             f'fill="#ffffff" {outline(4)}/></g>')
+             finger(282, step_y + 6))
     step2 = (poker_pic(4, 470, step_y, -6, 0.95) + poker_pic(4, 570, step_y, 6, 0.95) + tick(520, step_y + 96) +
              sparkle(520, step_y - 86, 1.0))
     step3 = (poker_pic(1, 740, step_y, -6, 0.95) + poker_pic(6, 840, step_y, 6, 0.95) + tick(790, step_y + 96, False))
