@@ -129,6 +129,8 @@ TEST_P(MapScreen, PressingEachBuildingWalksThereAndRequestsItsGame) {
         EXPECT_FALSE(map->arrow->shown());
         ASSERT_FALSE(reached.empty());
         EXPECT_TRUE(reached.back().equal(layout().buildings[id - 1]));
+        // No game is built into this test: the load fails and the building stops glowing.
+        EXPECT_EQ(map->buildingList[id - 1]->status(), 1) << id;
     }
 }
 
