@@ -24,9 +24,7 @@ EXTRA_DEFS = [
     lin("sh_sea_bg", "#8fe0ff", "#1f7fd0"), lin("sh_ray", "#ffffff", "#bfeaff"),
     lin("sh_sand_top", "#ffe9b0", "#e8c178"), lin("sh_rock", "#8e9bb0", "#5d6a80"),
     lin("sh_weed", "#8fe36a", "#3f9a3a"), rad("sh_shell", "#9be07a", "#3f9a3a"),
-    rad("sh_skin", "#d8f2a0", "#9fcf5a"), rad("sh_trap", "#ffffff", "#bfe8ff", 0.35, 0.3, 0.75),
-    rad("sh_gold", "#fff7c2", "#ffcc33", 0.35, 0.3, 0.75),
-    # one body gradient per fish kind
+    rad("sh_skin", "#d8f2a0", "#9fcf5a"),     # one body gradient per fish kind
     rad("sh_f1", "#ffc07a", "#ff7a1a"), rad("sh_f2", "#9fdcff", "#2a7ff4"), rad("sh_f3", "#fff3a0", "#ffcc33"),
     rad("sh_f4", "#d9ccff", "#8b69f2"), rad("sh_f5", "#c2f0a3", "#4fb83a"), rad("sh_f6", "#ffc6d6", "#ff6f96"),
 ]
@@ -172,11 +170,11 @@ def fish_symbol(kind):
         frames.append(frame(i + 1, fish_pose(kind, 16 * math.sin(ph), 18 * math.sin(ph + 1.2), 2 * math.sin(ph))))
     st = named("st_mc", "".join(frames), play="stop", frames=8)
     r = max(k["rx"] + k["tail"] * 0.6, k["ry"] + 20) + 6
-    trap = (f'<circle r="{f(r)}" fill="url(#sh_trap)" fill-opacity="0.45" stroke="#ffffff" stroke-width="5" stroke-opacity="0.95"/>'
+    trap = (f'<circle r="{f(r)}" fill="#dff4ff" fill-opacity="0.3" stroke="#ffffff" stroke-width="5" stroke-opacity="0.95"/>'
             f'<circle r="{f(r)}" fill="none" stroke="{OUT}" stroke-width="2.5" opacity="0.45"/>'
             f'<ellipse cx="{f(-r * 0.4)}" cy="{f(-r * 0.5)}" rx="{f(r * 0.28)}" ry="{f(r * 0.14)}" fill="#ffffff" opacity="0.9" transform="rotate(-30 {f(-r * 0.4)} {f(-r * 0.5)})"/>'
             f'<circle cx="{f(r * 0.55)}" cy="{f(r * 0.5)}" r="5" fill="#ffffff" opacity="0.8"/>')
-    gold = (f'<circle r="{f(r)}" fill="url(#sh_gold)" fill-opacity="0.45" stroke="#ffe066" stroke-width="6"/>'
+    gold = (f'<circle r="{f(r)}" fill="#ffe066" fill-opacity="0.35" stroke="#ffd23f" stroke-width="6"/>'
             f'<circle r="{f(r)}" fill="none" stroke="{OUT}" stroke-width="2.5" opacity="0.5"/>'
             f'<ellipse cx="{f(-r * 0.4)}" cy="{f(-r * 0.5)}" rx="{f(r * 0.28)}" ry="{f(r * 0.14)}" fill="#ffffff" opacity="0.9" transform="rotate(-30 {f(-r * 0.4)} {f(-r * 0.5)})"/>'
             + star(r * 0.72, -r * 0.62, 15, "url(#sh_sun)", 7, 10, 3) + star(-r * 0.75, r * 0.55, 11, "url(#sh_sun)", 5, -12, 2.5))
@@ -223,7 +221,7 @@ def turtle_frames():
 
 # --- bubble --------------------------------------------------------------------------------------
 def shot_bubble():
-    return [f'<circle r="22" fill="url(#sh_trap)" fill-opacity="0.55" stroke="#ffffff" stroke-width="4"/>'
+    return [f'<circle r="22" fill="#dff4ff" fill-opacity="0.45" stroke="#ffffff" stroke-width="4"/>'
             f'<circle r="22" fill="none" stroke="{OUT}" stroke-width="2.5" opacity="0.5"/>'
             f'<ellipse cx="-8" cy="-9" rx="7" ry="4" fill="#ffffff" transform="rotate(-30 -8 -9)"/>'
             f'<circle cx="9" cy="9" r="3" fill="#ffffff" opacity="0.8"/>',
@@ -269,9 +267,9 @@ def scene_game():
     s.append(named("containerFish", "", play="stop"))
     s.append(named("tirtle", turtle_frames(), 512, 706, play="stop", frames=10))
     s.append(plaque(252, 58, 200, "关卡", "violet"))
-    s.append(named("level_mc", "", 352, 58))
+    s.append(named("level_mc", "", 304, 58))
     s.append(plaque(540, 58, 280, "得分", "coral"))
-    s.append(named("score_mc", "", 640, 58))
+    s.append(named("score_mc", "", 592, 58))
     s.append(clock_dial("timer", 950, 66))
     return s
 

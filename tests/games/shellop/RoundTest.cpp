@@ -144,7 +144,7 @@ TEST_P(Screens, EveryScene) {
             trapped += f->status() == Fish::STATUS_TRAPPED;
             matched += f->status() == Fish::STATUS_MATCHED;
         }
-        if (!shotPlay && g->step() == 3 && frame % 6 == 0 && !Bubble::list().empty() && fish().size() == 8) {
+        if (!shotPlay && g->step() == 3 && g->timer()->curTime() >= 8 && !Bubble::list().empty() && trapped == 1) {
             shot(tag("play"));
             shotPlay = true;
         }
