@@ -299,7 +299,7 @@ void BM_UploadScore32Clients(benchmark::State& state) {
         ++round;
     }
     report(state, latencies, total, failures);
-    state.counters["commits"] = double(server.service().writer().commits());
+    state.counters["commits"] = double(server.service().backend().commits());
     state.counters["crowd_open"] = double(server.http().open()) - kClients;
 }
 BENCHMARK(BM_UploadScore32Clients)->UseManualTime()->Iterations(4)->Repetitions(3)->Unit(benchmark::kMillisecond);

@@ -23,14 +23,17 @@ public:
     // from the address's.
     void succeeded(std::int64_t playerId, const std::string& address);
 
-private:
+    // The counting rule, shared with the stores that keep counts for several servers.
     struct Count {
         int failures = 0;
         std::int64_t lastMs = 0;
         std::int64_t lockedUntilMs = 0;
     };
-    bool locked(Count& c, std::int64_t nowMs, std::int64_t windowMs);
+    // True while locked; a lock that ran out or failures that are old start a fresh count.
+    static bool locked(Count& c, std::int64_t nowMs, std::int64_t windowMs);
     static void add(Count& c, std::int64_t nowMs, int limit, std::int64_t windowMs);
+
+private:
 
     int accountFailures_, addressFailures_;
     std::int64_t accountMs_, addressMs_;

@@ -158,6 +158,26 @@ bool RankConfig::set(const std::string& key, const std::string& value, std::stri
         ok = parseNumber(value, lockAddressFailures, 0, 1000000);
     } else if (key == "lock_address_seconds") {
         ok = parseNumber(value, lockAddressSeconds, 0, 86400 * 365);
+    } else if (key == "store") {
+        ok = value == "sqlite" || value == "postgres";
+        if (ok) store = value;
+    } else if (key == "pg") {
+        pg = value;
+    } else if (key == "redis") {
+        auto colon = value.rfind(':');
+        int p = 0;
+        ok = value.empty() || (colon != std::string::npos && colon > 0 &&
+                               parseNumber(value.substr(colon + 1), p, 1, 65535));
+        redis = value;
+    } else if (key == "redis_prefix") {
+        redisPrefix = value;
+    } else if (key == "pg_connections") {
+        ok = parseNumber(value, pgConnections, 1, 1000);
+    } else if (key == "trusted_proxy") {
+        std::istringstream in(value);
+        std::string a;
+        while (in >> a) trustedProxies.insert(a);
+        ok = !trustedProxies.empty();
     } else if (key == "achievement") {
         AchievementDef def;
         ok = parseAchievement(value, def);

@@ -65,6 +65,17 @@ struct RankConfig {
 
     std::vector<AchievementDef> achievements;
 
+    // Storage: "sqlite" (the file `db`, one server) or "postgres" (the libpq connection string
+    // `pg`, any number of servers; never logged, it may hold a password). `redis` is HOST:PORT of
+    // the shared rank index (empty: rank queries go to PostgreSQL), its keys under `redisPrefix`.
+    std::string store = "sqlite";
+    std::string pg;
+    std::string redis;
+    std::string redisPrefix = "kv:";
+    int pgConnections = 16;  // per server
+    // Proxies whose X-Forwarded-For names the client; from any other peer the header is ignored.
+    std::set<std::string> trustedProxies;
+
     // Applies one "key = value" setting; false with a message when the key or value is bad.
     bool set(const std::string& key, const std::string& value, std::string& error);
     // Reads a configuration file of "key = value" lines ('#' starts a comment).

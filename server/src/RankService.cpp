@@ -4,16 +4,15 @@
 
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <future>
 
-#include <sys/statvfs.h>
-
 #include "NameRules.h"
+#include "PgBackend.h"
 #include "RankError.h"
-#include "ReadTransaction.h"
 #include "RequestReader.h"
+#include "SqliteBackend.h"
 #include "SqliteError.h"
+#include "StorageError.h"
 #include "runtime/Cipher.h"
 
 namespace rankd {
@@ -60,34 +59,22 @@ std::int64_t typeOf(const json& request) {
 
 RankService::RankService(const RankConfig& config, NowFn now, ServerLog& log)
     : config_(config),
-      lock_(config.db),
       now_(std::move(now)),
       log_(log),
-      store_(config.sessionsPerPlayer, config.saveGamesPerPlayer, config.saveBytesPerPlayer),
-      readers_(config.db, config.dbBusyMs),
       hasher_(config.argonOps, config.argonMem),
       byAddress_(config.rateAddrPerSec, config.rateAddrBurst, now_),
-      byKey_(config.rateKeyPerSec, config.rateKeyBurst, now_),
       authByAddress_(config.rateAuthPerSec, config.rateAuthBurst, now_),
-      lockout_(config.lockAccountFailures, config.lockAccountSeconds, config.lockAddressFailures,
-               config.lockAddressSeconds, now_),
       hashQueue_(config.hashThreads, static_cast<std::size_t>(config.hashQueue)) {
-    auto db = DbPool::open(config_.db, config_.dbBusyMs);
-    store_.prepare(*db, config_.achievements);
-    writer_ = std::make_unique<WriteQueue>(std::move(db));
+    if (config_.store == "postgres") {
+        backend_ = std::make_unique<PgBackend>(config_, now_, log_);
+    } else {
+        backend_ = std::make_unique<SqliteBackend>(config_, now_, log_);
+    }
 }
 
 RankService::~RankService() = default;
 
-bool RankService::healthy() {
-    try {
-        auto db = readers_.lease();
-        auto q = db->query("SELECT 1");
-        return q->step() && q->int64(0) == 1;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
+bool RankService::healthy() { return backend_->healthy(); }
 
 void RankService::answer(std::string content, const std::string& address, Done done) {
     auto started = std::chrono::steady_clock::now();
@@ -150,6 +137,9 @@ json RankService::handle(const json& request, const std::string& address) {
     } catch (const SqliteError& e) {
         log_.write("storage_error", {{"type", type}, {"sqlite", e.code()}, {"what", e.what()}});
         return errorAnswer(type, code::StorageFailed);
+    } catch (const StorageError& e) {
+        log_.write("storage_error", {{"type", type}, {"what", e.what()}});
+        return errorAnswer(type, code::StorageFailed);
     } catch (const std::exception& e) {
         log_.write("internal_error", {{"type", type}, {"what", e.what()}});
         return errorAnswer(type, code::StorageFailed);
@@ -172,18 +162,12 @@ json RankService::dispatch(std::int64_t type, const json& request, const std::st
     }
 }
 
-std::int64_t RankService::requirePlayer(SqliteDb& db, const json& request) {
+std::int64_t RankService::requirePlayer(const json& request) {
     const std::string& key = RequestReader(request).text("keyId", kKeyBytes);
-    if (!byKey_.allow(key)) throw RankError(code::TooOften);
-    auto player = store_.playerForKey(db, key);
+    if (!backend_->allowKey(key)) throw RankError(code::TooOften);
+    auto player = backend_->playerForKey(key);
     if (!player) throw RankError(code::NoSuchUser);
     return *player;
-}
-
-json RankService::write(WriteQueue::Job job) {
-    auto outcome = writer_->run(std::move(job));
-    if (outcome.error != 0) throw RankError(outcome.error);
-    return std::move(outcome.answer);
 }
 
 json RankService::registerPlayer(const json& request) {
@@ -194,66 +178,42 @@ json RankService::registerPlayer(const json& request) {
     if (!NameRules::nickname(name)) throw RankError(code::InvalidPlayerName);
     if (!NameRules::userName(userName)) throw RankError(code::InvalidUserName);
     if (!NameRules::password(password)) throw RankError(code::InvalidPassword);
-    {
-        // Saves the cost of a hash for the common "name taken" case; the insert still decides.
-        auto db = readers_.lease();
-        if (store_.playerByUserName(*db, userName)) throw RankError(code::NameTaken);
-    }
+    // Saves the cost of a hash for the common "name taken" case; the insert still decides.
+    if (backend_->playerByUserName(userName)) throw RankError(code::NameTaken);
     auto hash = hasher_.hash(password);
     if (!hash) throw RankError(code::StorageFailed);
-    std::int64_t nowMs = now_();
-    json answer = write([&](SqliteDb& db, WriteQueue::AfterCommit&) {
-        std::int64_t id = store_.addPlayer(db, userName, *hash, name, nowMs);
-        return json{{"Kid", store_.newSession(db, id, nowMs)}, {"playerId", std::to_string(id)}, {"playerName", name}};
-    });
-    log_.write("register", {{"player", answer["playerId"]}});
-    return answer;
+    auto s = backend_->addPlayer(userName, *hash, name, now_());
+    log_.write("register", {{"player", std::to_string(s.playerId)}});
+    return {{"Kid", s.key}, {"playerId", std::to_string(s.playerId)}, {"playerName", s.playerName}};
 }
 
 json RankService::login(const json& request, const std::string& address) {
     RequestReader r(request);
     const auto& userName = r.text("username", kNameBytes);
     const auto& password = r.text("passworld", kNameBytes);
-    std::optional<RankStore::Player> player;
-    {
-        auto db = readers_.lease();
-        player = store_.playerByUserName(*db, userName);
-    }
+    auto player = backend_->playerByUserName(userName);
     // A locked login answers "wrong password" whatever was sent, so the lock is not revealed.
-    if (!lockout_.tryAttempt(player ? player->id : 0, address)) throw RankError(code::WrongPassword);
+    if (!backend_->tryLogin(player ? player->id : 0, address)) throw RankError(code::WrongPassword);
     if (!player) throw RankError(code::NoSuchUser);
     if (!hasher_.verify(player->passwordHash, password)) {
         log_.write("login_failed", {{"player", player->id}, {"addr", address}});
         throw RankError(code::WrongPassword);
     }
-    lockout_.succeeded(player->id, address);
-    std::int64_t nowMs = now_();
-    std::int64_t id = player->id;
-    return write([&](SqliteDb& db, WriteQueue::AfterCommit&) {
-        return json{{"Kid", store_.newSession(db, id, nowMs)},
-                    {"playerId", std::to_string(id)},
-                    {"playerName", store_.playerName(db, id)}};
-    });
+    backend_->loginSucceeded(player->id, address);
+    auto s = backend_->newSession(player->id, now_());
+    return {{"Kid", s.key}, {"playerId", std::to_string(s.playerId)}, {"playerName", s.playerName}};
 }
 
 json RankService::changeName(const json& request) {
-    std::int64_t player = [&] {
-        auto db = readers_.lease();
-        return requirePlayer(*db, request);
-    }();
+    std::int64_t player = requirePlayer(request);
     const auto& name = RequestReader(request).text("playername", kNameBytes);
     if (!NameRules::nickname(name)) throw RankError(code::InvalidPlayerName);
-    return write([&](SqliteDb& db, WriteQueue::AfterCommit&) {
-        store_.setPlayerName(db, player, name);
-        return json::object();
-    });
+    backend_->setPlayerName(player, name);
+    return json::object();
 }
 
 json RankService::uploadScore(const json& request) {
-    std::int64_t player = [&] {
-        auto db = readers_.lease();
-        return requirePlayer(*db, request);
-    }();
+    std::int64_t player = requirePlayer(request);
     RequestReader r(request);
     double score = r.number("score", kScoreLimit);
     std::int64_t rankType = r.integer("rankType");
@@ -262,25 +222,12 @@ json RankService::uploadScore(const json& request) {
     std::int64_t gameid = r.integer("gameid");
     // Boards come from the operator's list; players cannot create others.
     if (!config_.boardListed(gameid, boardId)) throw RankError(code::NoSuchBoard);
-    std::int64_t nowMs = now_();
-    return write([&](SqliteDb& db, WriteQueue::AfterCommit& after) {
-        auto up = store_.upload(db, gameid, boardId, player, score, rankType, override, nowMs);
-        // The rank comes from the board's order once the score is committed into it.
-        after = [this, gameid, boardId, player, up](SqliteDb& db, json& answer) {
-            try {
-                answer["rank"] = cache_.apply(db, gameid, boardId, player, up.topScore, up.seq);
-            } catch (...) {
-                cache_.drop(gameid, boardId);
-                throw;
-            }
-        };
-        return entry(player, store_.playerName(db, player), 0, up.topScore, up.isBreaking);
-    });
+    auto up = backend_->upload(gameid, boardId, player, score, rankType, override, now_());
+    return entry(player, up.playerName, up.rank, up.topScore, up.isBreaking);
 }
 
 json RankService::ranks(const json& request, bool aroundMe) {
-    auto db = readers_.lease();
-    std::int64_t player = requirePlayer(*db, request);
+    std::int64_t player = requirePlayer(request);
     RequestReader r(request);
     std::int64_t begin = r.integer("begin", -kPosLimit, kPosLimit);
     std::int64_t end = r.integer("end", -kPosLimit, kPosLimit);
@@ -290,90 +237,55 @@ json RankService::ranks(const json& request, bool aroundMe) {
 
     if (!config_.boardListed(gameid, boardId)) throw RankError(code::NoSuchBoard);
 
-    std::int64_t total = 0, myRank = 0, offset = 0;
-    double myScore = 0;
-    std::vector<RankIndex::Entry> rows;
-    // A listed board without uploads yet has no order to read: it is simply empty.
-    cache_.read(*db, gameid, boardId, [&](const RankIndex& index) {
-        total = index.size();
-        myRank = index.rankOf(player);
-        if (myRank > 0) myScore = index.find(player)->score;
-        std::int64_t count = 0;
+    auto place = [&](std::int64_t total, std::int64_t myRank) {
+        RankBackend::Window w;
         if (!aroundMe) {
-            offset = std::max<std::int64_t>(begin, 0);
-            count = end < offset ? 0 : std::min(end - offset + 1, maxRows);
-        } else {
-            // `begin - 1` rows above the player, `end` below; shifted, not cut, at the board's ends.
-            std::int64_t above = std::max<std::int64_t>(begin - 1, 0);
-            std::int64_t below = std::max<std::int64_t>(end, 0);
-            count = std::min(above + 1 + below, maxRows);
-            // A window cut to the row limit keeps the asked share of rows above the player.
-            if (above + below > count - 1) above = (above * (count - 1) + (above + below) / 2) / (above + below);
-            offset = myRank > 0 ? myRank - 1 - above : 0;
-            offset = std::max<std::int64_t>(0, std::min(offset, total - count));
+            w.offset = std::max<std::int64_t>(begin, 0);
+            w.count = end < w.offset ? 0 : std::min(end - w.offset + 1, maxRows);
+            return w;
         }
-        rows = index.slice(offset, count);
-    });
-    json me = rankEntries(*db, {{myScore, 0, player}}, 0)[0];
-    me["rank"] = myRank;
-    json list = rankEntries(*db, rows, offset);
-    std::size_t len = list.size();
-    return {{"len", len}, {"ranks", std::move(list)}, {"myRank", std::move(me)}, {"total", total}};
-}
-
-json RankService::rankEntries(SqliteDb& db, const std::vector<RankIndex::Entry>& rows, std::int64_t offset) {
-    std::vector<std::int64_t> ids;
-    ids.reserve(rows.size());
-    for (const auto& r : rows) ids.push_back(r.playerId);
-    auto names = store_.playerNames(db, ids);
+        // `begin - 1` rows above the player, `end` below; shifted, not cut, at the board's ends.
+        std::int64_t above = std::max<std::int64_t>(begin - 1, 0);
+        std::int64_t below = std::max<std::int64_t>(end, 0);
+        w.count = std::min(above + 1 + below, maxRows);
+        // A window cut to the row limit keeps the asked share of rows above the player.
+        if (above + below > w.count - 1) above = (above * (w.count - 1) + (above + below) / 2) / (above + below);
+        w.offset = myRank > 0 ? myRank - 1 - above : 0;
+        w.offset = std::max<std::int64_t>(0, std::min(w.offset, total - w.count));
+        return w;
+    };
+    auto got = backend_->ranks(gameid, boardId, player, place);
+    json me = entry(player, got.myName, got.myRank, got.myScore);
     json list = json::array();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        auto it = names.find(rows[i].playerId);
-        list.push_back(entry(rows[i].playerId, it == names.end() ? std::string() : it->second,
-                             offset + 1 + std::int64_t(i), rows[i].score));
+    for (std::size_t i = 0; i < got.rows.size(); ++i) {
+        const auto& row = got.rows[i];
+        list.push_back(entry(row.playerId, row.name, got.offset + 1 + std::int64_t(i), row.score));
     }
-    return list;
+    std::size_t len = list.size();
+    return {{"len", len}, {"ranks", std::move(list)}, {"myRank", std::move(me)}, {"total", got.total}};
 }
 
 json RankService::saveData(const json& request) {
-    std::int64_t player = [&] {
-        auto db = readers_.lease();
-        return requirePlayer(*db, request);
-    }();
+    std::int64_t player = requirePlayer(request);
     RequestReader r(request);
     const auto& data = r.text("json", kSaveBytes);
     std::int64_t slot = r.integer("id");
     std::int64_t gameid = r.integer("gameid");
     if (slot < 1 || slot > 3) throw RankError(code::WrongSaveId);
-    // Saves stop before the disk is full, so score uploads go on working.
-    if (config_.saveMinFreeBytes > 0) {
-        auto dir = std::filesystem::absolute(config_.db).parent_path();
-        struct statvfs fs{};
-        if (::statvfs(dir.c_str(), &fs) == 0 &&
-            std::uint64_t(fs.f_bavail) * std::uint64_t(fs.f_frsize) < config_.saveMinFreeBytes) {
-            log_.write("save_refused_low_disk", {{"player", player}});
-            throw RankError(code::StorageFailed);
-        }
-    }
-    std::int64_t nowMs = now_();
-    return write([&](SqliteDb& db, WriteQueue::AfterCommit&) {
-        store_.save(db, player, gameid, slot, data, nowMs);
-        return json::object();
-    });
+    backend_->save(player, gameid, slot, data, now_());
+    return json::object();
 }
 
 json RankService::loadData(const json& request) {
-    auto db = readers_.lease();
-    ReadTransaction snapshot(*db);
-    std::int64_t player = requirePlayer(*db, request);
+    std::int64_t player = requirePlayer(request);
     std::int64_t gameid = RequestReader(request).integer("gameid");
-    auto slots = store_.load(*db, player, gameid);
+    auto slots = backend_->load(player, gameid);
     if (!slots) throw RankError(code::NoLoadData);
     return {{"value1", (*slots)[0]}, {"value2", (*slots)[1]}, {"value3", (*slots)[2]}};
 }
 
 namespace {
-json achievementJson(const AchievementDef& d, const RankStore::Progress& p) {
+json achievementJson(const AchievementDef& d, const RankBackend::Progress& p) {
     return {{"name", d.name},
             {"maxPoint", d.maxPoint},
             {"point", p.point},
@@ -387,28 +299,20 @@ json achievementJson(const AchievementDef& d, const RankStore::Progress& p) {
 }  // namespace
 
 json RankService::updateAchievement(const json& request) {
-    std::optional<AchievementDef> def;
-    std::int64_t player = 0;
     RequestReader r(request);
-    {
-        auto db = readers_.lease();
-        player = requirePlayer(*db, request);
-        def = store_.achievement(*db, r.integer("gameid"), r.integer("aid"));
-    }
+    std::int64_t player = requirePlayer(request);
+    auto def = backend_->achievement(r.integer("gameid"), r.integer("aid"));
     std::int64_t point = r.integer("point", 0, kPosLimit);
     const auto& value = r.text("value", kValueBytes);
     if (!def) throw RankError(code::NoSuchAchievement);
-    std::int64_t nowMs = now_();
-    return write([&](SqliteDb& db, WriteQueue::AfterCommit&) { return achievementJson(*def, store_.progress(db, player, *def, point, value, nowMs)); });
+    return achievementJson(*def, backend_->progress(player, *def, point, value, now_()));
 }
 
 json RankService::listAchievements(const json& request) {
-    auto db = readers_.lease();
-    ReadTransaction snapshot(*db);
-    std::int64_t player = requirePlayer(*db, request);
+    std::int64_t player = requirePlayer(request);
     std::int64_t gameid = RequestReader(request).integer("gameid");
     json list = json::array();
-    for (const auto& [def, progress] : store_.achievements(*db, player, gameid)) {
+    for (const auto& [def, progress] : backend_->achievements(player, gameid)) {
         list.push_back(achievementJson(def, progress));
     }
     std::size_t len = list.size();

@@ -7,18 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "DbLock.h"
-#include "DbPool.h"
-#include "LoginLockout.h"
 #include "NowFn.h"
 #include "PasswordHasher.h"
-#include "RankCache.h"
+#include "RankBackend.h"
 #include "RankConfig.h"
-#include "RankStore.h"
 #include "RateLimiter.h"
 #include "ServerLog.h"
 #include "WorkerPool.h"
-#include "WriteQueue.h"
 
 namespace rankd {
 
@@ -26,7 +21,7 @@ namespace rankd {
 // store and encrypts the answer. Thread-safe; one instance serves every request thread.
 class RankService {
 public:
-    // Opens (and if needed creates) the database; throws SqliteError when it cannot.
+    // Opens the store the settings name (`store`); throws when it cannot.
     RankService(const RankConfig& config, NowFn now, ServerLog& log);
     ~RankService();
 
@@ -41,15 +36,13 @@ public:
     // The answer object to one decoded request.
     nlohmann::json handle(const nlohmann::json& request, const std::string& address);
     bool healthy();
-    const WriteQueue& writer() const { return *writer_; }
+    RankBackend& backend() { return *backend_; }
 
 private:
     nlohmann::json dispatch(std::int64_t type, const nlohmann::json& request, const std::string& address);
-    std::int64_t requirePlayer(SqliteDb& db, const nlohmann::json& request);
-    nlohmann::json write(WriteQueue::Job job);
+    std::int64_t requirePlayer(const nlohmann::json& request);
     std::optional<std::string> finish(const nlohmann::json& answer, std::int64_t type, const std::string& address,
                                       std::chrono::steady_clock::time_point started);
-    nlohmann::json rankEntries(SqliteDb& db, const std::vector<RankIndex::Entry>& rows, std::int64_t offset);
 
     nlohmann::json registerPlayer(const nlohmann::json& request);
     nlohmann::json login(const nlohmann::json& request, const std::string& address);
@@ -62,18 +55,14 @@ private:
     nlohmann::json listAchievements(const nlohmann::json& request);
 
     RankConfig config_;
-    DbLock lock_;
     NowFn now_;
     ServerLog& log_;
-    RankStore store_;
-    RankCache cache_;
-    DbPool readers_;
-    std::unique_ptr<WriteQueue> writer_;
+    std::unique_ptr<RankBackend> backend_;
     PasswordHasher hasher_;
+    // Per-address limits count on each server (see the README); the per-key limit and the
+    // lockouts are the backend's, shared between servers on one store.
     RateLimiter byAddress_;
-    RateLimiter byKey_;
     RateLimiter authByAddress_;
-    LoginLockout lockout_;
     // Last: its destructor runs the hashes still queued, which use everything above.
     WorkerPool hashQueue_;
 };

@@ -1,0 +1,91 @@
+-- kelvanto-rankd storage on PostgreSQL (store = postgres). Applied at every start, under an
+-- advisory lock so servers starting together do not race; every statement is idempotent.
+-- Run it by hand with: psql "$PG" -v ON_ERROR_STOP=1 -f server/pg_schema.sql
+
+CREATE TABLE IF NOT EXISTS players (
+  id            BIGSERIAL PRIMARY KEY,
+  username      TEXT NOT NULL,
+  password_hash TEXT NOT NULL,               -- argon2id string from crypto_pwhash_str
+  player_name   TEXT NOT NULL,
+  created_at    BIGINT NOT NULL              -- ms since the Unix epoch
+);
+-- User names are e-mail shaped ASCII; they compare without case.
+CREATE UNIQUE INDEX IF NOT EXISTS players_by_username ON players (lower(username));
+
+-- Login keys are kept only as BLAKE2b hashes (hex): a copied database does not log anyone in.
+CREATE TABLE IF NOT EXISTS sessions (
+  key_hash   TEXT PRIMARY KEY,
+  player_id  BIGINT NOT NULL REFERENCES players(id),
+  created_at BIGINT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS sessions_by_player ON sessions (player_id, created_at);
+
+-- version grows with every change of the board's order; the Redis index records the version it
+-- shows, so a reader sees when it is behind.
+CREATE TABLE IF NOT EXISTS boards (
+  gameid     BIGINT NOT NULL,
+  board_id   BIGINT NOT NULL,
+  rank_type  BIGINT NOT NULL,
+  players    BIGINT NOT NULL DEFAULT 0,
+  version    BIGINT NOT NULL DEFAULT 0,
+  created_at BIGINT NOT NULL,
+  PRIMARY KEY (gameid, board_id)
+);
+
+-- reached_seq orders equal scores: it grows with every improvement, so the first to reach a
+-- score stays ahead.
+CREATE SEQUENCE IF NOT EXISTS score_seq;
+CREATE TABLE IF NOT EXISTS scores (
+  gameid      BIGINT NOT NULL,
+  board_id    BIGINT NOT NULL,
+  player_id   BIGINT NOT NULL REFERENCES players(id),
+  score       DOUBLE PRECISION NOT NULL,
+  reached_seq BIGINT NOT NULL,
+  reached_at  BIGINT NOT NULL,
+  PRIMARY KEY (gameid, board_id, player_id)
+);
+CREATE INDEX IF NOT EXISTS scores_by_rank ON scores (gameid, board_id, score DESC, reached_seq);
+
+CREATE TABLE IF NOT EXISTS saves (
+  player_id  BIGINT NOT NULL REFERENCES players(id),
+  gameid     BIGINT NOT NULL,
+  slot       BIGINT NOT NULL,
+  data       BYTEA NOT NULL,                -- the client's text as sent (it may hold any character)
+  updated_at BIGINT NOT NULL,
+  PRIMARY KEY (player_id, gameid, slot)
+);
+
+CREATE TABLE IF NOT EXISTS achievement_defs (
+  gameid    BIGINT NOT NULL,
+  aid       BIGINT NOT NULL,
+  name      TEXT NOT NULL,
+  max_point BIGINT NOT NULL,
+  score     BIGINT NOT NULL,
+  a_type    BIGINT NOT NULL,
+  ex_data   TEXT NOT NULL,
+  PRIMARY KEY (gameid, aid)
+);
+
+CREATE TABLE IF NOT EXISTS achievements (
+  player_id  BIGINT NOT NULL REFERENCES players(id),
+  gameid     BIGINT NOT NULL,
+  aid        BIGINT NOT NULL,
+  point      BIGINT NOT NULL,
+  value      BYTEA NOT NULL,
+  updated_at BIGINT NOT NULL,
+  PRIMARY KEY (player_id, gameid, aid)
+);
+
+-- Limits shared by the servers. Unlogged: fast, and lost only in a PostgreSQL crash, which
+-- unlocks everyone once. Login keys appear here only as their hashes.
+CREATE UNLOGGED TABLE IF NOT EXISTS rate_buckets (
+  name   TEXT PRIMARY KEY,
+  tokens DOUBLE PRECISION NOT NULL,
+  at_ms  BIGINT NOT NULL
+);
+CREATE UNLOGGED TABLE IF NOT EXISTS login_failures (
+  name            TEXT PRIMARY KEY,              -- 'p:' player id or 'a:' address
+  failures        INTEGER NOT NULL,
+  last_ms         BIGINT NOT NULL,
+  locked_until_ms BIGINT NOT NULL
+);

@@ -1,0 +1,625 @@
+// PgBackend: set-up and health, players and sessions, scores and rank lists (Redis first, then
+// PostgreSQL), saves and achievements, shared limits.
+#include "PgBackend.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <pqxx/pqxx>
+#include <sodium.h>
+
+#include "LoginLockout.h"
+#include "PgSchemaSql.h"
+#include "RankError.h"
+#include "RankStore.h"
+#include "StorageError.h"
+
+namespace rankd {
+
+namespace {
+
+using ReadSnapshot = pqxx::transaction<pqxx::repeatable_read, pqxx::read_only>;
+
+// Doubles go to PostgreSQL as text with every digit, so fractional and large scores are exact.
+std::string exact(double d) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", d);
+    return buf;
+}
+
+double toDouble(const pqxx::field& f) { return std::strtod(f.c_str(), nullptr); }
+
+std::string hex(const std::string& bytes) {
+    std::string out(bytes.size() * 2 + 1, '\0');
+    sodium_bin2hex(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    out.pop_back();
+    return out;
+}
+
+std::string unhex(const std::string& text) {
+    std::string out(text.size() / 2, '\0');
+    std::size_t len = 0;
+    sodium_hex2bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(), nullptr, &len,
+                   nullptr);
+    out.resize(len);
+    return out;
+}
+
+std::string keyName(const std::string& key) { return hex(RankStore::keyHash(key)); }
+
+constexpr int kReadAttempts = 3;
+constexpr std::uint64_t kSweepEvery = 4096;
+
+}  // namespace
+
+template <typename Fn>
+auto PgBackend::guarded(const char* what, Fn&& fn) -> decltype(fn()) {
+    try {
+        return fn();
+    } catch (const RankError&) {
+        throw;
+    } catch (const StorageError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw StorageError(std::string(what) + ": " + e.what());
+    }
+}
+
+PgBackend::PgBackend(const RankConfig& config, NowFn now, ServerLog& log)
+    : config_(config),
+      now_(std::move(now)),
+      log_(log),
+      pool_(config.pg, config.pgConnections, config.dbBusyMs, config.dbBusyMs) {
+    if (config_.pg.empty()) throw StorageError("store = postgres needs the pg setting");
+    guarded("schema", [&] {
+        auto c = pool_.lease();
+        pqxx::work w(*c);
+        w.exec("SELECT pg_advisory_xact_lock(72736100)");
+        w.exec(kPgSchemaSql);
+        w.exec("DELETE FROM achievement_defs");
+        for (const auto& a : config_.achievements) {
+            w.exec_params(
+                "INSERT INTO achievement_defs(gameid, aid, name, max_point, score, a_type, ex_data) "
+                "VALUES($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (gameid, aid) DO UPDATE SET name = excluded.name, "
+                "max_point = excluded.max_point, score = excluded.score, a_type = excluded.a_type, "
+                "ex_data = excluded.ex_data",
+                a.gameid, a.aid, a.name, a.maxPoint, a.score, a.aType, a.exData);
+        }
+        w.commit();
+        return 0;
+    });
+    if (!config_.redis.empty()) {
+        redis_ = std::make_unique<RedisClient>(config_.redis, std::max(100, config_.dbBusyMs / 2));
+        index_ = std::make_unique<RedisRankIndex>(*redis_, config_.redisPrefix);
+        // Whatever Redis lost while no server ran is rebuilt now rather than by the first reader.
+        std::vector<std::pair<std::int64_t, std::int64_t>> stale;
+        guarded("boards", [&] {
+            auto c = pool_.lease();
+            pqxx::nontransaction n(*c);
+            for (const auto& row : n.exec("SELECT gameid, board_id, version FROM boards")) {
+                auto g = row[0].as<std::int64_t>(), b = row[1].as<std::int64_t>(), v = row[2].as<std::int64_t>();
+                try {
+                    if (index_->version(g, b) != v) stale.push_back({g, b});
+                } catch (const RedisError& e) {
+                    redisFailed(e);
+                    return 0;
+                }
+            }
+            return 0;
+        });
+        for (const auto& [g, b] : stale) {
+            if (!rebuild(g, b)) break;
+        }
+    }
+}
+
+PgBackend::~PgBackend() = default;
+
+void PgBackend::redisFailed(const std::exception& e) {
+    log_.write("redis_error", {{"what", e.what()}});
+}
+
+bool PgBackend::healthy() {
+    try {
+        auto c = pool_.lease();
+        pqxx::nontransaction n(*c);
+        return n.exec("SELECT 1")[0][0].as<int>() == 1;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::optional<RankBackend::Player> PgBackend::playerByUserName(const std::string& userName) {
+    return guarded("player", [&]() -> std::optional<Player> {
+        auto c = pool_.lease();
+        pqxx::nontransaction n(*c);
+        auto r = n.exec_params("SELECT id, password_hash, player_name FROM players WHERE lower(username) = lower($1)",
+                               userName);
+        if (r.empty()) return std::nullopt;
+        return Player{r[0][0].as<std::int64_t>(), r[0][1].as<std::string>(), r[0][2].as<std::string>()};
+    });
+}
+
+std::optional<std::int64_t> PgBackend::playerForKey(const std::string& key) {
+    if (key.size() != 64) return std::nullopt;
+    return guarded("session", [&]() -> std::optional<std::int64_t> {
+        auto c = pool_.lease();
+        pqxx::nontransaction n(*c);
+        auto r = n.exec_params("SELECT player_id FROM sessions WHERE key_hash = $1", keyName(key));
+        if (r.empty()) return std::nullopt;
+        return r[0][0].as<std::int64_t>();
+    });
+}
+
+std::string PgBackend::newKey(pqxx::connection&, std::int64_t, std::int64_t) {
+    unsigned char raw[32];
+    randombytes_buf(raw, sizeof raw);
+    return hex(std::string(reinterpret_cast<const char*>(raw), sizeof raw));
+}
+
+RankBackend::Session PgBackend::addPlayer(const std::string& userName, const std::string& hash,
+                                         const std::string& name, std::int64_t nowMs) {
+    return guarded("register", [&] {
+        auto c = pool_.lease();
+        pqxx::work w(*c);
+        auto r = w.exec_params(
+            "INSERT INTO players(username, password_hash, player_name, created_at) VALUES($1, $2, $3, $4) "
+            "ON CONFLICT ((lower(username))) DO NOTHING RETURNING id",
+            userName, hash, name, nowMs);
+        if (r.empty()) throw RankError(code::NameTaken);
+        std::int64_t id = r[0][0].as<std::int64_t>();
+        std::string key = newKey(*c, id, nowMs);
+        w.exec_params("INSERT INTO sessions(key_hash, player_id, created_at) VALUES($1, $2, $3)", keyName(key), id,
+                      nowMs);
+        w.commit();
+        ++commits_;
+        return Session{key, id, name};
+    });
+}
+
+RankBackend::Session PgBackend::newSession(std::int64_t playerId, std::int64_t nowMs) {
+    return guarded("login", [&] {
+        auto c = pool_.lease();
+        pqxx::work w(*c);
+        std::string key = newKey(*c, playerId, nowMs);
+        w.exec_params("INSERT INTO sessions(key_hash, player_id, created_at) VALUES($1, $2, $3)", keyName(key),
+                      playerId, nowMs);
+        // Keys beyond the per-player limit are dropped, oldest first.
+        w.exec_params(
+            "DELETE FROM sessions WHERE key_hash IN (SELECT key_hash FROM sessions WHERE player_id = $1 "
+            "ORDER BY created_at DESC OFFSET $2)",
+            playerId, config_.sessionsPerPlayer);
+        auto r = w.exec_params("SELECT player_name FROM players WHERE id = $1", playerId);
+        w.commit();
+        ++commits_;
+        return Session{key, playerId, r.empty() ? std::string() : r[0][0].as<std::string>()};
+    });
+}
+
+void PgBackend::setPlayerName(std::int64_t playerId, const std::string& name) {
+    guarded("rename", [&] {
+        auto c = pool_.lease();
+        pqxx::work w(*c);
+        w.exec_params("UPDATE players SET player_name = $2 WHERE id = $1", playerId, name);
+        w.commit();
+        ++commits_;
+        return 0;
+    });
+}
+
+RankBackend::Upload PgBackend::upload(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, double score,
+                                      std::int64_t rankType, bool override, std::int64_t nowMs) {
+    struct Done {
+        Upload up;
+        bool changed = false;
+        std::int64_t version = 0, seq = 0;
+        std::optional<std::int64_t> oldSeq;
+    };
+    Done d = guarded("upload", [&] {
+        auto c = pool_.lease();
+        pqxx::work w(*c);
+        w.exec_params(
+            "INSERT INTO boards(gameid, board_id, rank_type, players, version, created_at) "
+            "VALUES($1, $2, $3, 0, 0, $4) ON CONFLICT DO NOTHING",
+            gameid, boardId, rankType, nowMs);
+        // The board's row lock orders its changes, so versions follow commit order.
+        w.exec_params("SELECT version FROM boards WHERE gameid = $1 AND board_id = $2 FOR UPDATE", gameid, boardId);
+        auto old = w.exec_params(
+            "SELECT score::text, reached_seq FROM scores WHERE gameid = $1 AND board_id = $2 AND player_id = $3",
+            gameid, boardId, playerId);
+        Done d;
+        const std::string s = exact(score);
+        if (old.empty()) {
+            auto r = w.exec_params(
+                "INSERT INTO scores(gameid, board_id, player_id, score, reached_seq, reached_at) "
+                "VALUES($1, $2, $3, $4::double precision, nextval('score_seq'), $5) RETURNING reached_seq",
+                gameid, boardId, playerId, s, nowMs);
+            d.seq = r[0][0].as<std::int64_t>();
+            d.version = w.exec_params(
+                             "UPDATE boards SET players = players + 1, version = version + 1 "
+                             "WHERE gameid = $1 AND board_id = $2 RETURNING version",
+                             gameid, boardId)[0][0]
+                            .as<std::int64_t>();
+            d.changed = true;
+            d.up.isBreaking = true;
+            d.up.topScore = score;
+        } else {
+            double was = toDouble(old[0][0]);
+            d.seq = old[0][1].as<std::int64_t>();
+            d.up.topScore = was;
+            if (override ? score != was : score > was) {
+                d.oldSeq = d.seq;
+                auto r = w.exec_params(
+                    "UPDATE scores SET score = $4::double precision, reached_seq = nextval('score_seq'), "
+                    "reached_at = $5 WHERE gameid = $1 AND board_id = $2 AND player_id = $3 RETURNING reached_seq",
+                    gameid, boardId, playerId, s, nowMs);
+                d.seq = r[0][0].as<std::int64_t>();
+                d.version = w.exec_params(
+                                 "UPDATE boards SET version = version + 1 WHERE gameid = $1 AND board_id = $2 "
+                                 "RETURNING version",
+                                 gameid, boardId)[0][0]
+                                .as<std::int64_t>();
+                d.changed = true;
+                d.up.isBreaking = score > was;
+                d.up.topScore = score;
+            }
+        }
+        auto n = w.exec_params("SELECT player_name FROM players WHERE id = $1", playerId);
+        d.up.playerName = n.empty() ? std::string() : n[0][0].as<std::string>();
+        w.commit();
+        ++commits_;
+        return d;
+    });
+    // Committed: the Redis write follows. Lost or out of step, it leaves the set stale, never
+    // wrong, and the rank then comes from PostgreSQL.
+    if (index_ && d.changed) {
+        try {
+            if (auto rank = index_->apply(gameid, boardId, d.version, d.up.topScore, d.seq, playerId, d.oldSeq)) {
+                d.up.rank = *rank;
+                return d.up;
+            }
+        } catch (const RedisError& e) {
+            redisFailed(e);
+        }
+    }
+    d.up.rank = guarded("rank", [&] {
+        auto c = pool_.lease();
+        pqxx::nontransaction n(*c);
+        auto r = n.exec_params(
+            "SELECT (SELECT count(*) FROM scores WHERE gameid = $1 AND board_id = $2 AND score > $3::double precision) "
+            "+ (SELECT count(*) FROM scores WHERE gameid = $1 AND board_id = $2 AND score = $3::double precision "
+            "AND reached_seq < $4)",
+            gameid, boardId, exact(d.up.topScore), d.seq);
+        return r[0][0].as<std::int64_t>() + 1;
+    });
+    return d.up;
+}
+
+bool PgBackend::rebuild(std::int64_t gameid, std::int64_t boardId) {
+    if (!index_) return false;
+    std::int64_t version = 0;
+    std::vector<RedisRankIndex::Entry> entries;
+    bool exists = guarded("rebuild", [&] {
+        auto c = pool_.lease();
+        ReadSnapshot t(*c);
+        auto v = t.exec_params("SELECT version FROM boards WHERE gameid = $1 AND board_id = $2", gameid, boardId);
+        if (v.empty()) return false;
+        version = v[0][0].as<std::int64_t>();
+        auto rows = t.exec_params(
+            "SELECT player_id, score::text, reached_seq FROM scores WHERE gameid = $1 AND board_id = $2", gameid,
+            boardId);
+        entries.reserve(rows.size());
+        for (const auto& row : rows) {
+            entries.push_back({row[0].as<std::int64_t>(), toDouble(row[1]), row[2].as<std::int64_t>()});
+        }
+        t.commit();
+        return true;
+    });
+    if (!exists) return true;
+    try {
+        index_->rebuild(gameid, boardId, version, entries);
+        log_.write("index_rebuilt", {{"gameid", gameid}, {"board", boardId}, {"players", entries.size()}});
+        return true;
+    } catch (const RedisError& e) {
+        redisFailed(e);
+        return false;
+    }
+}
+
+void PgBackend::names(pqxx::connection& c, Ranks& out, std::int64_t playerId) {
+    std::string ids = "{" + std::to_string(playerId);
+    for (const auto& r : out.rows) ids += "," + std::to_string(r.playerId);
+    ids += "}";
+    pqxx::nontransaction n(c);
+    std::unordered_map<std::int64_t, std::string> byId;
+    for (const auto& row : n.exec_params("SELECT id, player_name FROM players WHERE id = ANY($1::bigint[])", ids)) {
+        byId.emplace(row[0].as<std::int64_t>(), row[1].as<std::string>());
+    }
+    auto nameOf = [&](std::int64_t id) {
+        auto it = byId.find(id);
+        return it == byId.end() ? std::string() : it->second;
+    };
+    out.myName = nameOf(playerId);
+    for (auto& r : out.rows) r.name = nameOf(r.playerId);
+}
+
+RankBackend::Ranks PgBackend::ranks(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId,
+                                    const Placement& place) {
+    if (index_) {
+        for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+            struct Head {
+                bool board = false;
+                std::int64_t version = 0;
+                std::optional<std::int64_t> seq;
+                double score = 0;
+            };
+            Head h = guarded("ranks", [&] {
+                auto c = pool_.lease();
+                pqxx::nontransaction n(*c);
+                auto r = n.exec_params(
+                    "SELECT b.version, s.score::text, s.reached_seq FROM boards AS b LEFT JOIN scores AS s "
+                    "ON s.gameid = b.gameid AND s.board_id = b.board_id AND s.player_id = $3 "
+                    "WHERE b.gameid = $1 AND b.board_id = $2",
+                    gameid, boardId, playerId);
+                Head h;
+                if (r.empty()) return h;
+                h.board = true;
+                h.version = r[0][0].as<std::int64_t>();
+                if (!r[0][2].is_null()) {
+                    h.seq = r[0][2].as<std::int64_t>();
+                    h.score = toDouble(r[0][1]);
+                }
+                return h;
+            });
+            if (!h.board) break;  // no uploads yet: PostgreSQL answers the empty board at once
+            std::optional<RedisRankIndex::View> view;
+            try {
+                view = index_->read(gameid, boardId, h.version, playerId, h.seq, place);
+            } catch (const RedisError& e) {
+                redisFailed(e);
+                break;
+            }
+            if (!view) {
+                // Behind PostgreSQL (lost, flushed or a write that never came): rebuild, read again.
+                if (!rebuild(gameid, boardId)) break;
+                continue;
+            }
+            Ranks out;
+            out.total = view->total;
+            out.myRank = view->myRank;
+            out.myScore = view->myRank > 0 ? h.score : 0;
+            out.offset = view->offset;
+            for (const auto& e : view->rows) out.rows.push_back({e.playerId, e.score, {}});
+            guarded("names", [&] {
+                auto c = pool_.lease();
+                names(*c, out, playerId);
+                return 0;
+            });
+            return out;
+        }
+    }
+    return ranksFromPg(gameid, boardId, playerId, place);
+}
+
+RankBackend::Ranks PgBackend::ranksFromPg(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId,
+                                          const Placement& place) {
+    return guarded("ranks", [&] {
+        auto c = pool_.lease();
+        Ranks out;
+        {
+            ReadSnapshot t(*c);
+            auto b = t.exec_params("SELECT players FROM boards WHERE gameid = $1 AND board_id = $2", gameid, boardId);
+            out.total = b.empty() ? 0 : b[0][0].as<std::int64_t>();
+            auto me = t.exec_params(
+                "SELECT score::text, reached_seq FROM scores WHERE gameid = $1 AND board_id = $2 AND player_id = $3",
+                gameid, boardId, playerId);
+            if (!me.empty()) {
+                out.myScore = toDouble(me[0][0]);
+                auto r = t.exec_params(
+                    "SELECT (SELECT count(*) FROM scores WHERE gameid = $1 AND board_id = $2 "
+                    "AND score > $3::double precision) + (SELECT count(*) FROM scores WHERE gameid = $1 "
+                    "AND board_id = $2 AND score = $3::double precision AND reached_seq < $4)",
+                    gameid, boardId, me[0][0].c_str(), me[0][1].as<std::int64_t>());
+                out.myRank = r[0][0].as<std::int64_t>() + 1;
+            }
+            auto w = place(out.total, out.myRank);
+            out.offset = w.offset;
+            if (w.count > 0) {
+                auto rows = t.exec_params(
+                    "SELECT player_id, score::text FROM scores WHERE gameid = $1 AND board_id = $2 "
+                    "ORDER BY score DESC, reached_seq LIMIT $3 OFFSET $4",
+                    gameid, boardId, w.count, w.offset);
+                for (const auto& row : rows) out.rows.push_back({row[0].as<std::int64_t>(), toDouble(row[1]), {}});
+            }
+            t.commit();
+        }
+        names(*c, out, playerId);
+        return out;
+    });
+}
+
+void PgBackend::save(std::int64_t playerId, std::int64_t gameid, std::int64_t slot, const std::string& json,
+                     std::int64_t nowMs) {
+    guarded("save", [&] {
+        auto c = pool_.lease();
+        pqxx::work w(*c);
+        // The player's row lock keeps two servers from passing the quota together.
+        w.exec_params("SELECT 1 FROM players WHERE id = $1 FOR UPDATE", playerId);
+        auto q = w.exec_params(
+            "SELECT count(DISTINCT gameid), coalesce(sum(CASE WHEN gameid = $2 THEN 1 ELSE 0 END), 0), "
+            "coalesce(sum(CASE WHEN gameid = $2 AND slot = $3 THEN 0 ELSE octet_length(data) END), 0) "
+            "FROM saves WHERE player_id = $1",
+            playerId, gameid, slot);
+        bool newGame = q[0][1].as<std::int64_t>() == 0;
+        if (newGame && q[0][0].as<std::int64_t>() >= config_.saveGamesPerPlayer) throw RankError(code::WrongSaveId);
+        if (static_cast<std::size_t>(q[0][2].as<std::int64_t>()) + json.size() > config_.saveBytesPerPlayer) {
+            throw RankError(code::WrongSaveId);
+        }
+        w.exec_params(
+            "INSERT INTO saves(player_id, gameid, slot, data, updated_at) VALUES($1, $2, $3, decode($4, 'hex'), $5) "
+            "ON CONFLICT (player_id, gameid, slot) DO UPDATE SET data = excluded.data, updated_at = excluded.updated_at",
+            playerId, gameid, slot, hex(json), nowMs);
+        w.commit();
+        ++commits_;
+        return 0;
+    });
+}
+
+std::optional<std::array<std::string, 3>> PgBackend::load(std::int64_t playerId, std::int64_t gameid) {
+    return guarded("load", [&]() -> std::optional<std::array<std::string, 3>> {
+        auto c = pool_.lease();
+        pqxx::nontransaction n(*c);
+        auto r = n.exec_params("SELECT slot, encode(data, 'hex') FROM saves WHERE player_id = $1 AND gameid = $2",
+                               playerId, gameid);
+        std::array<std::string, 3> slots;
+        bool any = false;
+        for (const auto& row : r) {
+            auto slot = row[0].as<std::int64_t>();
+            if (slot >= 1 && slot <= 3) {
+                slots[slot - 1] = unhex(row[1].as<std::string>());
+                any = true;
+            }
+        }
+        if (!any) return std::nullopt;
+        return slots;
+    });
+}
+
+std::optional<AchievementDef> PgBackend::achievement(std::int64_t gameid, std::int64_t aid) {
+    return guarded("achievement", [&]() -> std::optional<AchievementDef> {
+        auto c = pool_.lease();
+        pqxx::nontransaction n(*c);
+        auto r = n.exec_params(
+            "SELECT name, max_point, score, a_type, ex_data FROM achievement_defs WHERE gameid = $1 AND aid = $2",
+            gameid, aid);
+        if (r.empty()) return std::nullopt;
+        return AchievementDef{gameid,
+                              aid,
+                              r[0][1].as<std::int64_t>(),
+                              r[0][2].as<std::int64_t>(),
+                              r[0][3].as<std::int64_t>(),
+                              r[0][0].as<std::string>(),
+                              r[0][4].as<std::string>()};
+    });
+}
+
+RankBackend::Progress PgBackend::progress(std::int64_t playerId, const AchievementDef& def, std::int64_t point,
+                                          const std::string& value, std::int64_t nowMs) {
+    return guarded("progress", [&] {
+        auto c = pool_.lease();
+        pqxx::work w(*c);
+        auto r = w.exec_params(
+            "INSERT INTO achievements(player_id, gameid, aid, point, value, updated_at) "
+            "VALUES($1, $2, $3, $4, decode($5, 'hex'), $6) ON CONFLICT (player_id, gameid, aid) DO UPDATE SET "
+            "point = GREATEST(achievements.point, excluded.point), value = excluded.value, "
+            "updated_at = excluded.updated_at RETURNING point, encode(value, 'hex')",
+            playerId, def.gameid, def.aid, std::min(point, def.maxPoint), hex(value), nowMs);
+        w.commit();
+        ++commits_;
+        return Progress{r[0][0].as<std::int64_t>(), unhex(r[0][1].as<std::string>())};
+    });
+}
+
+std::vector<std::pair<AchievementDef, RankBackend::Progress>> PgBackend::achievements(std::int64_t playerId,
+                                                                                    std::int64_t gameid) {
+    return guarded("achievements", [&] {
+        auto c = pool_.lease();
+        ReadSnapshot t(*c);
+        auto r = t.exec_params(
+            "SELECT d.aid, d.name, d.max_point, d.score, d.a_type, d.ex_data, coalesce(a.point, 0), "
+            "coalesce(encode(a.value, 'hex'), '') FROM achievement_defs AS d LEFT JOIN achievements AS a "
+            "ON a.player_id = $1 AND a.gameid = d.gameid AND a.aid = d.aid WHERE d.gameid = $2 ORDER BY d.aid",
+            playerId, gameid);
+        std::vector<std::pair<AchievementDef, Progress>> out;
+        for (const auto& row : r) {
+            out.push_back({AchievementDef{gameid, row[0].as<std::int64_t>(), row[2].as<std::int64_t>(),
+                                          row[3].as<std::int64_t>(), row[4].as<std::int64_t>(),
+                                          row[1].as<std::string>(), row[5].as<std::string>()},
+                           Progress{row[6].as<std::int64_t>(), unhex(row[7].as<std::string>())}});
+        }
+        t.commit();
+        return out;
+    });
+}
+
+bool PgBackend::allowKey(const std::string& key) {
+    if (config_.rateKeyPerSec <= 0) return true;
+    const double burst = std::max(1.0, config_.rateKeyBurst);
+    const std::int64_t nowMs = now_();
+    return guarded("limit", [&] {
+        auto c = pool_.lease();
+        pqxx::nontransaction n(*c);
+        // One token bucket per key hash, refilled and taken in one statement: no row means empty.
+        auto r = n.exec_params(
+            "INSERT INTO rate_buckets AS b (name, tokens, at_ms) VALUES($1, $2::double precision - 1, $4) "
+            "ON CONFLICT (name) DO UPDATE SET tokens = LEAST($2::double precision, b.tokens + "
+            "GREATEST(0, $4 - b.at_ms) * $3::double precision / 1000.0) - 1, at_ms = GREATEST(b.at_ms, $4) "
+            "WHERE LEAST($2::double precision, b.tokens + GREATEST(0, $4 - b.at_ms) * $3::double precision / 1000.0) "
+            ">= 1 RETURNING tokens",
+            "k:" + keyName(key), exact(burst), exact(config_.rateKeyPerSec), nowMs);
+        if (++limitCalls_ % kSweepEvery == 0) {
+            // Buckets full again are the same as none.
+            n.exec_params("DELETE FROM rate_buckets WHERE at_ms < $1",
+                          nowMs - std::int64_t(burst / config_.rateKeyPerSec * 1000.0) - 1000);
+        }
+        return !r.empty();
+    });
+}
+
+bool PgBackend::tryLogin(std::int64_t playerId, const std::string& address) {
+    const std::int64_t nowMs = now_();
+    struct Subject {
+        std::string name;
+        int limit;
+        std::int64_t windowMs;
+    };
+    std::vector<Subject> subjects;
+    // Always the account before the address, so two logins never wait on each other in a cycle.
+    if (playerId > 0 && config_.lockAccountFailures > 0) {
+        subjects.push_back({"p:" + std::to_string(playerId), config_.lockAccountFailures,
+                            std::int64_t(config_.lockAccountSeconds) * 1000});
+    }
+    if (config_.lockAddressFailures > 0) {
+        subjects.push_back({"a:" + address, config_.lockAddressFailures,
+                            std::int64_t(config_.lockAddressSeconds) * 1000});
+    }
+    if (subjects.empty()) return true;
+    return guarded("lockout", [&] {
+        auto c = pool_.lease();
+        pqxx::work w(*c);
+        std::vector<LoginLockout::Count> counts;
+        for (const auto& s : subjects) {
+            w.exec_params("INSERT INTO login_failures VALUES($1, 0, 0, 0) ON CONFLICT DO NOTHING", s.name);
+            auto r = w.exec_params(
+                "SELECT failures, last_ms, locked_until_ms FROM login_failures WHERE name = $1 FOR UPDATE", s.name);
+            LoginLockout::Count count{r[0][0].as<int>(), r[0][1].as<std::int64_t>(), r[0][2].as<std::int64_t>()};
+            if (LoginLockout::locked(count, nowMs, s.windowMs)) return false;  // rolled back
+            counts.push_back(count);
+        }
+        // Counted as a failure at once, so parallel guesses on any server stay within the limit.
+        for (std::size_t i = 0; i < subjects.size(); ++i) {
+            LoginLockout::add(counts[i], nowMs, subjects[i].limit, subjects[i].windowMs);
+            w.exec_params("UPDATE login_failures SET failures = $2, last_ms = $3, locked_until_ms = $4 WHERE name = $1",
+                          subjects[i].name, counts[i].failures, counts[i].lastMs, counts[i].lockedUntilMs);
+        }
+        w.commit();
+        return true;
+    });
+}
+
+void PgBackend::loginSucceeded(std::int64_t playerId, const std::string& address) {
+    guarded("lockout", [&] {
+        auto c = pool_.lease();
+        pqxx::work w(*c);
+        w.exec_params("DELETE FROM login_failures WHERE name = $1", "p:" + std::to_string(playerId));
+        // The attempt that just succeeded may have been the one that set the lock.
+        w.exec_params(
+            "UPDATE login_failures SET failures = failures - 1, locked_until_ms = CASE WHEN failures - 1 < $2 "
+            "THEN 0 ELSE locked_until_ms END WHERE name = $1 AND failures > 0",
+            "a:" + address, config_.lockAddressFailures);
+        w.commit();
+        return 0;
+    });
+}
+
+}  // namespace rankd

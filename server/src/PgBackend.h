@@ -1,0 +1,69 @@
+#pragma once
+#include <atomic>
+#include <memory>
+
+#include "NowFn.h"
+#include "PgPool.h"
+#include "RankBackend.h"
+#include "RankConfig.h"
+#include "RedisClient.h"
+#include "RedisRankIndex.h"
+#include "ServerLog.h"
+
+namespace rankd {
+
+// The shared store: PostgreSQL holds everything (the truth), a Redis sorted set per board
+// serves rank queries when `redis` is set. Nothing a request depends on is kept in the process,
+// so any number of servers on one PostgreSQL (+ Redis) answer alike: the per-key limit and the
+// login lockouts are rows of unlogged tables; every write commits before it is answered.
+class PgBackend : public RankBackend {
+public:
+    // Applies the schema (server/pg_schema.sql) and the achievement definitions; throws
+    // StorageError when PostgreSQL cannot be reached.
+    PgBackend(const RankConfig& config, NowFn now, ServerLog& log);
+    ~PgBackend() override;
+
+    bool healthy() override;
+    std::uint64_t commits() const override { return commits_; }
+    std::optional<Player> playerByUserName(const std::string& userName) override;
+    std::optional<std::int64_t> playerForKey(const std::string& key) override;
+    Session addPlayer(const std::string& userName, const std::string& hash, const std::string& name,
+                      std::int64_t nowMs) override;
+    Session newSession(std::int64_t playerId, std::int64_t nowMs) override;
+    void setPlayerName(std::int64_t playerId, const std::string& name) override;
+    Upload upload(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, double score,
+                  std::int64_t rankType, bool override, std::int64_t nowMs) override;
+    Ranks ranks(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, const Placement& place) override;
+    void save(std::int64_t playerId, std::int64_t gameid, std::int64_t slot, const std::string& json,
+              std::int64_t nowMs) override;
+    std::optional<std::array<std::string, 3>> load(std::int64_t playerId, std::int64_t gameid) override;
+    std::optional<AchievementDef> achievement(std::int64_t gameid, std::int64_t aid) override;
+    Progress progress(std::int64_t playerId, const AchievementDef& def, std::int64_t point, const std::string& value,
+                      std::int64_t nowMs) override;
+    std::vector<std::pair<AchievementDef, Progress>> achievements(std::int64_t playerId, std::int64_t gameid) override;
+    bool allowKey(const std::string& key) override;
+    bool tryLogin(std::int64_t playerId, const std::string& address) override;
+    void loginSucceeded(std::int64_t playerId, const std::string& address) override;
+
+    // Brings the Redis set of the board up to PostgreSQL; false when Redis cannot be reached.
+    bool rebuild(std::int64_t gameid, std::int64_t boardId);
+
+private:
+    template <typename Fn>
+    auto guarded(const char* what, Fn&& fn) -> decltype(fn());
+    std::string newKey(pqxx::connection& c, std::int64_t playerId, std::int64_t nowMs);
+    Ranks ranksFromPg(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, const Placement& place);
+    void names(pqxx::connection& c, Ranks& out, std::int64_t playerId);
+    void redisFailed(const std::exception& e);
+
+    const RankConfig& config_;
+    NowFn now_;
+    ServerLog& log_;
+    PgPool pool_;
+    std::unique_ptr<RedisClient> redis_;
+    std::unique_ptr<RedisRankIndex> index_;
+    std::atomic<std::uint64_t> commits_{0};
+    std::atomic<std::uint64_t> limitCalls_{0};
+};
+
+}  // namespace rankd

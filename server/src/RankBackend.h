@@ -1,0 +1,97 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "AchievementDef.h"
+
+namespace rankd {
+
+// What the protocol needs from storage. Two implementations: SQLite with the order in memory
+// (one server per database) and PostgreSQL with an optional shared Redis index (any number of
+// servers). Methods are thread-safe; they throw RankError for protocol refusals and
+// StorageError (or SqliteError) when the store fails.
+class RankBackend {
+public:
+    struct Player {
+        std::int64_t id = 0;
+        std::string passwordHash;
+        std::string name;
+    };
+    struct Session {
+        std::string key;  // the new login key; only its hash is stored
+        std::int64_t playerId = 0;
+        std::string playerName;
+    };
+    struct Upload {
+        double topScore = 0;  // the stored score after the upload
+        bool isBreaking = false;
+        std::int64_t rank = 0;
+        std::string playerName;
+    };
+    struct Row {
+        std::int64_t playerId = 0;
+        double score = 0;
+        std::string name;
+    };
+    // Rows to read from 0-based `offset`, given the board's size and the caller's rank (0: none).
+    struct Window {
+        std::int64_t offset = 0;
+        std::int64_t count = 0;
+    };
+    using Placement = std::function<Window(std::int64_t total, std::int64_t myRank)>;
+    struct Ranks {
+        std::int64_t total = 0;
+        std::int64_t myRank = 0;
+        double myScore = 0;
+        std::string myName;
+        std::int64_t offset = 0;
+        std::vector<Row> rows;
+    };
+    struct Progress {
+        std::int64_t point = 0;
+        std::string value;
+    };
+
+    virtual ~RankBackend() = default;
+
+    virtual bool healthy() = 0;
+    // Groups (transactions) committed so far, for logs and benches.
+    virtual std::uint64_t commits() const = 0;
+
+    virtual std::optional<Player> playerByUserName(const std::string& userName) = 0;
+    virtual std::optional<std::int64_t> playerForKey(const std::string& key) = 0;
+    // A taken user name throws RankError(12000).
+    virtual Session addPlayer(const std::string& userName, const std::string& hash, const std::string& name,
+                              std::int64_t nowMs) = 0;
+    virtual Session newSession(std::int64_t playerId, std::int64_t nowMs) = 0;
+    virtual void setPlayerName(std::int64_t playerId, const std::string& name) = 0;
+    // Creates the board on its first upload (the caller checked that it is listed). The rank is
+    // read once the score is committed.
+    virtual Upload upload(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, double score,
+                          std::int64_t rankType, bool override, std::int64_t nowMs) = 0;
+    // A board without uploads is empty.
+    virtual Ranks ranks(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, const Placement& place) = 0;
+    // A save beyond the player's quota throws RankError(10003).
+    virtual void save(std::int64_t playerId, std::int64_t gameid, std::int64_t slot, const std::string& json,
+                      std::int64_t nowMs) = 0;
+    virtual std::optional<std::array<std::string, 3>> load(std::int64_t playerId, std::int64_t gameid) = 0;
+    virtual std::optional<AchievementDef> achievement(std::int64_t gameid, std::int64_t aid) = 0;
+    virtual Progress progress(std::int64_t playerId, const AchievementDef& def, std::int64_t point,
+                              const std::string& value, std::int64_t nowMs) = 0;
+    virtual std::vector<std::pair<AchievementDef, Progress>> achievements(std::int64_t playerId,
+                                                                          std::int64_t gameid) = 0;
+
+    // Limits that several servers on one store must count together.
+    // One request with this login key; false when its bucket is empty.
+    virtual bool allowKey(const std::string& key) = 0;
+    // See LoginLockout: false when the account or the address is locked.
+    virtual bool tryLogin(std::int64_t playerId, const std::string& address) = 0;
+    virtual void loginSucceeded(std::int64_t playerId, const std::string& address) = 0;
+};
+
+}  // namespace rankd

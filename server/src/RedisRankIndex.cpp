@@ -1,0 +1,149 @@
+#include "RedisRankIndex.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include <hiredis/hiredis.h>
+
+namespace rankd {
+
+namespace {
+
+const char* const kApply = R"lua(
+local v = tonumber(redis.call('GET', KEYS[2]) or '-1')
+local want = tonumber(ARGV[1])
+if v == want - 1 then
+  if ARGV[4] ~= '' then redis.call('ZREM', KEYS[1], ARGV[4]) end
+  redis.call('ZADD', KEYS[1], ARGV[2], ARGV[3])
+  redis.call('SET', KEYS[2], ARGV[1])
+  return redis.call('ZREVRANK', KEYS[1], ARGV[3])
+end
+if v < want then redis.call('DEL', KEYS[2]) end
+return -1
+)lua";
+
+// Version, size and the caller's 0-based rank (-1: none); version -1: behind, -2: moved.
+const char* const kHead = R"lua(
+local v = redis.call('GET', KEYS[2])
+if not v or tonumber(v) < tonumber(ARGV[1]) then return {-1, 0, 0} end
+local r = -1
+if ARGV[2] ~= '' then
+  r = redis.call('ZREVRANK', KEYS[1], ARGV[2])
+  if not r then return {-2, 0, 0} end
+end
+return {tonumber(v), redis.call('ZCARD', KEYS[1]), r}
+)lua";
+
+const char* const kSlice = R"lua(
+if redis.call('GET', KEYS[2]) ~= ARGV[1] then return false end
+return redis.call('ZREVRANGE', KEYS[1], ARGV[2], ARGV[3], 'WITHSCORES')
+)lua";
+
+std::string exact(double d) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", d);
+    return buf;
+}
+
+std::int64_t integerOf(const redisReply* r) {
+    if (r->type == REDIS_REPLY_INTEGER) return r->integer;
+    if (r->type == REDIS_REPLY_STRING) return std::strtoll(r->str, nullptr, 10);
+    throw RedisError("unexpected reply");
+}
+
+constexpr std::size_t kChunk = 500;
+
+}  // namespace
+
+RedisRankIndex::RedisRankIndex(RedisClient& client, std::string prefix) : client_(client), prefix_(std::move(prefix)) {}
+
+std::string RedisRankIndex::member(std::int64_t seq, std::int64_t playerId) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%016" PRIx64 ":%" PRId64,
+                  static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() - seq), playerId);
+    return buf;
+}
+
+std::string RedisRankIndex::setKey(std::int64_t gameid, std::int64_t boardId) const {
+    return prefix_ + "board:" + std::to_string(gameid) + ":" + std::to_string(boardId);
+}
+
+std::string RedisRankIndex::versionKey(std::int64_t gameid, std::int64_t boardId) const {
+    return prefix_ + "version:" + std::to_string(gameid) + ":" + std::to_string(boardId);
+}
+
+std::optional<std::int64_t> RedisRankIndex::apply(std::int64_t gameid, std::int64_t boardId, std::int64_t version,
+                                                  double score, std::int64_t seq, std::int64_t playerId,
+                                                  std::optional<std::int64_t> oldSeq) {
+    auto r = client_.command({"EVAL", kApply, "2", setKey(gameid, boardId), versionKey(gameid, boardId),
+                              std::to_string(version), exact(score), member(seq, playerId),
+                              oldSeq ? member(*oldSeq, playerId) : std::string()});
+    std::int64_t rank = integerOf(r.get());
+    if (rank < 0) return std::nullopt;
+    return rank + 1;
+}
+
+std::optional<RedisRankIndex::View> RedisRankIndex::read(std::int64_t gameid, std::int64_t boardId,
+                                                         std::int64_t version, std::int64_t playerId,
+                                                         std::optional<std::int64_t> mySeq,
+                                                         const RankBackend::Placement& place) {
+    auto head = client_.command({"EVAL", kHead, "2", setKey(gameid, boardId), versionKey(gameid, boardId),
+                                 std::to_string(version), mySeq ? member(*mySeq, playerId) : std::string()});
+    if (head->type != REDIS_REPLY_ARRAY || head->elements != 3) throw RedisError("unexpected reply");
+    std::int64_t seen = integerOf(head->element[0]);
+    if (seen < 0) return std::nullopt;
+    View view;
+    view.total = integerOf(head->element[1]);
+    std::int64_t mine = integerOf(head->element[2]);
+    view.myRank = mine < 0 ? 0 : mine + 1;
+    auto w = place(view.total, view.myRank);
+    view.offset = w.offset;
+    if (w.count <= 0 || w.offset >= view.total) return view;
+    auto slice = client_.command({"EVAL", kSlice, "2", setKey(gameid, boardId), versionKey(gameid, boardId),
+                                  std::to_string(seen), std::to_string(w.offset),
+                                  std::to_string(w.offset + w.count - 1)});
+    if (slice->type != REDIS_REPLY_ARRAY) return std::nullopt;  // changed between the two reads
+    for (std::size_t i = 0; i + 1 < slice->elements; i += 2) {
+        std::string m(slice->element[i]->str, slice->element[i]->len);
+        auto colon = m.find(':');
+        if (colon == std::string::npos) throw RedisError("bad member");
+        Entry e;
+        e.playerId = std::strtoll(m.c_str() + colon + 1, nullptr, 10);
+        e.score = std::strtod(slice->element[i + 1]->str, nullptr);
+        view.rows.push_back(e);
+    }
+    return view;
+}
+
+void RedisRankIndex::rebuild(std::int64_t gameid, std::int64_t boardId, std::int64_t version,
+                             const std::vector<Entry>& entries) {
+    const std::string key = setKey(gameid, boardId);
+    std::vector<std::vector<std::string>> cmds;
+    cmds.push_back({"MULTI"});
+    cmds.push_back({"DEL", key});
+    for (std::size_t i = 0; i < entries.size(); i += kChunk) {
+        std::vector<std::string> zadd{"ZADD", key};
+        for (std::size_t j = i; j < std::min(entries.size(), i + kChunk); ++j) {
+            zadd.push_back(exact(entries[j].score));
+            zadd.push_back(member(entries[j].seq, entries[j].playerId));
+        }
+        cmds.push_back(std::move(zadd));
+    }
+    cmds.push_back({"SET", versionKey(gameid, boardId), std::to_string(version)});
+    cmds.push_back({"EXEC"});
+    client_.pipeline(cmds);
+}
+
+std::optional<std::int64_t> RedisRankIndex::version(std::int64_t gameid, std::int64_t boardId) {
+    auto r = client_.command({"GET", versionKey(gameid, boardId)});
+    if (r->type != REDIS_REPLY_STRING) return std::nullopt;
+    return integerOf(r.get());
+}
+
+void RedisRankIndex::invalidate(std::int64_t gameid, std::int64_t boardId) {
+    client_.command({"DEL", versionKey(gameid, boardId)});
+}
+
+}  // namespace rankd

@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "RankBackend.h"
+#include "RedisClient.h"
+
+namespace rankd {
+
+// Each board's order as a Redis sorted set, shared by every server on one PostgreSQL. The set's
+// score is the board score (a double, exact); equal scores are ordered by the member, which
+// starts with 16 hex digits of (2^63 - 1 - tie sequence), so that in ZREVRANGE's descending
+// member order the earlier score stays ahead; the player id follows. Beside each set a version
+// key holds the PostgreSQL board version the set shows. A change is applied only on top of the
+// version before it; anything else marks the set stale, and a reader that finds it behind
+// PostgreSQL rebuilds it. Redis is a cache: PostgreSQL stays the truth.
+class RedisRankIndex {
+public:
+    struct Entry {
+        std::int64_t playerId = 0;
+        double score = 0;
+        std::int64_t seq = 0;
+    };
+    struct View {
+        std::int64_t total = 0;
+        std::int64_t myRank = 0;
+        std::int64_t offset = 0;
+        std::vector<Entry> rows;  // seq not filled
+    };
+
+    RedisRankIndex(RedisClient& client, std::string prefix);
+
+    static std::string member(std::int64_t seq, std::int64_t playerId);
+    // After the commit that took the board to `version`: moves the player's entry. The player's
+    // 1-based rank, or nullopt when the set was not at `version - 1` (now marked stale).
+    std::optional<std::int64_t> apply(std::int64_t gameid, std::int64_t boardId, std::int64_t version, double score,
+                                      std::int64_t seq, std::int64_t playerId, std::optional<std::int64_t> oldSeq);
+    // Reads at `version` or later; nullopt when the set is behind it or moved during the read.
+    // `mySeq` is the caller's tie sequence (nullopt: the caller has no score).
+    std::optional<View> read(std::int64_t gameid, std::int64_t boardId, std::int64_t version, std::int64_t playerId,
+                             std::optional<std::int64_t> mySeq, const RankBackend::Placement& place);
+    // Replaces the set with `entries`, as of `version`.
+    void rebuild(std::int64_t gameid, std::int64_t boardId, std::int64_t version, const std::vector<Entry>& entries);
+    // The version the set shows; nullopt when Redis has none.
+    std::optional<std::int64_t> version(std::int64_t gameid, std::int64_t boardId);
+    // Marks the set stale, so the next reader rebuilds it.
+    void invalidate(std::int64_t gameid, std::int64_t boardId);
+
+private:
+    std::string setKey(std::int64_t gameid, std::int64_t boardId) const;
+    std::string versionKey(std::int64_t gameid, std::int64_t boardId) const;
+
+    RedisClient& client_;
+    std::string prefix_;
+};
+
+}  // namespace rankd

@@ -1,0 +1,66 @@
+#pragma once
+#include <memory>
+
+#include "DbLock.h"
+#include "DbPool.h"
+#include "LoginLockout.h"
+#include "NowFn.h"
+#include "RankBackend.h"
+#include "RankCache.h"
+#include "RankConfig.h"
+#include "RankStore.h"
+#include "RateLimiter.h"
+#include "ServerLog.h"
+#include "WriteQueue.h"
+
+namespace rankd {
+
+// The embedded store: one SQLite file, one writer thread committing groups, every board's order
+// in memory. The only server on its database (enforced by DbLock), so limits live in memory too.
+class SqliteBackend : public RankBackend {
+public:
+    // Opens (and if needed creates) the database; throws when it cannot or it is in use.
+    SqliteBackend(const RankConfig& config, NowFn now, ServerLog& log);
+    ~SqliteBackend() override;
+
+    bool healthy() override;
+    std::uint64_t commits() const override { return writer_->commits(); }
+    std::optional<Player> playerByUserName(const std::string& userName) override;
+    std::optional<std::int64_t> playerForKey(const std::string& key) override;
+    Session addPlayer(const std::string& userName, const std::string& hash, const std::string& name,
+                      std::int64_t nowMs) override;
+    Session newSession(std::int64_t playerId, std::int64_t nowMs) override;
+    void setPlayerName(std::int64_t playerId, const std::string& name) override;
+    Upload upload(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, double score,
+                  std::int64_t rankType, bool override, std::int64_t nowMs) override;
+    Ranks ranks(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, const Placement& place) override;
+    void save(std::int64_t playerId, std::int64_t gameid, std::int64_t slot, const std::string& json,
+              std::int64_t nowMs) override;
+    std::optional<std::array<std::string, 3>> load(std::int64_t playerId, std::int64_t gameid) override;
+    std::optional<AchievementDef> achievement(std::int64_t gameid, std::int64_t aid) override;
+    Progress progress(std::int64_t playerId, const AchievementDef& def, std::int64_t point, const std::string& value,
+                      std::int64_t nowMs) override;
+    std::vector<std::pair<AchievementDef, Progress>> achievements(std::int64_t playerId, std::int64_t gameid) override;
+    bool allowKey(const std::string& key) override { return byKey_.allow(key); }
+    bool tryLogin(std::int64_t playerId, const std::string& address) override {
+        return lockout_.tryAttempt(playerId, address);
+    }
+    void loginSucceeded(std::int64_t playerId, const std::string& address) override {
+        lockout_.succeeded(playerId, address);
+    }
+
+private:
+    nlohmann::json write(WriteQueue::Job job);
+
+    const RankConfig& config_;
+    ServerLog& log_;
+    DbLock lock_;
+    RankStore store_;
+    RankCache cache_;
+    DbPool readers_;
+    std::unique_ptr<WriteQueue> writer_;
+    RateLimiter byKey_;
+    LoginLockout lockout_;
+};
+
+}  // namespace rankd
