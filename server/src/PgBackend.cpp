@@ -54,14 +54,22 @@ constexpr std::uint64_t kSweepEvery = 4096;
 
 template <typename Fn>
 auto PgBackend::guarded(const char* what, Fn&& fn) -> decltype(fn()) {
-    try {
-        return fn();
-    } catch (const RankError&) {
-        throw;
-    } catch (const StorageError&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw StorageError(std::string(what) + ": " + e.what());
+    for (int attempt = 0;; ++attempt) {
+        try {
+            return fn();
+        } catch (const pqxx::broken_connection& e) {
+            // A pooled connection that PostgreSQL dropped (a restart): its transaction did not
+            // commit (a commit of unknown outcome throws in_doubt_error instead), so once more
+            // on a fresh connection.
+            if (attempt == 0) continue;
+            throw StorageError(std::string(what) + ": " + e.what());
+        } catch (const RankError&) {
+            throw;
+        } catch (const StorageError&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw StorageError(std::string(what) + ": " + e.what());
+        }
     }
 }
 
@@ -427,7 +435,7 @@ RankBackend::Ranks PgBackend::ranksFromPg(std::int64_t gameid, std::int64_t boar
             if (w.count > 0) {
                 auto rows = t.exec_params(
                     "SELECT player_id, score::text FROM scores WHERE gameid = $1 AND board_id = $2 "
-                    "ORDER BY score DESC, reached_seq LIMIT $3 OFFSET $4",
+                    "ORDER BY scores.score DESC, scores.reached_seq LIMIT $3 OFFSET $4",
                     gameid, boardId, w.count, w.offset);
                 for (const auto& row : rows) out.rows.push_back({row[0].as<std::int64_t>(), toDouble(row[1]), {}});
             }

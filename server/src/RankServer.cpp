@@ -1,5 +1,6 @@
 #include "RankServer.h"
 
+#include "ClientAddress.h"
 #include "FormBody.h"
 #include "HttpServer.h"
 #include "RankService.h"
@@ -30,11 +31,11 @@ bool RankServer::start(std::string& error) {
     limits.maxConnections = config_.maxConnections;
 
     RankService* service = service_.get();
-    auto handler = [service](HttpRequest& req, const HttpServer::Respond& respond) {
+    auto handler = [service, proxies = config_.trustedProxies](HttpRequest& req, const HttpServer::Respond& respond) {
         if (req.path == kEndpoint && req.method == "POST") {
             auto content = FormBody::field(req.body, "content");
             if (!content) return respond({400, "text/plain", "missing content field\n"});
-            service->answer(std::move(*content), req.remoteAddr, [respond](std::optional<std::string> answer) {
+            service->answer(std::move(*content), ClientAddress::of(req, proxies), [respond](std::optional<std::string> answer) {
                 if (!answer) return respond({500, "text/plain", "cannot encrypt the answer\n"});
                 respond({200, "text/plain", std::move(*answer)});
             });

@@ -194,3 +194,42 @@ TEST_F(Limits, ProtocolKeyAndModeAreSettings) {
     auto cbc = rt::Cipher::encrypt(rt::Cipher::Algo::DES, login("nobody@kv.test", "pass1234").dump(), "86420135");
     EXPECT_EQ(callRaw(cbc.value())["error"], 1003);
 }
+
+TEST_F(Limits, BehindAListedProxyTheForwardedClientIsCounted) {
+    config.rateAddrPerSec = 1;
+    config.rateAddrBurst = 2;
+    config.trustedProxies = {"127.0.0.1"};
+    start();
+    json probe = login("nobody@kv.test", "pass1234");
+    auto via = [&](const std::string& forwarded) {
+        httplib::Headers h{{"X-Forwarded-For", forwarded}};
+        auto res = client->Post(rankd::RankServer::kEndpoint, h, httplib::Params{{"content", encrypt(probe)}});
+        return res ? decodeAnswer(res->body)["error"] : json();
+    };
+    // Each client has its own budget; the entry a client wrote itself (left of the proxy's) is not
+    // believed, so it cannot pick a fresh budget per request.
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(via("10.0.0.1"), 12001);
+    EXPECT_EQ(via("10.0.0.1"), 10001);
+    EXPECT_EQ(via("10.9.9.9, 10.0.0.1"), 10001);
+    EXPECT_EQ(via("10.0.0.2"), 12001);
+    // A malformed entry counts against the proxy itself.
+    EXPECT_EQ(via("not-an-address"), 12001);
+    EXPECT_EQ(via("still-not"), 12001);
+    EXPECT_EQ(via("nope"), 10001);
+}
+
+TEST_F(Limits, FromAnUnlistedPeerTheForwardedHeaderIsIgnored) {
+    config.rateAddrPerSec = 1;
+    config.rateAddrBurst = 2;
+    config.trustedProxies = {"10.1.1.1"};
+    start();
+    json probe = login("nobody@kv.test", "pass1234");
+    int limited = 0;
+    for (int i = 0; i < 4; ++i) {
+        httplib::Headers h{{"X-Forwarded-For", "10.0.0." + std::to_string(i)}};
+        auto res = client->Post(rankd::RankServer::kEndpoint, h, httplib::Params{{"content", encrypt(probe)}});
+        ASSERT_TRUE(res);
+        limited += decodeAnswer(res->body)["error"] == 10001;
+    }
+    EXPECT_EQ(limited, 2);
+}

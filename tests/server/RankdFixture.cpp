@@ -1,6 +1,9 @@
 #include "RankdFixture.h"
 
 #include <cstdlib>
+#include <cstring>
+
+#include "SharedStores.h"
 
 #include "runtime/Cipher.h"
 
@@ -20,6 +23,20 @@ void RankdFixture::SetUp() {
     config.rateAddrPerSec = 0;
     config.rateKeyPerSec = 0;
     config.rateAuthPerSec = 0;
+    // The same tests against the shared store: KV_RANKD_TEST_STORE=postgres (KV_RANKD_TEST_REDIS=off
+    // for PostgreSQL alone).
+    const char* store = std::getenv("KV_RANKD_TEST_STORE");
+    if (store && std::strcmp(store, "postgres") == 0) {
+        const char* redis = std::getenv("KV_RANKD_TEST_REDIS");
+        useSharedStores(!(redis && std::strcmp(redis, "off") == 0));
+    }
+}
+
+void RankdFixture::useSharedStores(bool withRedis) {
+    auto& stores = SharedStores::instance();
+    ASSERT_TRUE(stores.ok()) << stores.error();
+    stores.reset();
+    stores.use(config, withRedis);
 }
 
 void RankdFixture::TearDown() {

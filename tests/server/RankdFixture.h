@@ -21,6 +21,8 @@ protected:
     // Settings before start(): cheap password hashing, no logs, no rate limits.
     rankd::RankConfig config;
     void start();
+    // Runs on the test process's PostgreSQL (and Redis) instead of a SQLite file, emptied first.
+    void useSharedStores(bool withRedis);
     void restart();
 
     // Encrypts, posts and decrypts one protocol request.

@@ -1,0 +1,227 @@
+// The PostgreSQL + Redis store with several servers on it: one brute-force ranking through two
+// servers, shared keys and limits, a flushed or stale Redis, and PostgreSQL going away and back.
+#include <algorithm>
+#include <optional>
+#include <random>
+
+#include "RankdFixture.h"
+#include "RedisClient.h"
+#include "SharedStores.h"
+
+#include <pqxx/pqxx>
+
+using nlohmann::json;
+
+namespace {
+
+struct Row {
+    std::string name;
+    long rank;
+    double score;
+    bool operator==(const Row&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Row& r) { return os << r.name << "#" << r.rank << "=" << r.score; }
+
+std::vector<Row> rowsOf(const json& answer) {
+    std::vector<Row> out;
+    for (const auto& r : answer.at("ranks")) out.push_back({r["playerName"], r["rank"], r["topScore"].get<double>()});
+    return out;
+}
+
+json ranksRequest(const std::string& key, int begin, int end, int board = 50001) {
+    return {{"type", 4}, {"keyId", key}, {"begin", begin}, {"end", end}, {"id", board}, {"gameid", 50000}};
+}
+
+}  // namespace
+
+class SharedStore : public RankdFixture {
+protected:
+    void SetUp() override {
+        RankdFixture::SetUp();
+        useSharedStores(true);
+    }
+    void TearDown() override {
+        client2.reset();
+        server2.reset();
+        RankdFixture::TearDown();
+    }
+    // A second server on the same PostgreSQL and Redis, with the same settings and clock.
+    void startSecond() {
+        server2 = std::make_unique<rankd::RankServer>(config, [this] { return nowMs.load(); });
+        std::string error;
+        ASSERT_TRUE(server2->start(error)) << error;
+        client2 = std::make_unique<httplib::Client>("127.0.0.1", server2->port());
+        client2->set_read_timeout(30);
+    }
+    json callOn(int which, const json& request) {
+        auto& c = which == 0 ? *client : *client2;
+        auto res = c.Post(rankd::RankServer::kEndpoint, httplib::Params{{"content", encrypt(request)}});
+        if (!res || res->status != 200) {
+            ADD_FAILURE() << "HTTP failure";
+            return json();
+        }
+        return decodeAnswer(res->body);
+    }
+    json uploadOn(int which, const std::string& key, double score, bool override = false, int board = 50001) {
+        return callOn(which, {{"type", 3}, {"keyId", key}, {"score", score}, {"rankType", 1}, {"id", board},
+                              {"override", override}, {"gameid", 50000}});
+    }
+    SharedStores& stores() { return SharedStores::instance(); }
+
+    std::unique_ptr<rankd::RankServer> server2;
+    std::unique_ptr<httplib::Client> client2;
+};
+
+TEST_F(SharedStore, TwoServersMatchABruteForceRankingWithFractionalAndLargeScores) {
+    constexpr int kPlayers = 24;
+    config.maxRows = 10;
+    start();
+    startSecond();
+    std::vector<std::string> keys;
+    for (int i = 0; i < kPlayers; ++i) {
+        json a = callOn(i % 2, {{"type", 1}, {"username", "p" + std::to_string(i) + "@kv.test"},
+                                {"passworld", "pass1234"}, {"playername", "P" + std::to_string(i)}});
+        ASSERT_EQ(a["state"], 0) << a.dump();
+        keys.push_back(a["Kid"]);
+    }
+    const double values[] = {0, 1, 2.5, 2.5, 7.25, 1e12, 1e12 + 0.5, 123456789012345.5, 999999999999999.0, -3.75};
+    std::mt19937 rng(4242);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    struct Stored {
+        double score;
+        long seq;
+    };
+    std::vector<std::optional<Stored>> model(kPlayers);
+    long seq = 0;
+    for (int op = 0; op < 150; ++op) {
+        int p = pick(0, kPlayers - 2);  // the last player never uploads
+        double score = values[pick(0, int(std::size(values)) - 1)];
+        bool override = pick(0, 4) == 0;
+        json a = uploadOn(op % 2, keys[p], score, override);
+        ASSERT_EQ(a["state"], 0) << a.dump();
+        auto& m = model[p];
+        if (!m || (override ? score != m->score : score > m->score)) m = Stored{score, seq++};
+        EXPECT_EQ(a["topScore"].get<double>(), m->score);
+
+        if (op % 10 != 9) continue;
+        std::vector<int> order;
+        for (int i = 0; i < kPlayers; ++i) {
+            if (model[i]) order.push_back(i);
+        }
+        std::sort(order.begin(), order.end(), [&](int x, int y) {
+            return model[x]->score != model[y]->score ? model[x]->score > model[y]->score : model[x]->seq < model[y]->seq;
+        });
+        const long n = long(order.size());
+        // The rank the upload answered, on the server it went through.
+        EXPECT_EQ(a["rank"], std::find(order.begin(), order.end(), p) - order.begin() + 1);
+        for (int which = 0; which < 2; ++which) {
+            int begin = pick(0, int(n)), end = begin + pick(0, 12);
+            int asker = pick(0, kPlayers - 1);
+            json top = callOn(which, ranksRequest(keys[asker], begin, end));
+            ASSERT_EQ(top["state"], 0) << top.dump();
+            std::vector<Row> want;
+            for (long i = begin; i <= std::min<long>({end, n - 1, begin + 9L}); ++i) {
+                want.push_back({"P" + std::to_string(order[i]), i + 1, model[order[i]]->score});
+            }
+            EXPECT_EQ(rowsOf(top), want) << "server " << which << " rows " << begin << ".." << end;
+            EXPECT_EQ(top["total"], n);
+            long myRank = model[asker] ? std::find(order.begin(), order.end(), asker) - order.begin() + 1 : 0;
+            EXPECT_EQ(top["myRank"]["rank"], myRank);
+        }
+    }
+}
+
+TEST_F(SharedStore, KeysLockoutsAndKeyLimitsHoldOnEveryServer) {
+    config.rateKeyPerSec = 1;
+    config.rateKeyBurst = 4;
+    start();
+    startSecond();
+    std::string key = registerPlayer("Ava");
+    // A key from one server works on the other; the key's budget is one for both.
+    int ok = 0;
+    for (int i = 0; i < 6; ++i) ok += uploadOn(i % 2, key, i)["state"] == 0;
+    EXPECT_EQ(ok, 4);
+    EXPECT_EQ(uploadOn(1, key, 9)["error"], 10001);
+    nowMs += 2000;
+    EXPECT_EQ(uploadOn(1, key, 9)["state"], 0);
+
+    // Five wrong passwords spread over both servers lock the account on both.
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(callOn(i % 2, {{"type", 5}, {"username", "ava@kv.test"}, {"passworld", "wrong999"}})["error"], 12002);
+    }
+    for (int which = 0; which < 2; ++which) {
+        EXPECT_EQ(callOn(which, {{"type", 5}, {"username", "ava@kv.test"}, {"passworld", "pass1234"}})["error"], 12002);
+    }
+    nowMs += 61000;
+    EXPECT_EQ(callOn(1, {{"type", 5}, {"username", "ava@kv.test"}, {"passworld", "pass1234"}})["state"], 0);
+}
+
+TEST_F(SharedStore, AFlushedOrStaleRedisStillGivesTheRightRanks) {
+    start();
+    startSecond();
+    std::vector<std::string> keys;
+    for (int i = 0; i < 6; ++i) keys.push_back(registerPlayer("F" + std::to_string(i)));
+    for (int i = 0; i < 6; ++i) ASSERT_EQ(uploadOn(i % 2, keys[i], 10 * i + 0.5)["state"], 0);
+    auto names = [&](int which) {
+        std::vector<std::string> out;
+        json a = callOn(which, ranksRequest(keys[0], 0, 9));
+        EXPECT_EQ(a["state"], 0) << a.dump();
+        for (const auto& r : a["ranks"]) out.push_back(r["playerName"]);
+        return out;
+    };
+    const std::vector<std::string> want{"F5", "F4", "F3", "F2", "F1", "F0"};
+    EXPECT_EQ(names(0), want);
+
+    stores().flushRedis();
+    EXPECT_EQ(names(1), want);  // rebuilt from PostgreSQL
+    EXPECT_EQ(callOn(0, ranksRequest(keys[0], 0, 0))["myRank"]["rank"], 6);
+    // Uploads after the flush, before any read: the set is behind and is rebuilt on the read.
+    stores().flushRedis();
+    EXPECT_EQ(uploadOn(0, keys[0], 100)["rank"], 1);
+    EXPECT_EQ(names(1), (std::vector<std::string>{"F0", "F5", "F4", "F3", "F2", "F1"}));
+
+    // A commit whose Redis write never came (a crash in between): PostgreSQL's board version is
+    // ahead and the set holds an old order; the next read notices and rebuilds.
+    stores().sql("UPDATE scores SET score = 1000 WHERE player_id = (SELECT id FROM players WHERE player_name = 'F1');"
+                 "UPDATE boards SET version = version + 1;");
+    EXPECT_EQ(names(0), (std::vector<std::string>{"F1", "F0", "F5", "F4", "F3", "F2"}));
+    EXPECT_EQ(names(1), (std::vector<std::string>{"F1", "F0", "F5", "F4", "F3", "F2"}));
+}
+
+TEST_F(SharedStore, WithoutPostgresAnswersTheStorageErrorAndRecovers) {
+    config.dbBusyMs = 500;
+    start();
+    std::string key = registerPlayer("Ava");
+    ASSERT_EQ(upload(key, 5)["state"], 0);
+    EXPECT_EQ(client->Get("/health")->status, 200);
+
+    stores().stopPostgres();
+    EXPECT_EQ(upload(key, 6)["error"], 10000);
+    EXPECT_EQ(call(ranksRequest(key, 0, 9))["error"], 10000);
+    EXPECT_EQ(call({{"type", 5}, {"username", "ava@kv.test"}, {"passworld", "pass1234"}})["error"], 10000);
+    EXPECT_EQ(client->Get("/health")->status, 503);
+
+    ASSERT_TRUE(stores().startPostgres()) << stores().error();
+    EXPECT_EQ(client->Get("/health")->status, 200);
+    json a = upload(key, 7);
+    EXPECT_EQ(a["state"], 0) << a.dump();
+    EXPECT_EQ(a["topScore"], 7);
+    EXPECT_EQ(call(ranksRequest(key, 0, 9))["ranks"][0]["topScore"], 7);
+}
+
+TEST_F(SharedStore, TheDatabaseHoldsNeitherPasswordsNorLoginKeys) {
+    start();
+    json reg = call({{"type", 1}, {"username", "zoe@kv.test"}, {"passworld", "Tulip4242"}, {"playername", "Zoe"}});
+    ASSERT_EQ(reg["state"], 0);
+    std::string key = reg["Kid"];
+    ASSERT_EQ(upload(key, 3)["state"], 0);  // the key's rate bucket is a row too
+    pqxx::connection c(stores().pgConnection());
+    pqxx::nontransaction n(c);
+    std::string all;
+    for (const char* table : {"players", "sessions", "rate_buckets", "login_failures"}) {
+        for (const auto& row : n.exec(std::string("SELECT t::text FROM ") + table + " AS t")) all += row[0].c_str();
+    }
+    for (const std::string& secret : {std::string("Tulip4242"), key}) EXPECT_EQ(all.find(secret), std::string::npos);
+    EXPECT_NE(all.find("$argon2id$"), std::string::npos);
+}
