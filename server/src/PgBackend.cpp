@@ -79,6 +79,7 @@ PgBackend::PgBackend(const RankConfig& config, NowFn now, ServerLog& log)
       log_(log),
       pool_(config.pg, config.pgConnections, config.dbBusyMs, config.dbBusyMs) {
     if (config_.pg.empty()) throw StorageError("store = postgres needs the pg setting");
+    writer_ = std::make_unique<PgWriteQueue>(pool_);
     guarded("schema", [&] {
         auto c = pool_.lease();
         pqxx::work w(*c);
@@ -223,9 +224,9 @@ RankBackend::Upload PgBackend::upload(std::int64_t gameid, std::int64_t boardId,
         std::int64_t version = 0, seq = 0;
         std::optional<std::int64_t> oldSeq;
     };
-    Done d = guarded("upload", [&] {
-        auto c = pool_.lease();
-        pqxx::work w(*c);
+    Done d;
+    // Runs inside the writer's group transaction, in a savepoint of its own.
+    auto job = [&](pqxx::transaction_base& w) {
         w.exec_params(
             "INSERT INTO boards(gameid, board_id, rank_type, players, version, created_at) "
             "VALUES($1, $2, $3, 0, 0, $4) ON CONFLICT DO NOTHING",
@@ -235,7 +236,7 @@ RankBackend::Upload PgBackend::upload(std::int64_t gameid, std::int64_t boardId,
         auto old = w.exec_params(
             "SELECT score::text, reached_seq FROM scores WHERE gameid = $1 AND board_id = $2 AND player_id = $3",
             gameid, boardId, playerId);
-        Done d;
+        d = Done{};
         const std::string s = exact(score);
         if (old.empty()) {
             auto r = w.exec_params(
@@ -274,22 +275,24 @@ RankBackend::Upload PgBackend::upload(std::int64_t gameid, std::int64_t boardId,
         }
         auto n = w.exec_params("SELECT player_name FROM players WHERE id = $1", playerId);
         d.up.playerName = n.empty() ? std::string() : n[0][0].as<std::string>();
-        w.commit();
-        ++commits_;
-        return d;
-    });
-    // Committed: the Redis write follows. Lost or out of step, it leaves the set stale, never
-    // wrong, and the rank then comes from PostgreSQL.
-    if (index_ && d.changed) {
+    };
+    // Committed: the Redis write follows, on the writer in commit order. Lost or out of step, it
+    // leaves the set stale, never wrong, and the rank then comes from PostgreSQL.
+    auto after = [&] {
+        if (!index_ || !d.changed) return;
         try {
             if (auto rank = index_->apply(gameid, boardId, d.version, d.up.topScore, d.seq, playerId, d.oldSeq)) {
                 d.up.rank = *rank;
-                return d.up;
             }
         } catch (const RedisError& e) {
             redisFailed(e);
         }
-    }
+    };
+    guarded("upload", [&] {
+        writer_->run(job, after);
+        return 0;
+    });
+    if (d.up.rank > 0) return d.up;
     d.up.rank = guarded("rank", [&] {
         auto c = pool_.lease();
         pqxx::nontransaction n(*c);

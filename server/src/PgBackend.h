@@ -4,6 +4,7 @@
 
 #include "NowFn.h"
 #include "PgPool.h"
+#include "PgWriteQueue.h"
 #include "RankBackend.h"
 #include "RankConfig.h"
 #include "RedisClient.h"
@@ -24,7 +25,7 @@ public:
     ~PgBackend() override;
 
     bool healthy() override;
-    std::uint64_t commits() const override { return commits_; }
+    std::uint64_t commits() const override { return commits_ + writer_->commits(); }
     std::optional<Player> playerByUserName(const std::string& userName) override;
     std::optional<std::int64_t> playerForKey(const std::string& key) override;
     Session addPlayer(const std::string& userName, const std::string& hash, const std::string& name,
@@ -62,6 +63,8 @@ private:
     PgPool pool_;
     std::unique_ptr<RedisClient> redis_;
     std::unique_ptr<RedisRankIndex> index_;
+    // After the index: its after-commit steps use it.
+    std::unique_ptr<PgWriteQueue> writer_;
     std::atomic<std::uint64_t> commits_{0};
     std::atomic<std::uint64_t> limitCalls_{0};
 };

@@ -176,8 +176,11 @@ bool RankConfig::set(const std::string& key, const std::string& value, std::stri
     } else if (key == "trusted_proxy") {
         std::istringstream in(value);
         std::string a;
-        while (in >> a) trustedProxies.insert(a);
-        ok = !trustedProxies.empty();
+        ok = false;
+        while (in >> a) {
+            trustedProxies.insert(a);
+            ok = true;
+        }
     } else if (key == "achievement") {
         AchievementDef def;
         ok = parseAchievement(value, def);

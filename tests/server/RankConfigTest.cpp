@@ -70,3 +70,21 @@ TEST(RankConfig, BadInputIsRefusedWithAReason) {
     EXPECT_FALSE(config.set("nonsense", "1", error));
     EXPECT_TRUE(config.set("rate_key_per_sec", "0", error));
 }
+
+TEST(RankConfig, SharedStoreSettings) {
+    RankConfig c;
+    std::string error;
+    EXPECT_EQ(c.store, "sqlite");
+    ASSERT_TRUE(c.set("store", "postgres", error)) << error;
+    ASSERT_TRUE(c.set("pg", "host=127.0.0.1 dbname=kv", error)) << error;
+    ASSERT_TRUE(c.set("redis", "127.0.0.1:6380", error)) << error;
+    ASSERT_TRUE(c.set("trusted_proxy", "10.0.0.2 10.0.0.3", error)) << error;
+    EXPECT_EQ(c.store, "postgres");
+    EXPECT_EQ(c.pg, "host=127.0.0.1 dbname=kv");
+    EXPECT_EQ(c.redis, "127.0.0.1:6380");
+    EXPECT_EQ(c.trustedProxies, (std::set<std::string>{"10.0.0.2", "10.0.0.3"}));
+    for (auto [key, value] : {std::pair{"store", "mysql"}, {"redis", "nohost"}, {"redis", "h:0"}, {"redis", "h:99999"},
+                              {"pg_connections", "0"}, {"trusted_proxy", ""}}) {
+        EXPECT_FALSE(c.set(key, value, error)) << key << " = " << value;
+    }
+}

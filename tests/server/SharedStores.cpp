@@ -48,12 +48,12 @@ std::string findBindir() {
 
 }  // namespace
 
-SharedStores& SharedStores::instance() {
-    static SharedStores stores;
+SharedStores& SharedStores::instance(bool durable) {
+    static SharedStores stores(durable);
     return stores;
 }
 
-SharedStores::SharedStores() {
+SharedStores::SharedStores(bool durable) : durable_(durable) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "rankd-stores-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) {
         error_ = "no temporary folder";
@@ -106,10 +106,11 @@ SharedStores::~SharedStores() {
 
 bool SharedStores::startPostgres() {
     std::string err;
-    // fsync off: a throw-away cluster; the server still asks for synchronous commits.
-    if (!postgres_.start({bindir_ + "/postgres", "-D", (dir_ / "pg").string(), "-p", std::to_string(pgPort_), "-k",
-                          dir_.string(), "-c", "listen_addresses=127.0.0.1", "-c", "fsync=off", "-c",
-                          "full_page_writes=off", "-c", "max_connections=200"},
+    // fsync off for tests: a throw-away cluster; the server still asks for synchronous commits.
+    std::vector<std::string> argv{bindir_ + "/postgres", "-D", (dir_ / "pg").string(), "-p", std::to_string(pgPort_),
+                                  "-k", dir_.string(), "-c", "listen_addresses=127.0.0.1", "-c", "max_connections=200"};
+    if (!durable_) argv.insert(argv.end(), {"-c", "fsync=off", "-c", "full_page_writes=off"});
+    if (!postgres_.start(argv,
                          uid_, gid_, SIGQUIT, "ready to accept connections", kStartMs, err)) {
         error_ = "postgres: " + err;
         return false;

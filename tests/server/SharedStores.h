@@ -11,8 +11,9 @@
 // run as "nobody".
 class SharedStores {
 public:
-    // The process's instance; a failed start fails the calling test with the reason.
-    static SharedStores& instance();
+    // The process's instance; a failed start fails the calling test with the reason. The tests'
+    // cluster skips fsync; a bench asks for a `durable` one on its first call.
+    static SharedStores& instance(bool durable = false);
     ~SharedStores();
 
     bool ok() const { return error_.empty(); }
@@ -32,12 +33,13 @@ public:
     void flushRedis() const;
 
 private:
-    SharedStores();
+    explicit SharedStores(bool durable);
 
     std::filesystem::path dir_;
     std::string bindir_;
     uid_t uid_ = uid_t(-1);
     gid_t gid_ = gid_t(-1);
+    bool durable_ = false;
     int pgPort_ = 0;
     int redisPort_ = 0;
     ScratchProcess postgres_;
