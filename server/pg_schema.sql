@@ -9,6 +9,8 @@ CREATE TABLE IF NOT EXISTS players (
   player_name   TEXT NOT NULL,
   created_at    BIGINT NOT NULL              -- ms since the Unix epoch
 );
+-- A hidden (banned) player keeps every row but is on no board.
+ALTER TABLE players ADD COLUMN IF NOT EXISTS hidden BOOLEAN NOT NULL DEFAULT false;
 -- User names are e-mail shaped ASCII; they compare without case.
 CREATE UNIQUE INDEX IF NOT EXISTS players_by_username ON players (lower(username));
 
@@ -44,7 +46,9 @@ CREATE TABLE IF NOT EXISTS scores (
   reached_at  BIGINT NOT NULL,
   PRIMARY KEY (gameid, board_id, player_id)
 );
-CREATE INDEX IF NOT EXISTS scores_by_rank ON scores (gameid, board_id, score DESC, reached_seq);
+-- The player's hidden flag, copied so rank counts need no join.
+ALTER TABLE scores ADD COLUMN IF NOT EXISTS hidden BOOLEAN NOT NULL DEFAULT false;
+CREATE INDEX IF NOT EXISTS scores_by_rank ON scores (gameid, board_id, score DESC, reached_seq) WHERE NOT hidden;
 
 CREATE TABLE IF NOT EXISTS saves (
   player_id  BIGINT NOT NULL REFERENCES players(id),
@@ -88,4 +92,14 @@ CREATE UNLOGGED TABLE IF NOT EXISTS login_failures (
   failures        INTEGER NOT NULL,
   last_ms         BIGINT NOT NULL,
   locked_until_ms BIGINT NOT NULL
+);
+
+-- Operator actions (console): who did what to whom, and why.
+CREATE TABLE IF NOT EXISTS audit (
+  id       BIGSERIAL PRIMARY KEY,
+  at_ms    BIGINT NOT NULL,
+  operator TEXT NOT NULL,
+  action   TEXT NOT NULL,
+  target   TEXT NOT NULL,
+  reason   TEXT NOT NULL
 );

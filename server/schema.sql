@@ -70,4 +70,16 @@ CREATE TABLE IF NOT EXISTS achievements (
   PRIMARY KEY (player_id, gameid, aid)
 ) WITHOUT ROWID;
 
-PRAGMA user_version = 1;
+-- Operator actions (console): who did what to whom, and why.
+CREATE TABLE IF NOT EXISTS audit (
+  id       INTEGER PRIMARY KEY,
+  at_ms    INTEGER NOT NULL,
+  operator TEXT NOT NULL,
+  action   TEXT NOT NULL,
+  target   TEXT NOT NULL,
+  reason   TEXT NOT NULL
+);
+
+-- players.hidden (a ban that keeps the rows) is added by the server when missing: SQLite has no
+-- ADD COLUMN IF NOT EXISTS.
+PRAGMA user_version = 2;

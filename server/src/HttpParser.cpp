@@ -71,6 +71,7 @@ HttpParser::Head HttpParser::parse(std::string_view buffer, std::size_t headLimi
     out.method = std::string(line.substr(0, sp1));
     std::string_view target = line.substr(sp1 + 1, sp2 - sp1 - 1);
     out.path = std::string(target.substr(0, target.find('?')));
+    out.query = target.find('?') == std::string_view::npos ? std::string() : std::string(target.substr(target.find('?') + 1));
     out.headers.clear();
     bool http10 = version == "HTTP/1.0";
     out.keepAlive = !http10;

@@ -10,6 +10,7 @@ namespace rankd {
 struct HttpRequest {
     std::string method;
     std::string path;  // the target without its query
+    std::string query;  // after '?', still encoded
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
     std::string remoteAddr;

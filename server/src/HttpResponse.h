@@ -1,5 +1,7 @@
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace rankd {
 
@@ -8,6 +10,7 @@ struct HttpResponse {
     std::string contentType = "text/plain";
     std::string body;
     bool close = false;  // close the connection after this answer
+    std::vector<std::pair<std::string, std::string>> headers;  // more header lines
 };
 
 }  // namespace rankd

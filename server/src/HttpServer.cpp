@@ -31,6 +31,9 @@ const char* reason(int status) {
     switch (status) {
         case 100: return "Continue";
         case 200: return "OK";
+        case 303: return "See Other";
+        case 401: return "Unauthorized";
+        case 403: return "Forbidden";
         case 400: return "Bad Request";
         case 404: return "Not Found";
         case 413: return "Payload Too Large";
@@ -335,6 +338,12 @@ void HttpServer::answer(Connection& c, HttpResponse response, Clock::time_point 
     out += reason(response.status);
     out += "\r\nContent-Type: ";
     out += response.contentType;
+    for (const auto& [name, value] : response.headers) {
+        out += "\r\n";
+        out += name;
+        out += ": ";
+        out += value;
+    }
     out += "\r\nContent-Length: ";
     out += std::to_string(response.body.size());
     out += closing ? "\r\nConnection: close\r\n\r\n" : "\r\n\r\n";

@@ -227,6 +227,11 @@ RankBackend::Upload PgBackend::upload(std::int64_t gameid, std::int64_t boardId,
     Done d;
     // Runs inside the writer's group transaction, in a savepoint of its own.
     auto job = [&](pqxx::transaction_base& w) {
+        d = Done{};
+        auto n = w.exec_params("SELECT player_name, hidden FROM players WHERE id = $1", playerId);
+        // A hidden (banned) player's scores are not taken.
+        if (!n.empty() && n[0][1].as<bool>()) throw RankError(code::InvalidRequest);
+        const std::string name = n.empty() ? std::string() : n[0][0].as<std::string>();
         w.exec_params(
             "INSERT INTO boards(gameid, board_id, rank_type, players, version, created_at) "
             "VALUES($1, $2, $3, 0, 0, $4) ON CONFLICT DO NOTHING",
@@ -236,7 +241,7 @@ RankBackend::Upload PgBackend::upload(std::int64_t gameid, std::int64_t boardId,
         auto old = w.exec_params(
             "SELECT score::text, reached_seq FROM scores WHERE gameid = $1 AND board_id = $2 AND player_id = $3",
             gameid, boardId, playerId);
-        d = Done{};
+        d.up.playerName = name;
         const std::string s = exact(score);
         if (old.empty()) {
             auto r = w.exec_params(
@@ -273,8 +278,6 @@ RankBackend::Upload PgBackend::upload(std::int64_t gameid, std::int64_t boardId,
                 d.up.topScore = score;
             }
         }
-        auto n = w.exec_params("SELECT player_name FROM players WHERE id = $1", playerId);
-        d.up.playerName = n.empty() ? std::string() : n[0][0].as<std::string>();
     };
     // Committed: the Redis write follows, on the writer in commit order. Lost or out of step, it
     // leaves the set stale, never wrong, and the rank then comes from PostgreSQL.
@@ -289,7 +292,7 @@ RankBackend::Upload PgBackend::upload(std::int64_t gameid, std::int64_t boardId,
         }
     };
     guarded("upload", [&] {
-        writer_->run(job, after);
+        writer_->run({gameid, boardId}, job, after);
         return 0;
     });
     if (d.up.rank > 0) return d.up;
@@ -297,8 +300,9 @@ RankBackend::Upload PgBackend::upload(std::int64_t gameid, std::int64_t boardId,
         auto c = pool_.lease();
         pqxx::nontransaction n(*c);
         auto r = n.exec_params(
-            "SELECT (SELECT count(*) FROM scores WHERE gameid = $1 AND board_id = $2 AND score > $3::double precision) "
-            "+ (SELECT count(*) FROM scores WHERE gameid = $1 AND board_id = $2 AND score = $3::double precision "
+            "SELECT (SELECT count(*) FROM scores WHERE gameid = $1 AND board_id = $2 AND NOT hidden "
+            "AND score > $3::double precision) + (SELECT count(*) FROM scores WHERE gameid = $1 AND board_id = $2 "
+            "AND NOT hidden AND score = $3::double precision "
             "AND reached_seq < $4)",
             gameid, boardId, exact(d.up.topScore), d.seq);
         return r[0][0].as<std::int64_t>() + 1;
@@ -317,7 +321,7 @@ bool PgBackend::rebuild(std::int64_t gameid, std::int64_t boardId) {
         if (v.empty()) return false;
         version = v[0][0].as<std::int64_t>();
         auto rows = t.exec_params(
-            "SELECT player_id, score::text, reached_seq FROM scores WHERE gameid = $1 AND board_id = $2", gameid,
+            "SELECT player_id, score::text, reached_seq FROM scores WHERE gameid = $1 AND board_id = $2 AND NOT hidden", gameid,
             boardId);
         entries.reserve(rows.size());
         for (const auto& row : rows) {
@@ -369,7 +373,7 @@ RankBackend::Ranks PgBackend::ranks(std::int64_t gameid, std::int64_t boardId, s
                 pqxx::nontransaction n(*c);
                 auto r = n.exec_params(
                     "SELECT b.version, s.score::text, s.reached_seq FROM boards AS b LEFT JOIN scores AS s "
-                    "ON s.gameid = b.gameid AND s.board_id = b.board_id AND s.player_id = $3 "
+                    "ON s.gameid = b.gameid AND s.board_id = b.board_id AND s.player_id = $3 AND NOT s.hidden "
                     "WHERE b.gameid = $1 AND b.board_id = $2",
                     gameid, boardId, playerId);
                 Head h;
@@ -422,14 +426,15 @@ RankBackend::Ranks PgBackend::ranksFromPg(std::int64_t gameid, std::int64_t boar
             auto b = t.exec_params("SELECT players FROM boards WHERE gameid = $1 AND board_id = $2", gameid, boardId);
             out.total = b.empty() ? 0 : b[0][0].as<std::int64_t>();
             auto me = t.exec_params(
-                "SELECT score::text, reached_seq FROM scores WHERE gameid = $1 AND board_id = $2 AND player_id = $3",
+                "SELECT score::text, reached_seq FROM scores WHERE gameid = $1 AND board_id = $2 AND player_id = $3 "
+                "AND NOT hidden",
                 gameid, boardId, playerId);
             if (!me.empty()) {
                 out.myScore = toDouble(me[0][0]);
                 auto r = t.exec_params(
-                    "SELECT (SELECT count(*) FROM scores WHERE gameid = $1 AND board_id = $2 "
+                    "SELECT (SELECT count(*) FROM scores WHERE gameid = $1 AND board_id = $2 AND NOT hidden "
                     "AND score > $3::double precision) + (SELECT count(*) FROM scores WHERE gameid = $1 "
-                    "AND board_id = $2 AND score = $3::double precision AND reached_seq < $4)",
+                    "AND board_id = $2 AND NOT hidden AND score = $3::double precision AND reached_seq < $4)",
                     gameid, boardId, me[0][0].c_str(), me[0][1].as<std::int64_t>());
                 out.myRank = r[0][0].as<std::int64_t>() + 1;
             }
@@ -437,7 +442,7 @@ RankBackend::Ranks PgBackend::ranksFromPg(std::int64_t gameid, std::int64_t boar
             out.offset = w.offset;
             if (w.count > 0) {
                 auto rows = t.exec_params(
-                    "SELECT player_id, score::text FROM scores WHERE gameid = $1 AND board_id = $2 "
+                    "SELECT player_id, score::text FROM scores WHERE gameid = $1 AND board_id = $2 AND NOT hidden "
                     "ORDER BY scores.score DESC, scores.reached_seq LIMIT $3 OFFSET $4",
                     gameid, boardId, w.count, w.offset);
                 for (const auto& row : rows) out.rows.push_back({row[0].as<std::int64_t>(), toDouble(row[1]), {}});
@@ -553,28 +558,37 @@ std::vector<std::pair<AchievementDef, RankBackend::Progress>> PgBackend::achieve
     });
 }
 
-bool PgBackend::allowKey(const std::string& key) {
-    if (config_.rateKeyPerSec <= 0) return true;
-    const double burst = std::max(1.0, config_.rateKeyBurst);
+bool PgBackend::takeToken(const std::string& name, double perSecond, double burstSetting) {
+    const double burst = std::max(1.0, burstSetting);
     const std::int64_t nowMs = now_();
     return guarded("limit", [&] {
         auto c = pool_.lease();
         pqxx::nontransaction n(*c);
-        // One token bucket per key hash, refilled and taken in one statement: no row means empty.
+        // One token bucket per name, refilled and taken in one statement: no row means empty.
         auto r = n.exec_params(
             "INSERT INTO rate_buckets AS b (name, tokens, at_ms) VALUES($1, $2::double precision - 1, $4) "
             "ON CONFLICT (name) DO UPDATE SET tokens = LEAST($2::double precision, b.tokens + "
             "GREATEST(0, $4 - b.at_ms) * $3::double precision / 1000.0) - 1, at_ms = GREATEST(b.at_ms, $4) "
             "WHERE LEAST($2::double precision, b.tokens + GREATEST(0, $4 - b.at_ms) * $3::double precision / 1000.0) "
             ">= 1 RETURNING tokens",
-            "k:" + keyName(key), exact(burst), exact(config_.rateKeyPerSec), nowMs);
+            name, exact(burst), exact(perSecond), nowMs);
         if (++limitCalls_ % kSweepEvery == 0) {
-            // Buckets full again are the same as none.
-            n.exec_params("DELETE FROM rate_buckets WHERE at_ms < $1",
-                          nowMs - std::int64_t(burst / config_.rateKeyPerSec * 1000.0) - 1000);
+            // Buckets idle for an hour are full again, the same as none (rates here are at least 1/min).
+            n.exec_params("DELETE FROM rate_buckets WHERE at_ms < $1", nowMs - 3600 * 1000);
         }
         return !r.empty();
     });
+}
+
+bool PgBackend::allowKey(const std::string& key) {
+    if (config_.rateKeyPerSec <= 0) return true;
+    return takeToken("k:" + keyName(key), config_.rateKeyPerSec, config_.rateKeyBurst);
+}
+
+bool PgBackend::allowUpload(std::int64_t playerId, std::int64_t gameid, std::int64_t boardId, int perMinute) {
+    if (perMinute <= 0) return true;
+    return takeToken("u:" + std::to_string(playerId) + ":" + std::to_string(gameid) + ":" + std::to_string(boardId),
+                     perMinute / 60.0, perMinute);
 }
 
 bool PgBackend::tryLogin(std::int64_t playerId, const std::string& address) {
@@ -630,6 +644,162 @@ void PgBackend::loginSucceeded(std::int64_t playerId, const std::string& address
             "a:" + address, config_.lockAddressFailures);
         w.commit();
         return 0;
+    });
+}
+
+std::pair<std::int64_t, std::int64_t> PgBackend::counts() {
+    return guarded("counts", [&] {
+        auto c = pool_.lease();
+        pqxx::nontransaction n(*c);
+        auto r = n.exec("SELECT (SELECT count(*) FROM boards), (SELECT count(*) FROM players)");
+        return std::pair{r[0][0].as<std::int64_t>(), r[0][1].as<std::int64_t>()};
+    });
+}
+
+namespace {
+// LIKE with the operator's text taken literally.
+std::string likePattern(const std::string& text) {
+    std::string p = "%";
+    for (char c : text) {
+        if (c == '%' || c == '_' || c == '\\') p += '\\';
+        p += c;
+    }
+    return p + "%";
+}
+
+void addAudit(pqxx::transaction_base& w, const RankBackend::AuditEntry& a) {
+    w.exec_params("INSERT INTO audit(at_ms, operator, action, target, reason) VALUES($1, $2, $3, $4, $5)", a.atMs,
+                  a.op, a.action, a.target, a.reason);
+}
+}  // namespace
+
+std::vector<RankBackend::PlayerInfo> PgBackend::findPlayers(const std::string& text, int limit) {
+    return guarded("find", [&] {
+        auto c = pool_.lease();
+        pqxx::nontransaction n(*c);
+        std::vector<PlayerInfo> out;
+        for (const auto& row : n.exec_params("SELECT id, username, player_name, hidden FROM players "
+                                             "WHERE player_name ILIKE $1 OR username ILIKE $1 ORDER BY id LIMIT $2",
+                                             likePattern(text), limit)) {
+            out.push_back({row[0].as<std::int64_t>(), row[1].as<std::string>(), row[2].as<std::string>(),
+                           row[3].as<bool>()});
+        }
+        return out;
+    });
+}
+
+std::optional<RankBackend::PlayerInfo> PgBackend::playerInfo(std::int64_t playerId) {
+    return guarded("player", [&]() -> std::optional<PlayerInfo> {
+        auto c = pool_.lease();
+        pqxx::nontransaction n(*c);
+        auto r = n.exec_params("SELECT id, username, player_name, hidden FROM players WHERE id = $1", playerId);
+        if (r.empty()) return std::nullopt;
+        return PlayerInfo{r[0][0].as<std::int64_t>(), r[0][1].as<std::string>(), r[0][2].as<std::string>(),
+                          r[0][3].as<bool>()};
+    });
+}
+
+std::vector<RankBackend::ScoreInfo> PgBackend::scoresOf(std::int64_t playerId) {
+    return guarded("scores", [&] {
+        auto c = pool_.lease();
+        pqxx::nontransaction n(*c);
+        std::vector<ScoreInfo> out;
+        for (const auto& row : n.exec_params("SELECT gameid, board_id, score::text, reached_at FROM scores "
+                                             "WHERE player_id = $1 ORDER BY gameid, board_id",
+                                             playerId)) {
+            out.push_back({row[0].as<std::int64_t>(), row[1].as<std::int64_t>(), toDouble(row[2]),
+                           row[3].as<std::int64_t>()});
+        }
+        return out;
+    });
+}
+
+std::vector<RankBackend::SaveInfo> PgBackend::savesOf(std::int64_t playerId) {
+    return guarded("saves", [&] {
+        auto c = pool_.lease();
+        pqxx::nontransaction n(*c);
+        std::vector<SaveInfo> out;
+        for (const auto& row : n.exec_params("SELECT gameid, slot, encode(data, 'hex'), updated_at FROM saves "
+                                             "WHERE player_id = $1 ORDER BY gameid, slot",
+                                             playerId)) {
+            out.push_back({row[0].as<std::int64_t>(), row[1].as<std::int64_t>(), unhex(row[2].as<std::string>()),
+                           row[3].as<std::int64_t>()});
+        }
+        return out;
+    });
+}
+
+bool PgBackend::removeScore(std::int64_t playerId, std::int64_t gameid, std::int64_t boardId,
+                            const AuditEntry& audit) {
+    return guarded("remove", [&] {
+        auto c = pool_.lease();
+        pqxx::work w(*c);
+        w.exec_params("SELECT 1 FROM boards WHERE gameid = $1 AND board_id = $2 FOR UPDATE", gameid, boardId);
+        auto r = w.exec_params(
+            "DELETE FROM scores WHERE gameid = $1 AND board_id = $2 AND player_id = $3 RETURNING hidden", gameid,
+            boardId, playerId);
+        if (r.empty()) return false;
+        // A new version: every server's Redis readers see the set is behind and rebuild it.
+        w.exec_params(
+            "UPDATE boards SET players = players - $3, version = version + 1 WHERE gameid = $1 AND board_id = $2",
+            gameid, boardId, r[0][0].as<bool>() ? 0 : 1);
+        addAudit(w, audit);
+        w.commit();
+        ++commits_;
+        return true;
+    });
+}
+
+bool PgBackend::setHidden(std::int64_t playerId, bool hidden, const AuditEntry& audit) {
+    return guarded("hide", [&] {
+        auto c = pool_.lease();
+        pqxx::work w(*c);
+        // Board rows first, in key order, as uploads take them; then the player and the scores.
+        auto boards = w.exec_params(
+            "SELECT b.gameid, b.board_id FROM boards AS b JOIN scores AS s ON s.gameid = b.gameid "
+            "AND s.board_id = b.board_id WHERE s.player_id = $1 ORDER BY b.gameid, b.board_id FOR UPDATE OF b",
+            playerId);
+        auto p = w.exec_params("UPDATE players SET hidden = $2 WHERE id = $1 AND hidden <> $2 RETURNING id", playerId,
+                               hidden);
+        if (p.empty()) return false;
+        w.exec_params("UPDATE scores SET hidden = $2 WHERE player_id = $1", playerId, hidden);
+        for (const auto& b : boards) {
+            // New versions: the Redis sets are rebuilt without (or with) the player.
+            w.exec_params(
+                "UPDATE boards SET players = players + $3, version = version + 1 WHERE gameid = $1 AND board_id = $2",
+                b[0].as<std::int64_t>(), b[1].as<std::int64_t>(), hidden ? -1 : 1);
+        }
+        addAudit(w, audit);
+        w.commit();
+        ++commits_;
+        return true;
+    });
+}
+
+bool PgBackend::renamePlayer(std::int64_t playerId, const std::string& name, const AuditEntry& audit) {
+    return guarded("rename", [&] {
+        auto c = pool_.lease();
+        pqxx::work w(*c);
+        auto r = w.exec_params("UPDATE players SET player_name = $2 WHERE id = $1 RETURNING id", playerId, name);
+        if (r.empty()) return false;
+        addAudit(w, audit);
+        w.commit();
+        ++commits_;
+        return true;
+    });
+}
+
+std::vector<RankBackend::AuditEntry> PgBackend::auditLog(int limit) {
+    return guarded("audit", [&] {
+        auto c = pool_.lease();
+        pqxx::nontransaction n(*c);
+        std::vector<AuditEntry> out;
+        for (const auto& row : n.exec_params(
+                 "SELECT at_ms, operator, action, target, reason FROM audit ORDER BY id DESC LIMIT $1", limit)) {
+            out.push_back({row[0].as<std::int64_t>(), row[1].as<std::string>(), row[2].as<std::string>(),
+                           row[3].as<std::string>(), row[4].as<std::string>()});
+        }
+        return out;
     });
 }
 

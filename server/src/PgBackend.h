@@ -42,6 +42,17 @@ public:
     Progress progress(std::int64_t playerId, const AchievementDef& def, std::int64_t point, const std::string& value,
                       std::int64_t nowMs) override;
     std::vector<std::pair<AchievementDef, Progress>> achievements(std::int64_t playerId, std::int64_t gameid) override;
+    std::pair<std::int64_t, std::int64_t> counts() override;
+    std::vector<PlayerInfo> findPlayers(const std::string& text, int limit) override;
+    std::optional<PlayerInfo> playerInfo(std::int64_t playerId) override;
+    std::vector<ScoreInfo> scoresOf(std::int64_t playerId) override;
+    std::vector<SaveInfo> savesOf(std::int64_t playerId) override;
+    bool removeScore(std::int64_t playerId, std::int64_t gameid, std::int64_t boardId,
+                     const AuditEntry& audit) override;
+    bool setHidden(std::int64_t playerId, bool hidden, const AuditEntry& audit) override;
+    bool renamePlayer(std::int64_t playerId, const std::string& name, const AuditEntry& audit) override;
+    std::vector<AuditEntry> auditLog(int limit) override;
+    bool allowUpload(std::int64_t playerId, std::int64_t gameid, std::int64_t boardId, int perMinute) override;
     bool allowKey(const std::string& key) override;
     bool tryLogin(std::int64_t playerId, const std::string& address) override;
     void loginSucceeded(std::int64_t playerId, const std::string& address) override;
@@ -56,6 +67,7 @@ private:
     Ranks ranksFromPg(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, const Placement& place);
     void names(pqxx::connection& c, Ranks& out, std::int64_t playerId);
     void redisFailed(const std::exception& e);
+    bool takeToken(const std::string& name, double perSecond, double burst);
 
     const RankConfig& config_;
     NowFn now_;

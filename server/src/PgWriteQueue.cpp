@@ -1,5 +1,7 @@
 #include "PgWriteQueue.h"
 
+#include <algorithm>
+
 #include <pqxx/pqxx>
 
 #include "StorageError.h"
@@ -26,12 +28,12 @@ std::uint64_t PgWriteQueue::commits() const {
     return commits_;
 }
 
-void PgWriteQueue::run(Job job, After after) {
+void PgWriteQueue::run(std::pair<std::int64_t, std::int64_t> order, Job job, After after) {
     std::future<void> f;
     {
         std::lock_guard lock(mutex_);
         if (stopping_) throw StorageError("writer stopped");
-        waiting_.push_back({std::move(job), std::move(after), {}, nullptr});
+        waiting_.push_back({order, std::move(job), std::move(after), {}, nullptr});
         f = waiting_.back().done.get_future();
     }
     wake_.notify_one();
@@ -50,6 +52,8 @@ void PgWriteQueue::loop() {
                 waiting_.pop_front();
             }
         }
+        std::stable_sort(group.begin(), group.end(),
+                         [](const Pending& a, const Pending& b) { return a.order < b.order; });
         runGroup(group);
     }
 }

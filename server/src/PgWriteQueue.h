@@ -6,6 +6,7 @@
 #include <future>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include <pqxx/transaction_base>
 
@@ -29,12 +30,15 @@ public:
     PgWriteQueue(const PgWriteQueue&) = delete;
     PgWriteQueue& operator=(const PgWriteQueue&) = delete;
 
-    // Blocks until the job's group committed (its `after` has run) or failed.
-    void run(Job job, After after);
+    // Blocks until the job's group committed (its `after` has run) or failed. A group runs its
+    // jobs in `order` (the board), so groups of two servers take board locks in one order and
+    // cannot deadlock.
+    void run(std::pair<std::int64_t, std::int64_t> order, Job job, After after);
     std::uint64_t commits() const;
 
 private:
     struct Pending {
+        std::pair<std::int64_t, std::int64_t> order;
         Job job;
         After after;
         std::promise<void> done;

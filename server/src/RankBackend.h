@@ -86,7 +86,46 @@ public:
     virtual std::vector<std::pair<AchievementDef, Progress>> achievements(std::int64_t playerId,
                                                                           std::int64_t gameid) = 0;
 
+    // Boards with a score, registered players.
+    virtual std::pair<std::int64_t, std::int64_t> counts() = 0;
+
+    // Operator's tools.
+    struct PlayerInfo {
+        std::int64_t id = 0;
+        std::string userName;
+        std::string name;
+        bool hidden = false;
+    };
+    struct ScoreInfo {
+        std::int64_t gameid = 0, boardId = 0;
+        double score = 0;
+        std::int64_t reachedAt = 0;
+    };
+    struct SaveInfo {
+        std::int64_t gameid = 0, slot = 0;
+        std::string data;
+        std::int64_t updatedAt = 0;
+    };
+    struct AuditEntry {
+        std::int64_t atMs = 0;
+        std::string op, action, target, reason;
+    };
+    // Players whose nickname or user name contains `text` (at most `limit`).
+    virtual std::vector<PlayerInfo> findPlayers(const std::string& text, int limit) = 0;
+    virtual std::optional<PlayerInfo> playerInfo(std::int64_t playerId) = 0;
+    virtual std::vector<ScoreInfo> scoresOf(std::int64_t playerId) = 0;
+    virtual std::vector<SaveInfo> savesOf(std::int64_t playerId) = 0;
+    // Each writes its audit entry in the same transaction; false when there was nothing to change.
+    virtual bool removeScore(std::int64_t playerId, std::int64_t gameid, std::int64_t boardId,
+                             const AuditEntry& audit) = 0;
+    // A hidden player keeps every row but is on no board (in every index) and cannot upload.
+    virtual bool setHidden(std::int64_t playerId, bool hidden, const AuditEntry& audit) = 0;
+    virtual bool renamePlayer(std::int64_t playerId, const std::string& name, const AuditEntry& audit) = 0;
+    virtual std::vector<AuditEntry> auditLog(int limit) = 0;
+
     // Limits that several servers on one store must count together.
+    // One upload by the player to the board; false beyond `perMinute` in a minute.
+    virtual bool allowUpload(std::int64_t playerId, std::int64_t gameid, std::int64_t boardId, int perMinute) = 0;
     // One request with this login key; false when its bucket is empty.
     virtual bool allowKey(const std::string& key) = 0;
     // See LoginLockout: false when the account or the address is locked.

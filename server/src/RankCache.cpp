@@ -12,7 +12,10 @@ RankIndex* RankCache::loadLocked(SqliteDb& db, const Key& key) {
         if (!q->step()) return nullptr;  // unknown boards are not cached: ids come from outside
     }
     auto index = std::make_unique<RankIndex>();
-    auto q = db.query("SELECT player_id, score, reached_seq FROM scores WHERE gameid = ?1 AND board_id = ?2");
+    // Hidden (banned) players keep their rows but are on no board.
+    auto q = db.query(
+        "SELECT s.player_id, s.score, s.reached_seq FROM scores AS s JOIN players AS p ON p.id = s.player_id "
+        "WHERE s.gameid = ?1 AND s.board_id = ?2 AND p.hidden = 0");
     q->bind(1, key.first).bind(2, key.second);
     while (q->step()) index->set(q->int64(0), q->real(1), q->int64(2));
     return boards_.emplace(key, std::move(index)).first->second.get();
@@ -46,6 +49,11 @@ std::int64_t RankCache::apply(SqliteDb& db, std::int64_t gameid, std::int64_t bo
 void RankCache::drop(std::int64_t gameid, std::int64_t boardId) {
     std::unique_lock lock(mutex_);
     boards_.erase(Key{gameid, boardId});
+}
+
+void RankCache::clear() {
+    std::unique_lock lock(mutex_);
+    boards_.clear();
 }
 
 }  // namespace rankd

@@ -27,6 +27,8 @@ public:
                        double score, std::int64_t seq);
     // Forgets a board, so the next use loads it again (after a failure half-way through).
     void drop(std::int64_t gameid, std::int64_t boardId);
+    // Forgets every board (after a player was hidden or shown again).
+    void clear();
 
 private:
     using Key = std::pair<std::int64_t, std::int64_t>;

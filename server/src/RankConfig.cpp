@@ -1,6 +1,7 @@
 #include "RankConfig.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -24,11 +25,12 @@ bool parseNumber(const std::string& text, T& out, T min, T max) {
     return true;
 }
 
-bool parseDouble(const std::string& text, double& out) {
+bool parseDouble(const std::string& text, double& out, bool score = false) {
     try {
         size_t used = 0;
         double v = std::stod(text, &used);
-        if (used != text.size() || !(v >= 0) || v > 1e9) return false;
+        if (used != text.size() || !std::isfinite(v)) return false;
+        if (!score && (v < 0 || v > 1e9)) return false;
         out = v;
         return true;
     } catch (...) {
@@ -70,6 +72,22 @@ bool parseBoards(const std::string& value, RankConfig& config) {
     if (!config.boardsFromSettings) config.boards.clear();
     config.boardsFromSettings = true;
     for (long long id = first; id <= last; ++id) config.boards.insert({gameid, id});
+    return true;
+}
+
+// "GAMEID BOARDID MIN MAX PER_MINUTE"
+bool parseRules(const std::string& value, RankConfig& config) {
+    std::istringstream in(value);
+    long long gameid = 0, board = 0;
+    std::string lo, hi, rest;
+    int perMinute = 0;
+    if (!(in >> gameid >> board >> lo >> hi >> perMinute) || (in >> rest) || perMinute < 0) return false;
+    RankConfig::BoardRules r;
+    r.perMinute = perMinute;
+    if (lo != "-" && !parseDouble(lo, r.minScore, true)) return false;
+    if (hi != "-" && !parseDouble(hi, r.maxScore, true)) return false;
+    if (r.minScore > r.maxScore) return false;
+    config.boardRules[{gameid, board}] = r;
     return true;
 }
 
@@ -181,6 +199,17 @@ bool RankConfig::set(const std::string& key, const std::string& value, std::stri
             trustedProxies.insert(a);
             ok = true;
         }
+    } else if (key == "board_rules") {
+        ok = parseRules(value, *this);
+    } else if (key == "admin_listen") {
+        ok = !value.empty();
+        adminListen = value;
+    } else if (key == "admin_port") {
+        ok = parseNumber(value, adminPort, 0, 65535);
+    } else if (key == "admin_token") {
+        // Short tokens can be guessed over the network.
+        ok = value.empty() || value.size() >= 16;
+        if (ok) adminToken = value;
     } else if (key == "achievement") {
         AchievementDef def;
         ok = parseAchievement(value, def);

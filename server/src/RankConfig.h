@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -64,6 +66,26 @@ struct RankConfig {
     int lockAddressFailures = 20, lockAddressSeconds = 60;
 
     std::vector<AchievementDef> achievements;
+
+    // Per-board rules ("board_rules = GAMEID BOARDID MIN MAX PER_MINUTE", "-" for no bound, 0 for
+    // no rate): uploads outside [min, max] answer 1003, more than `perMinute` uploads by one
+    // player to the board in a minute answer 10001.
+    struct BoardRules {
+        double minScore = -std::numeric_limits<double>::infinity();
+        double maxScore = std::numeric_limits<double>::infinity();
+        int perMinute = 0;
+    };
+    std::map<std::pair<std::int64_t, std::int64_t>, BoardRules> boardRules;
+    const BoardRules* rulesFor(std::int64_t gameid, std::int64_t boardId) const {
+        auto it = boardRules.find({gameid, boardId});
+        return it == boardRules.end() ? nullptr : &it->second;
+    }
+
+    // The operator's console and /metrics, on an address of their own; off while the token is
+    // empty. The token is a secret: never logged or shown.
+    std::string adminListen = "127.0.0.1";
+    int adminPort = 8788;
+    std::string adminToken;
 
     // Storage: "sqlite" (the file `db`, one server) or "postgres" (the libpq connection string
     // `pg`, any number of servers; never logged, it may hold a password). `redis` is HOST:PORT of

@@ -1,5 +1,6 @@
 #include "RankServer.h"
 
+#include "AdminConsole.h"
 #include "ClientAddress.h"
 #include "FormBody.h"
 #include "HttpServer.h"
@@ -53,14 +54,40 @@ bool RankServer::start(std::string& error) {
         service_.reset();  // frees the database for another attempt
         return false;
     }
+    // The console and /metrics: only with an operator token, on their own address.
+    if (!config_.adminToken.empty()) {
+        console_ = std::make_unique<AdminConsole>(*service_, config_.adminToken, now_);
+        AdminConsole* console = console_.get();
+        ServerLog* log = log_.get();
+        auto adminHandler = [console, log](HttpRequest& req, const HttpServer::Respond& respond) {
+            try {
+                respond(console->handle(req));
+            } catch (const std::exception& e) {
+                log->write("console_error", {{"path", req.path}, {"what", e.what()}});
+                respond({503, "text/plain", "the store does not answer\n"});
+            }
+        };
+        admin_ = std::make_unique<HttpServer>(limits, 4, adminHandler);
+        if (!admin_->listen(config_.adminListen, config_.adminPort, error)) {
+            error = "console: " + error;
+            admin_.reset();
+            http_.reset();
+            service_.reset();
+            return false;
+        }
+        adminPort_ = admin_->port();
+        admin_->start();
+    }
     port_ = http_->port();
     http_->start();
-    log_->write("started", {{"addr", config_.listen}, {"port", port_}});
+    log_->write("started", {{"addr", config_.listen}, {"port", port_}, {"admin_port", adminPort_}});
     return true;
 }
 
 void RankServer::stop() {
+    admin_.reset();
     http_.reset();
+    console_.reset();
     if (service_) log_->write("stopped");
     service_.reset();
 }

@@ -7,6 +7,7 @@
 
 namespace rankd {
 
+class AdminConsole;
 class HttpServer;
 class RankService;
 class ServerLog;
@@ -26,6 +27,8 @@ public:
     bool start(std::string& error);
     void stop();
     int port() const { return port_; }
+    // The console's port (0 while the console is off).
+    int adminPort() const { return adminPort_; }
     const std::string& address() const { return config_.listen; }
     RankService& service() { return *service_; }
     HttpServer& http() { return *http_; }
@@ -36,7 +39,10 @@ private:
     std::unique_ptr<ServerLog> log_;
     std::unique_ptr<RankService> service_;
     std::unique_ptr<HttpServer> http_;
+    std::unique_ptr<AdminConsole> console_;
+    std::unique_ptr<HttpServer> admin_;
     int port_ = 0;
+    int adminPort_ = 0;
 };
 
 }  // namespace rankd

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <future>
+#include <type_traits>
 
 #include "NameRules.h"
 #include "PgBackend.h"
@@ -113,6 +114,8 @@ std::optional<std::string> RankService::answerContent(std::string content, const
 
 std::optional<std::string> RankService::finish(const json& answer, std::int64_t type, const std::string& address,
                                                std::chrono::steady_clock::time_point started) {
+    metrics_.request(type, answer.value("state", 0), answer.value("error", 0),
+                     std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     if (log_.enabled()) {
         auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
         log_.write("request", {{"type", type},
@@ -162,6 +165,22 @@ json RankService::dispatch(std::int64_t type, const json& request, const std::st
     }
 }
 
+template <typename Fn>
+auto RankService::timedWrite(Fn&& fn) -> decltype(fn()) {
+    auto started = std::chrono::steady_clock::now();
+    auto done = [&] {
+        metrics_.commit(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    };
+    if constexpr (std::is_void_v<decltype(fn())>) {
+        fn();
+        done();
+    } else {
+        auto result = fn();
+        done();
+        return result;
+    }
+}
+
 std::int64_t RankService::requirePlayer(const json& request) {
     const std::string& key = RequestReader(request).text("keyId", kKeyBytes);
     if (!backend_->allowKey(key)) throw RankError(code::TooOften);
@@ -182,7 +201,7 @@ json RankService::registerPlayer(const json& request) {
     if (backend_->playerByUserName(userName)) throw RankError(code::NameTaken);
     auto hash = hasher_.hash(password);
     if (!hash) throw RankError(code::StorageFailed);
-    auto s = backend_->addPlayer(userName, *hash, name, now_());
+    auto s = timedWrite([&] { return backend_->addPlayer(userName, *hash, name, now_()); });
     log_.write("register", {{"player", std::to_string(s.playerId)}});
     return {{"Kid", s.key}, {"playerId", std::to_string(s.playerId)}, {"playerName", s.playerName}};
 }
@@ -193,14 +212,17 @@ json RankService::login(const json& request, const std::string& address) {
     const auto& password = r.text("passworld", kNameBytes);
     auto player = backend_->playerByUserName(userName);
     // A locked login answers "wrong password" whatever was sent, so the lock is not revealed.
-    if (!backend_->tryLogin(player ? player->id : 0, address)) throw RankError(code::WrongPassword);
+    if (!backend_->tryLogin(player ? player->id : 0, address)) {
+        metrics_.lockedOut();
+        throw RankError(code::WrongPassword);
+    }
     if (!player) throw RankError(code::NoSuchUser);
     if (!hasher_.verify(player->passwordHash, password)) {
         log_.write("login_failed", {{"player", player->id}, {"addr", address}});
         throw RankError(code::WrongPassword);
     }
     backend_->loginSucceeded(player->id, address);
-    auto s = backend_->newSession(player->id, now_());
+    auto s = timedWrite([&] { return backend_->newSession(player->id, now_()); });
     return {{"Kid", s.key}, {"playerId", std::to_string(s.playerId)}, {"playerName", s.playerName}};
 }
 
@@ -208,7 +230,7 @@ json RankService::changeName(const json& request) {
     std::int64_t player = requirePlayer(request);
     const auto& name = RequestReader(request).text("playername", kNameBytes);
     if (!NameRules::nickname(name)) throw RankError(code::InvalidPlayerName);
-    backend_->setPlayerName(player, name);
+    timedWrite([&] { backend_->setPlayerName(player, name); });
     return json::object();
 }
 
@@ -222,7 +244,16 @@ json RankService::uploadScore(const json& request) {
     std::int64_t gameid = r.integer("gameid");
     // Boards come from the operator's list; players cannot create others.
     if (!config_.boardListed(gameid, boardId)) throw RankError(code::NoSuchBoard);
-    auto up = backend_->upload(gameid, boardId, player, score, rankType, override, now_());
+    if (const auto* rules = config_.rulesFor(gameid, boardId)) {
+        // The commonest forgery is a score no game can reach: refused as an invalid request.
+        if (score < rules->minScore || score > rules->maxScore) {
+            metrics_.scoreRefused();
+            log_.write("score_refused", {{"player", player}, {"gameid", gameid}, {"board", boardId}, {"score", score}});
+            throw RankError(code::InvalidRequest);
+        }
+        if (!backend_->allowUpload(player, gameid, boardId, rules->perMinute)) throw RankError(code::TooOften);
+    }
+    auto up = timedWrite([&] { return backend_->upload(gameid, boardId, player, score, rankType, override, now_()); });
     return entry(player, up.playerName, up.rank, up.topScore, up.isBreaking);
 }
 
@@ -272,7 +303,7 @@ json RankService::saveData(const json& request) {
     std::int64_t slot = r.integer("id");
     std::int64_t gameid = r.integer("gameid");
     if (slot < 1 || slot > 3) throw RankError(code::WrongSaveId);
-    backend_->save(player, gameid, slot, data, now_());
+    timedWrite([&] { backend_->save(player, gameid, slot, data, now_()); });
     return json::object();
 }
 
@@ -305,7 +336,7 @@ json RankService::updateAchievement(const json& request) {
     std::int64_t point = r.integer("point", 0, kPosLimit);
     const auto& value = r.text("value", kValueBytes);
     if (!def) throw RankError(code::NoSuchAchievement);
-    return achievementJson(*def, backend_->progress(player, *def, point, value, now_()));
+    return achievementJson(*def, timedWrite([&] { return backend_->progress(player, *def, point, value, now_()); }));
 }
 
 json RankService::listAchievements(const json& request) {

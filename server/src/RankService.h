@@ -11,6 +11,7 @@
 #include "PasswordHasher.h"
 #include "RankBackend.h"
 #include "RankConfig.h"
+#include "RankMetrics.h"
 #include "RateLimiter.h"
 #include "ServerLog.h"
 #include "WorkerPool.h"
@@ -37,6 +38,8 @@ public:
     nlohmann::json handle(const nlohmann::json& request, const std::string& address);
     bool healthy();
     RankBackend& backend() { return *backend_; }
+    RankMetrics& metrics() { return metrics_; }
+    const RankConfig& config() const { return config_; }
 
 private:
     nlohmann::json dispatch(std::int64_t type, const nlohmann::json& request, const std::string& address);
@@ -54,7 +57,11 @@ private:
     nlohmann::json updateAchievement(const nlohmann::json& request);
     nlohmann::json listAchievements(const nlohmann::json& request);
 
+    template <typename Fn>
+    auto timedWrite(Fn&& fn) -> decltype(fn());
+
     RankConfig config_;
+    RankMetrics metrics_;
     NowFn now_;
     ServerLog& log_;
     std::unique_ptr<RankBackend> backend_;

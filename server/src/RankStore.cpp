@@ -13,6 +13,11 @@ RankStore::RankStore(int sessionsPerPlayer, int saveGames, std::size_t saveBytes
 
 void RankStore::prepare(SqliteDb& db, const std::vector<AchievementDef>& achievements) {
     db.exec(kSchemaSql);
+    {
+        auto q = db.query("SELECT count(*) FROM pragma_table_info('players') WHERE name = 'hidden'");
+        q->step();
+        if (q->int64(0) == 0) db.exec("ALTER TABLE players ADD COLUMN hidden INTEGER NOT NULL DEFAULT 0");
+    }
     db.exec("BEGIN IMMEDIATE");
     try {
         db.query("DELETE FROM achievement_defs")->run();

@@ -19,7 +19,8 @@ SqliteBackend::SqliteBackend(const RankConfig& config, NowFn now, ServerLog& log
       readers_(config.db, config.dbBusyMs),
       byKey_(config.rateKeyPerSec, config.rateKeyBurst, now),
       lockout_(config.lockAccountFailures, config.lockAccountSeconds, config.lockAddressFailures,
-               config.lockAddressSeconds, now) {
+               config.lockAddressSeconds, now),
+      now_(now) {
     auto db = DbPool::open(config_.db, config_.dbBusyMs);
     store_.prepare(*db, config_.achievements);
     writer_ = std::make_unique<WriteQueue>(std::move(db));
@@ -81,6 +82,12 @@ void SqliteBackend::setPlayerName(std::int64_t playerId, const std::string& name
 RankBackend::Upload SqliteBackend::upload(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId,
                                          double score, std::int64_t rankType, bool override, std::int64_t nowMs) {
     json a = write([&](SqliteDb& db, WriteQueue::AfterCommit& after) {
+        {
+            // A hidden (banned) player's scores are not taken.
+            auto q = db.query("SELECT hidden FROM players WHERE id = ?1");
+            q->bind(1, playerId);
+            if (q->step() && q->int64(0) != 0) throw RankError(code::InvalidRequest);
+        }
         auto up = store_.upload(db, gameid, boardId, playerId, score, rankType, override, nowMs);
         // The rank comes from the board's order once the score is committed into it.
         after = [this, gameid, boardId, playerId, up](SqliteDb& db, json& answer) {
@@ -166,6 +173,139 @@ std::vector<std::pair<AchievementDef, RankBackend::Progress>> SqliteBackend::ach
     std::vector<std::pair<AchievementDef, Progress>> out;
     for (auto& [def, p] : store_.achievements(*db, playerId, gameid)) out.push_back({def, {p.point, p.value}});
     return out;
+}
+
+std::pair<std::int64_t, std::int64_t> SqliteBackend::counts() {
+    auto db = readers_.lease();
+    auto q = db->query("SELECT (SELECT count(*) FROM boards), (SELECT count(*) FROM players)");
+    q->step();
+    return {q->int64(0), q->int64(1)};
+}
+
+namespace {
+// LIKE with the operator's text taken literally.
+std::string likePattern(const std::string& text) {
+    std::string p = "%";
+    for (char c : text) {
+        if (c == '%' || c == '_' || c == '\\') p += '\\';
+        p += c;
+    }
+    return p + "%";
+}
+}  // namespace
+
+std::vector<RankBackend::PlayerInfo> SqliteBackend::findPlayers(const std::string& text, int limit) {
+    auto db = readers_.lease();
+    auto q = db->query(
+        "SELECT id, username, player_name, hidden FROM players WHERE player_name LIKE ?1 ESCAPE '\\' "
+        "OR username LIKE ?1 ESCAPE '\\' ORDER BY id LIMIT ?2");
+    q->bind(1, likePattern(text)).bind(2, std::int64_t(limit));
+    std::vector<PlayerInfo> out;
+    while (q->step()) out.push_back({q->int64(0), q->text(1), q->text(2), q->int64(3) != 0});
+    return out;
+}
+
+std::optional<RankBackend::PlayerInfo> SqliteBackend::playerInfo(std::int64_t playerId) {
+    auto db = readers_.lease();
+    auto q = db->query("SELECT id, username, player_name, hidden FROM players WHERE id = ?1");
+    q->bind(1, playerId);
+    if (!q->step()) return std::nullopt;
+    return PlayerInfo{q->int64(0), q->text(1), q->text(2), q->int64(3) != 0};
+}
+
+std::vector<RankBackend::ScoreInfo> SqliteBackend::scoresOf(std::int64_t playerId) {
+    auto db = readers_.lease();
+    auto q = db->query(
+        "SELECT gameid, board_id, score, reached_at FROM scores WHERE player_id = ?1 ORDER BY gameid, board_id");
+    q->bind(1, playerId);
+    std::vector<ScoreInfo> out;
+    while (q->step()) out.push_back({q->int64(0), q->int64(1), q->real(2), q->int64(3)});
+    return out;
+}
+
+std::vector<RankBackend::SaveInfo> SqliteBackend::savesOf(std::int64_t playerId) {
+    auto db = readers_.lease();
+    auto q = db->query("SELECT gameid, slot, data, updated_at FROM saves WHERE player_id = ?1 ORDER BY gameid, slot");
+    q->bind(1, playerId);
+    std::vector<SaveInfo> out;
+    while (q->step()) out.push_back({q->int64(0), q->int64(1), q->text(2), q->int64(3)});
+    return out;
+}
+
+void SqliteBackend::addAudit(SqliteDb& db, const AuditEntry& a) {
+    db.query("INSERT INTO audit(at_ms, operator, action, target, reason) VALUES(?1, ?2, ?3, ?4, ?5)")
+        ->bind(1, a.atMs)
+        .bind(2, a.op)
+        .bind(3, a.action)
+        .bind(4, a.target)
+        .bind(5, a.reason)
+        .run();
+}
+
+bool SqliteBackend::removeScore(std::int64_t playerId, std::int64_t gameid, std::int64_t boardId,
+                                const AuditEntry& audit) {
+    json a = write([&](SqliteDb& db, WriteQueue::AfterCommit& after) {
+        auto q = db.query("DELETE FROM scores WHERE gameid = ?1 AND board_id = ?2 AND player_id = ?3 RETURNING 1");
+        q->bind(1, gameid).bind(2, boardId).bind(3, playerId);
+        bool removed = q->step();
+        q->run();
+        if (!removed) return json{{"removed", false}};
+        db.query("UPDATE boards SET players = players - 1 WHERE gameid = ?1 AND board_id = ?2")
+            ->bind(1, gameid)
+            .bind(2, boardId)
+            .run();
+        addAudit(db, audit);
+        after = [this, gameid, boardId](SqliteDb&, json&) { cache_.drop(gameid, boardId); };
+        return json{{"removed", true}};
+    });
+    return a["removed"];
+}
+
+bool SqliteBackend::setHidden(std::int64_t playerId, bool hidden, const AuditEntry& audit) {
+    json a = write([&](SqliteDb& db, WriteQueue::AfterCommit& after) {
+        auto q = db.query("UPDATE players SET hidden = ?2 WHERE id = ?1 AND hidden != ?2 RETURNING 1");
+        q->bind(1, playerId).bind(2, std::int64_t(hidden ? 1 : 0));
+        bool changed = q->step();
+        q->run();
+        if (!changed) return json{{"changed", false}};
+        addAudit(db, audit);
+        after = [this](SqliteDb&, json&) { cache_.clear(); };
+        return json{{"changed", true}};
+    });
+    return a["changed"];
+}
+
+bool SqliteBackend::renamePlayer(std::int64_t playerId, const std::string& name, const AuditEntry& audit) {
+    json a = write([&](SqliteDb& db, WriteQueue::AfterCommit&) {
+        auto q = db.query("UPDATE players SET player_name = ?2 WHERE id = ?1 RETURNING 1");
+        q->bind(1, playerId).bind(2, name);
+        bool changed = q->step();
+        q->run();
+        if (changed) addAudit(db, audit);
+        return json{{"changed", changed}};
+    });
+    return a["changed"];
+}
+
+std::vector<RankBackend::AuditEntry> SqliteBackend::auditLog(int limit) {
+    auto db = readers_.lease();
+    auto q = db->query("SELECT at_ms, operator, action, target, reason FROM audit ORDER BY id DESC LIMIT ?1");
+    q->bind(1, std::int64_t(limit));
+    std::vector<AuditEntry> out;
+    while (q->step()) out.push_back({q->int64(0), q->text(1), q->text(2), q->text(3), q->text(4)});
+    return out;
+}
+
+bool SqliteBackend::allowUpload(std::int64_t playerId, std::int64_t gameid, std::int64_t boardId, int perMinute) {
+    if (perMinute <= 0) return true;
+    RateLimiter* limiter = nullptr;
+    {
+        std::lock_guard lock(uploadMutex_);
+        auto& l = uploadLimits_[perMinute];
+        if (!l) l = std::make_unique<RateLimiter>(perMinute / 60.0, double(perMinute), now_);
+        limiter = l.get();
+    }
+    return limiter->allow(std::to_string(playerId) + ":" + std::to_string(gameid) + ":" + std::to_string(boardId));
 }
 
 }  // namespace rankd

@@ -1,5 +1,7 @@
 #pragma once
+#include <map>
 #include <memory>
+#include <mutex>
 
 #include "DbLock.h"
 #include "DbPool.h"
@@ -41,6 +43,17 @@ public:
     Progress progress(std::int64_t playerId, const AchievementDef& def, std::int64_t point, const std::string& value,
                       std::int64_t nowMs) override;
     std::vector<std::pair<AchievementDef, Progress>> achievements(std::int64_t playerId, std::int64_t gameid) override;
+    std::pair<std::int64_t, std::int64_t> counts() override;
+    std::vector<PlayerInfo> findPlayers(const std::string& text, int limit) override;
+    std::optional<PlayerInfo> playerInfo(std::int64_t playerId) override;
+    std::vector<ScoreInfo> scoresOf(std::int64_t playerId) override;
+    std::vector<SaveInfo> savesOf(std::int64_t playerId) override;
+    bool removeScore(std::int64_t playerId, std::int64_t gameid, std::int64_t boardId,
+                     const AuditEntry& audit) override;
+    bool setHidden(std::int64_t playerId, bool hidden, const AuditEntry& audit) override;
+    bool renamePlayer(std::int64_t playerId, const std::string& name, const AuditEntry& audit) override;
+    std::vector<AuditEntry> auditLog(int limit) override;
+    bool allowUpload(std::int64_t playerId, std::int64_t gameid, std::int64_t boardId, int perMinute) override;
     bool allowKey(const std::string& key) override { return byKey_.allow(key); }
     bool tryLogin(std::int64_t playerId, const std::string& address) override {
         return lockout_.tryAttempt(playerId, address);
@@ -51,6 +64,7 @@ public:
 
 private:
     nlohmann::json write(WriteQueue::Job job);
+    static void addAudit(SqliteDb& db, const AuditEntry& audit);
 
     const RankConfig& config_;
     ServerLog& log_;
@@ -61,6 +75,10 @@ private:
     std::unique_ptr<WriteQueue> writer_;
     RateLimiter byKey_;
     LoginLockout lockout_;
+    NowFn now_;
+    // Per-board upload buckets, one limiter per rate.
+    std::mutex uploadMutex_;
+    std::map<int, std::unique_ptr<RateLimiter>> uploadLimits_;
 };
 
 }  // namespace rankd

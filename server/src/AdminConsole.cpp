@@ -1,0 +1,373 @@
+// AdminConsole: access checks, page frame, then one handler per page and the changes.
+#include "AdminConsole.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include <nlohmann/json.hpp>
+#include <sodium.h>
+
+#include "FormBody.h"
+#include "NameRules.h"
+#include "RankService.h"
+
+namespace rankd {
+
+namespace {
+
+using nlohmann::json;
+
+std::string hash(const std::string& text) {
+    unsigned char out[32];
+    crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char*>(text.data()), text.size(), nullptr, 0);
+    return std::string(reinterpret_cast<const char*>(out), sizeof out);
+}
+
+bool sameHash(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+std::string html(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string urlEncode(const std::string& s) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string cookie(const HttpRequest& r, const std::string& name) {
+    const std::string* h = r.header("cookie");
+    if (!h) return {};
+    std::string_view v = *h;
+    while (!v.empty()) {
+        auto semi = v.find(';');
+        std::string_view part = v.substr(0, semi);
+        while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+        if (part.size() > name.size() && part.substr(0, name.size()) == name && part[name.size()] == '=') {
+            return FormBody::decode(part.substr(name.size() + 1)).value_or("");
+        }
+        if (semi == std::string_view::npos) break;
+        v.remove_prefix(semi + 1);
+    }
+    return {};
+}
+
+std::string field(const std::string& form, const char* name) { return FormBody::field(form, name).value_or(""); }
+
+std::int64_t number(const std::string& s) {
+    try {
+        std::size_t used = 0;
+        long long v = std::stoll(s, &used);
+        return used == s.size() ? v : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+std::string scoreText(double d) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.15g", d);
+    return buf;
+}
+
+std::string timeText(std::int64_t ms) {
+    std::time_t t = ms / 1000;
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+    return buf;
+}
+
+HttpResponse redirect(const std::string& to) {
+    HttpResponse r{303, "text/plain", "see " + to + "\n"};
+    r.headers.push_back({"Location", to});
+    return r;
+}
+
+const char* const kScript = R"js(// Console helpers: ask before a change, keep the figures live.
+document.addEventListener('submit', function (e) {
+  var q = e.target.getAttribute('data-confirm');
+  if (q && !window.confirm(q)) e.preventDefault();
+});
+function refresh() {
+  var box = document.getElementById('figures');
+  if (!box) return;
+  fetch('/admin/figures', {credentials: 'same-origin'}).then(function (r) { return r.json(); }).then(function (f) {
+    Object.keys(f).forEach(function (k) {
+      var cell = document.getElementById('fig-' + k);
+      if (cell) cell.textContent = String(f[k]);
+    });
+  }).catch(function () {});
+}
+setInterval(refresh, 5000);
+)js";
+
+const char* const kStyle =
+    "body{font-family:sans-serif;margin:1.5em;max-width:70em;color:#222}table{border-collapse:collapse;"
+    "margin:.5em 0}td,th{border:1px solid #bbb;padding:.25em .6em;text-align:left}nav a{margin-right:1em}"
+    "form.inline{display:inline}input,button{font-size:1em;padding:.2em .4em}.hidden{color:#a00}";
+
+}  // namespace
+
+AdminConsole::AdminConsole(RankService& service, std::string token, NowFn now)
+    : service_(service), tokenHash_(hash(token)), now_(std::move(now)) {
+    unsigned char mac[32];
+    const std::string what = "kelvanto-rankd console forms";
+    crypto_generichash(mac, sizeof mac, reinterpret_cast<const unsigned char*>(what.data()), what.size(),
+                       reinterpret_cast<const unsigned char*>(tokenHash_.data()), tokenHash_.size());
+    char hex[65];
+    sodium_bin2hex(hex, sizeof hex, mac, sizeof mac);
+    csrf_ = hex;
+}
+
+bool AdminConsole::authorised(const HttpRequest& r) const {
+    std::string given = cookie(r, "kv_admin");
+    if (const std::string* auth = r.header("authorization"); auth && auth->rfind("Bearer ", 0) == 0) {
+        given = auth->substr(7);
+    }
+    return !given.empty() && sameHash(hash(given), tokenHash_);
+}
+
+std::string AdminConsole::operatorOf(const HttpRequest& r) const {
+    std::string op = cookie(r, "kv_operator");
+    if (op.empty()) op = "operator";
+    return op.substr(0, 64);
+}
+
+HttpResponse AdminConsole::page(const std::string& title, const std::string& body) const {
+    std::string out = "<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>" + html(title) +
+                      " – kelvanto-rankd</title><style>" + kStyle +
+                      "</style><script src=\"/admin/console.js\" defer></script></head><body>"
+                      "<nav><a href=\"/admin\">Boards</a><a href=\"/admin/players\">Players</a>"
+                      "<a href=\"/admin/audit\">Audit log</a></nav><h1>" +
+                      html(title) + "</h1>" + body + "</body></html>";
+    HttpResponse r{200, "text/html; charset=utf-8", std::move(out)};
+    r.headers.push_back({"Content-Security-Policy", "default-src 'self'; style-src 'unsafe-inline'"});
+    r.headers.push_back({"X-Frame-Options", "DENY"});
+    r.headers.push_back({"Cache-Control", "no-store"});
+    return r;
+}
+
+HttpResponse AdminConsole::handle(const HttpRequest& r) {
+    if (r.path == "/admin/login") return login(r);
+    if (!authorised(r)) {
+        if (r.path == "/metrics") return {401, "text/plain", "operator token required\n"};
+        return redirect("/admin/login");
+    }
+    if (r.method == "GET" || r.method == "HEAD") {
+        if (r.path == "/metrics") {
+            auto [boards, players] = service_.backend().counts();
+            return {200, "text/plain; version=0.0.4", service_.metrics().render(boards, players)};
+        }
+        if (r.path == "/admin" || r.path == "/admin/") return dashboard();
+        if (r.path == "/admin/players") return players(r);
+        if (r.path == "/admin/player") return player(number(FormBody::field(r.query, "id").value_or("")));
+        if (r.path == "/admin/audit") return audit();
+        if (r.path == "/admin/figures") return figures();
+        if (r.path == "/admin/console.js") {
+            HttpResponse js{200, "text/javascript; charset=utf-8", kScript};
+            js.headers.push_back({"Cache-Control", "no-store"});
+            return js;
+        }
+    } else if (r.method == "POST") {
+        return change(r);
+    }
+    return {404, "text/plain", "not found\n"};
+}
+
+HttpResponse AdminConsole::login(const HttpRequest& r) {
+    if (r.method == "POST") {
+        std::string token = field(r.body, "token");
+        if (!token.empty() && sameHash(hash(token), tokenHash_)) {
+            auto res = redirect("/admin");
+            res.headers.push_back({"Set-Cookie", "kv_admin=" + urlEncode(token) +
+                                                     "; Path=/; HttpOnly; SameSite=Strict"});
+            res.headers.push_back({"Set-Cookie", "kv_operator=" + urlEncode(field(r.body, "operator").substr(0, 64)) +
+                                                     "; Path=/; HttpOnly; SameSite=Strict"});
+            return res;
+        }
+        auto res = page("Log in", "<p role=\"alert\">Wrong token.</p>");
+        res.status = 403;
+        return res;
+    }
+    return page("Log in",
+                "<form method=\"post\" action=\"/admin/login\"><p><label>Your name (for the audit log) "
+                "<input name=\"operator\" maxlength=\"64\" required></label></p><p><label>Operator token "
+                "<input name=\"token\" type=\"password\" required></label></p><p><button>Log in</button></p></form>");
+}
+
+std::string AdminConsole::figuresJson() {
+    auto& m = service_.metrics();
+    auto [boards, players] = service_.backend().counts();
+    std::uint64_t requests = 0, failed = 0;
+    for (int type = 0; type <= 10; ++type) {
+        requests += m.requests(type, 0) + m.requests(type, 1);
+        failed += m.requests(type, 1);
+    }
+    return json{{"requests", requests}, {"errors", failed}, {"limited", m.errors(10001)},
+                {"storage", m.errors(10000)}, {"boards", boards}, {"players", players}}
+        .dump();
+}
+
+HttpResponse AdminConsole::figures() {
+    HttpResponse r{200, "application/json", figuresJson()};
+    r.headers.push_back({"Cache-Control", "no-store"});
+    return r;
+}
+
+HttpResponse AdminConsole::dashboard() {
+    json f = json::parse(figuresJson());
+    std::string body = "<h2>Live figures</h2><table id=\"figures\"><tr>";
+    for (const char* k : {"requests", "errors", "limited", "storage", "boards", "players"}) body += "<th>" + std::string(k) + "</th>";
+    body += "</tr><tr>";
+    for (const char* k : {"requests", "errors", "limited", "storage", "boards", "players"}) {
+        body += "<td id=\"fig-" + std::string(k) + "\">" + f[k].dump() + "</td>";
+    }
+    body += "</tr></table>";
+    for (const auto& [gameid, boardId] : service_.config().boards) {
+        auto top = service_.backend().ranks(gameid, boardId, 0, [](std::int64_t, std::int64_t) {
+            return RankBackend::Window{0, 10};
+        });
+        if (top.total == 0) continue;
+        std::string id = std::to_string(gameid) + "/" + std::to_string(boardId);
+        body += "<h2>Board " + id + " – " + std::to_string(top.total) + " players</h2><table><tr><th>Rank</th>"
+                "<th>Player</th><th>Score</th><th></th></tr>";
+        for (std::size_t i = 0; i < top.rows.size(); ++i) {
+            const auto& row = top.rows[i];
+            body += "<tr><td>" + std::to_string(i + 1) + "</td><td><a href=\"/admin/player?id=" +
+                    std::to_string(row.playerId) + "\">" + html(row.name) + "</a></td><td>" + scoreText(row.score) +
+                    "</td><td><form class=\"inline\" method=\"post\" action=\"/admin/remove\" data-confirm=\"Remove "
+                    "this score?\"><input type=\"hidden\" name=\"csrf\" value=\"" + csrf_ +
+                    "\"><input type=\"hidden\" name=\"id\" value=\"" + std::to_string(row.playerId) +
+                    "\"><input type=\"hidden\" name=\"gameid\" value=\"" + std::to_string(gameid) +
+                    "\"><input type=\"hidden\" name=\"board\" value=\"" + std::to_string(boardId) +
+                    "\"><input name=\"reason\" placeholder=\"reason\" required aria-label=\"reason\"> "
+                    "<button>Remove score</button></form></td></tr>";
+        }
+        body += "</table>";
+    }
+    return page("Boards", body);
+}
+
+HttpResponse AdminConsole::players(const HttpRequest& r) {
+    std::string q = FormBody::field(r.query, "q").value_or("");
+    std::string body = "<form method=\"get\" action=\"/admin/players\"><label>Nickname or user name "
+                       "<input name=\"q\" value=\"" + html(q) + "\"></label> <button>Search</button></form>";
+    if (!q.empty()) {
+        body += "<table><tr><th>Id</th><th>Nickname</th><th>User name</th><th>State</th></tr>";
+        for (const auto& p : service_.backend().findPlayers(q, 50)) {
+            body += "<tr><td>" + std::to_string(p.id) + "</td><td><a href=\"/admin/player?id=" + std::to_string(p.id) +
+                    "\">" + html(p.name) + "</a></td><td>" + html(p.userName) + "</td><td>" +
+                    (p.hidden ? "<span class=\"hidden\">hidden</span>" : "shown") + "</td></tr>";
+        }
+        body += "</table>";
+    }
+    return page("Players", body);
+}
+
+HttpResponse AdminConsole::player(std::int64_t id, const std::string& note) {
+    auto info = service_.backend().playerInfo(id);
+    if (!info) return page("Player", "<p>No such player.</p>");
+    const std::string hidden = "<input type=\"hidden\" name=\"csrf\" value=\"" + csrf_ +
+                               "\"><input type=\"hidden\" name=\"id\" value=\"" + std::to_string(id) + "\">";
+    std::string body = note.empty() ? "" : "<p role=\"alert\">" + html(note) + "</p>";
+    body += "<p>User name: " + html(info->userName) + " · " +
+            (info->hidden ? "<span class=\"hidden\">hidden from all boards</span>" : "on the boards") + "</p>";
+    body += "<h2>Scores</h2><table><tr><th>Board</th><th>Score</th><th>Reached</th><th></th></tr>";
+    for (const auto& s : service_.backend().scoresOf(id)) {
+        body += "<tr><td>" + std::to_string(s.gameid) + "/" + std::to_string(s.boardId) + "</td><td>" +
+                scoreText(s.score) + "</td><td>" + timeText(s.reachedAt) +
+                "</td><td><form class=\"inline\" method=\"post\" action=\"/admin/remove\" data-confirm=\"Remove this "
+                "score?\">" + hidden + "<input type=\"hidden\" name=\"gameid\" value=\"" + std::to_string(s.gameid) +
+                "\"><input type=\"hidden\" name=\"board\" value=\"" + std::to_string(s.boardId) +
+                "\"><input name=\"reason\" placeholder=\"reason\" required aria-label=\"reason\"> "
+                "<button>Remove score</button></form></td></tr>";
+    }
+    body += "</table><h2>Cloud saves</h2><table><tr><th>Game</th><th>Slot</th><th>Updated</th><th>Data</th></tr>";
+    for (const auto& s : service_.backend().savesOf(id)) {
+        std::string shown = s.data.size() > 200 ? s.data.substr(0, 200) + "…" : s.data;
+        body += "<tr><td>" + std::to_string(s.gameid) + "</td><td>" + std::to_string(s.slot) + "</td><td>" +
+                timeText(s.updatedAt) + "</td><td><code>" + html(shown) + "</code></td></tr>";
+    }
+    body += "</table><h2>Moderation</h2>";
+    body += "<form method=\"post\" action=\"/admin/hide\" data-confirm=\"" +
+            std::string(info->hidden ? "Show this player on the boards again?" : "Hide this player from all boards?") +
+            "\">" + hidden + "<input type=\"hidden\" name=\"hidden\" value=\"" + (info->hidden ? "0" : "1") +
+            "\"><label>Reason <input name=\"reason\" required></label> <button>" +
+            (info->hidden ? "Show again" : "Hide from all boards") + "</button></form>";
+    body += "<form method=\"post\" action=\"/admin/rename\" data-confirm=\"Rename this player?\">" + hidden +
+            "<label>New nickname <input name=\"name\" required></label> <label>Reason <input name=\"reason\" "
+            "required></label> <button>Rename</button></form>";
+    return page("Player " + info->name, body);
+}
+
+HttpResponse AdminConsole::audit() {
+    std::string body = "<table><tr><th>Time (UTC)</th><th>Operator</th><th>Action</th><th>Target</th><th>Reason</th></tr>";
+    for (const auto& a : service_.backend().auditLog(200)) {
+        body += "<tr><td>" + timeText(a.atMs) + "</td><td>" + html(a.op) + "</td><td>" + html(a.action) + "</td><td>" +
+                html(a.target) + "</td><td>" + html(a.reason) + "</td></tr>";
+    }
+    return page("Audit log", body + "</table>");
+}
+
+HttpResponse AdminConsole::change(const HttpRequest& r) {
+    const std::string given = field(r.body, "csrf");
+    if (given.size() != csrf_.size() || sodium_memcmp(given.data(), csrf_.data(), csrf_.size()) != 0) {
+        return {403, "text/plain", "missing or wrong form token\n"};
+    }
+    std::int64_t id = number(field(r.body, "id"));
+    std::string reason = field(r.body, "reason").substr(0, 500);
+    if (id <= 0 || reason.empty()) return {400, "text/plain", "player and reason required\n"};
+    RankBackend::AuditEntry a{now_(), operatorOf(r), "", "player " + std::to_string(id), reason};
+    auto& backend = service_.backend();
+    if (r.path == "/admin/remove") {
+        std::int64_t gameid = number(field(r.body, "gameid")), board = number(field(r.body, "board"));
+        a.action = "remove score";
+        a.target += " board " + std::to_string(gameid) + "/" + std::to_string(board);
+        backend.removeScore(id, gameid, board, a);
+    } else if (r.path == "/admin/hide") {
+        bool hide = field(r.body, "hidden") == "1";
+        a.action = hide ? "hide" : "show";
+        backend.setHidden(id, hide, a);
+    } else if (r.path == "/admin/rename") {
+        std::string name = field(r.body, "name");
+        // The protocol's nickname rule; an empty name passes it but is no name.
+        if (name.empty() || !NameRules::nickname(name)) {
+            auto res = player(id, "The new nickname breaks the nickname rule: letters, digits and Chinese characters, "
+                                  "at most 15 (Chinese characters and q-z count double).");
+            res.status = 400;
+            return res;
+        }
+        a.action = "rename to " + name;
+        backend.renamePlayer(id, name, a);
+    } else {
+        return {404, "text/plain", "not found\n"};
+    }
+    return redirect("/admin/player?id=" + std::to_string(id));
+}
+
+}  // namespace rankd
