@@ -13,7 +13,24 @@ namespace rt {
 
 namespace {
 constexpr int MAX_TEXTURE_SIDE = 4096;
+
+int step8Of(float step) { return int(std::lround(step * 8)); }
+
+bool allOpaque(SDL_Surface* s) {
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + std::size_t(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xff) {
+                opaque = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
 }
+}  // namespace
 
 float LeafCache::scaleStep(float s) {
     s = std::fabs(s);
@@ -36,15 +53,10 @@ SurfacePtr LeafCache::rasterize(const ArtLeaf& leaf, float scale) {
     return SurfacePtr(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
 }
 
-const LeafCache::Entry* LeafCache::get(const ArtLeaf& leaf, float worldScale, std::uint64_t frame) {
-    float step = scaleStep(worldScale);
-    auto key = std::make_pair(leaf.id, int(std::lround(step * 8)));
-    auto it = entries_.find(key);
-    if (it != entries_.end()) {
-        it->second.lastUse = frame;
-        return it->second.texture ? &it->second : nullptr;
-    }
-    Entry& e = entries_[key];
+LeafCache::Entry* LeafCache::make(const ArtLeaf& leaf, float step, std::uint64_t frame) {
+    const int s8 = step8Of(step);
+    Entry& e = entries_[keyOf(leaf.id, s8)];
+    steps_[leaf.id].push_back(s8);
     e.scale = step;
     e.lastUse = frame;
     SurfacePtr s = rasterize(leaf, step);
@@ -53,6 +65,7 @@ const LeafCache::Entry* LeafCache::get(const ArtLeaf& leaf, float worldScale, st
         Log::print("art: cannot rasterise a leaf (" + std::string(SDL_GetError()) + ")");
         return nullptr;
     }
+    e.opaque = allOpaque(s.get());
     e.texture.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
     if (!e.texture) {
         Log::print("art: cannot create a texture (" + std::string(SDL_GetError()) + ")");
@@ -65,18 +78,98 @@ const LeafCache::Entry* LeafCache::get(const ArtLeaf& leaf, float worldScale, st
     return &e;
 }
 
+const LeafCache::Entry* LeafCache::get(const ArtLeaf& leaf, float worldScale, std::uint64_t frame) {
+    float step = scaleStep(worldScale);
+    auto it = entries_.find(keyOf(leaf.id, step8Of(step)));
+    if (it != entries_.end()) {
+        it->second.lastUse = frame;
+        return it->second.texture ? &it->second : nullptr;
+    }
+    return make(leaf, step, frame);
+}
+
+const LeafCache::Entry* LeafCache::getNearest(const std::shared_ptr<const ArtLeaf>& leaf, float worldScale,
+                                              std::uint64_t frame) {
+    float step = scaleStep(worldScale);
+    const int s8 = step8Of(step);
+    const std::uint64_t key = keyOf(leaf->id, s8);
+    auto it = entries_.find(key);
+    if (it != entries_.end()) {
+        it->second.lastUse = frame;
+        return it->second.texture ? &it->second : nullptr;
+    }
+    auto st = steps_.find(leaf->id);
+    if (st == steps_.end() || st->second.empty()) return make(*leaf, step, frame);
+    // The closest step it has, a larger one first when equally close (shrinking keeps detail).
+    int best = st->second.front();
+    for (int c : st->second)
+        if (std::abs(c - s8) < std::abs(best - s8) || (std::abs(c - s8) == std::abs(best - s8) && c > best)) best = c;
+    Want& w = wanted_[key];
+    if (w.lastFrame + 1 < frame || w.leaf.expired()) w.firstFrame = frame;
+    w.leaf = leaf;
+    w.step = step;
+    w.lastFrame = frame;
+    Entry& e = entries_[keyOf(leaf->id, best)];
+    e.lastUse = frame;
+    return e.texture ? &e : nullptr;
+}
+
+bool LeafCache::prepare(const ArtLeaf& leaf, float worldScale, std::uint64_t frame) {
+    float step = scaleStep(worldScale);
+    auto it = entries_.find(keyOf(leaf.id, step8Of(step)));
+    if (it != entries_.end()) {
+        it->second.lastUse = std::max(it->second.lastUse, frame);
+        return false;
+    }
+    make(leaf, step, frame);
+    ++prepared_;
+    return true;
+}
+
+int LeafCache::refine(std::uint64_t frame, int settled, int limit) {
+    int made = 0;
+    for (auto it = wanted_.begin(); it != wanted_.end();) {
+        Want& w = it->second;
+        if (w.lastFrame < frame) {  // no longer asked for: the tween went on or ended elsewhere
+            it = wanted_.erase(it);
+            continue;
+        }
+        auto leaf = w.leaf.lock();
+        if (made < limit && leaf && frame - w.firstFrame + 1 >= std::uint64_t(settled)) {
+            if (!entries_.count(it->first)) make(*leaf, w.step, frame);
+            ++made;
+            it = wanted_.erase(it);
+            continue;
+        }
+        ++it;
+    }
+    return made;
+}
+
+void LeafCache::forget(std::uint64_t key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return;
+    bytes_ -= std::size_t(it->second.width) * it->second.height * 4;
+    const std::uint64_t id = key >> 8;
+    if (auto st = steps_.find(id); st != steps_.end()) {
+        std::erase(st->second, int(key & 0xff));
+        if (st->second.empty()) steps_.erase(st);
+    }
+    entries_.erase(it);
+    ++evictions_;
+}
+
 void LeafCache::trim(std::uint64_t frame) {
     if (bytes_ <= budgetBytes) return;
-    std::vector<std::pair<std::uint64_t, std::pair<std::uint64_t, int>>> byAge;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> byAge;
     for (const auto& [key, e] : entries_)
         if (e.lastUse < frame) byAge.push_back({e.lastUse, key});
     std::sort(byAge.begin(), byAge.end());
     for (const auto& [used, key] : byAge) {
         if (bytes_ <= budgetBytes / 4 * 3) break;
-        auto it = entries_.find(key);
-        bytes_ -= std::size_t(it->second.width) * it->second.height * 4;
-        entries_.erase(it);
+        forget(key);
     }
+    ++generation_;
 }
 
 }  // namespace rt
