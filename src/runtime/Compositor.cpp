@@ -240,11 +240,13 @@ void Compositor::beginFrame(const SDL_Rect& target) {
     last_ = Stats{};
     last_.frames = 1;
     frameRasters_ = 0;
+    frameTexts_ = 0;
     last_.rasters = leaves_->rasterCount();  // the difference is taken at the end
 }
 
 void Compositor::endFrame() {
     last_.rasters = leaves_->rasterCount() - last_.rasters + frameRasters_;
+    last_.textRasters = frameTexts_;
     if (occlusion) occlude();
     flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -252,6 +254,7 @@ void Compositor::endFrame() {
     totals_.drawCalls += last_.drawCalls;
     totals_.pixels += last_.pixels;
     totals_.rasters += last_.rasters;
+    totals_.textRasters += last_.textRasters;
     totals_.occluded += last_.occluded;
     totals_.culled += last_.culled;
 }
@@ -297,7 +300,7 @@ void Compositor::collect(const DisplayObject& o, const Matrix& m, float alpha, i
 }
 
 void Compositor::addCopy(SDL_Texture* tex, int tw, int th, const Rect& local, const Matrix& m, float alpha, int clip,
-                         bool smooth, bool opaque) {
+                         bool smooth, const SDL_Rect* opaque) {
     Uint8 a8 = Uint8(std::clamp(alpha, 0.f, 1.f) * 255.f + 0.5f);
     if (a8 == 0 || !tex) return;
     Item it;
@@ -328,13 +331,21 @@ void Compositor::addCopy(SDL_Texture* tex, int tw, int th, const Rect& local, co
             ++last_.culled;
             return;
         }
-        if (opaque && a8 == 255) {
-            // SDL truncates float destinations: only whole pixels well inside surely get painted.
-            auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
-            bool exact = whole(it.dst.x) && whole(it.dst.y) && whole(it.dst.w) && whole(it.dst.h);
-            int ix0 = int(std::ceil(it.dst.x - 1e-3f)), iy0 = int(std::ceil(it.dst.y - 1e-3f));
-            int ix1 = int(std::floor(it.dst.x + it.dst.w + 1e-3f)) - (exact ? 0 : 2);
-            int iy1 = int(std::floor(it.dst.y + it.dst.h + 1e-3f)) - (exact ? 0 : 2);
+        if (opaque && opaque->w > 0 && opaque->h > 0 && a8 == 255) {
+            // The opaque part of the texture where it lands. Mirrored copies map it mirrored.
+            const float kx = it.dst.w / float(tw), ky = it.dst.h / float(th);
+            float ox = float(opaque->x), oy = float(opaque->y);
+            if (flip & SDL_FLIP_HORIZONTAL) ox = float(tw - opaque->x - opaque->w);
+            if (flip & SDL_FLIP_VERTICAL) oy = float(th - opaque->y - opaque->h);
+            const float fx0 = it.dst.x + ox * kx, fy0 = it.dst.y + oy * ky;
+            const float fx1 = fx0 + float(opaque->w) * kx, fy1 = fy0 + float(opaque->h) * ky;
+            // SDL truncates float destinations and filtering softens a stretched edge: unless the copy is
+            // pixel for pixel, only whole pixels a rim inside surely get its colour.
+            const bool exact = kx == 1.f && ky == 1.f && std::fabs(it.dst.x - std::round(it.dst.x)) < 1e-3f &&
+                               std::fabs(it.dst.y - std::round(it.dst.y)) < 1e-3f;
+            const int rim = exact ? 0 : 2 + int(std::ceil(std::max(kx, ky)));
+            int ix0 = int(std::ceil(fx0 - 1e-3f)) + rim, iy0 = int(std::ceil(fy0 - 1e-3f)) + rim;
+            int ix1 = int(std::floor(fx1 + 1e-3f)) - rim, iy1 = int(std::floor(fy1 + 1e-3f)) - rim;
             SDL_Rect in{ix0, iy0, ix1 - ix0, iy1 - iy0};
             it.cover = SDL_IntersectRect(&in, &clipRect(clip), &it.inner) == SDL_TRUE;
         }
@@ -441,7 +452,7 @@ void Compositor::collectShape(const Shape& s, const Matrix& m, float alpha, int 
         } else {
             const LeafCache::Entry* e = exact_ ? leaves_->get(*leaf, worldScaleOf(m), frame_)
                                                : leaves_->getNearest(leaf, worldScaleOf(m), frame_);
-            if (e) addCopy(e->texture.get(), e->width, e->height, leaf->bounds, m, alpha, clip, true, e->opaque);
+            if (e) addCopy(e->texture.get(), e->width, e->height, leaf->bounds, m, alpha, clip, true, &e->opaque);
         }
     }
     const auto& cmds = s.commands();
@@ -472,7 +483,7 @@ void Compositor::collectShape(const Shape& s, const Matrix& m, float alpha, int 
         if (memo->entry && !memo->owner.expired() && memo->version == s.version() && memo->scale == scale) {
             memo->entry->lastUse = frame_;
             CodeShape& cs = *memo->entry;
-            if (cs.texture) addCopy(cs.texture.get(), cs.width, cs.height, cs.bounds, m, alpha, clip, true, false);
+            if (cs.texture) addCopy(cs.texture.get(), cs.width, cs.height, cs.bounds, m, alpha, clip, true);
             return;
         }
     }
@@ -522,7 +533,7 @@ void Compositor::collectShape(const Shape& s, const Matrix& m, float alpha, int 
         memo->scale = scale;
         memo->entry = it->second;
     }
-    if (cs.texture) addCopy(cs.texture.get(), cs.width, cs.height, cs.bounds, m, alpha, clip, true, false);
+    if (cs.texture) addCopy(cs.texture.get(), cs.width, cs.height, cs.bounds, m, alpha, clip, true);
 }
 
 void Compositor::collectText(const TextField& t, const Matrix& m, float alpha, int clip) {
@@ -533,8 +544,8 @@ void Compositor::collectText(const TextField& t, const Matrix& m, float alpha, i
     }
     std::uint64_t before = text_->renders();
     if (const TextRenderer::Entry* e = text_->get(t, worldScaleOf(m), frame_))
-        addCopy(e->texture.get(), e->width, e->height, e->local, m, alpha, clip, true, false);
-    frameRasters_ += text_->renders() - before;
+        addCopy(e->texture.get(), e->width, e->height, e->local, m, alpha, clip, true);
+    frameTexts_ += text_->renders() - before;
     // The focused input field shows a caret after its text (steady: screenshots stay deterministic).
     if (t.type != TextField::Type::Input) return;
     Stage* st = t.stage();
@@ -577,7 +588,7 @@ void Compositor::collectBitmap(const Bitmap& b, const Matrix& m, float alpha, in
         bt.version = data->version();
     }
     bt.lastUse = frame_;
-    addCopy(bt.texture.get(), data->width(), data->height(), local, m, alpha, clip, b.smoothing, false);
+    addCopy(bt.texture.get(), data->width(), data->height(), local, m, alpha, clip, b.smoothing);
 }
 
 // ---- loading: rasterise before the frame ----

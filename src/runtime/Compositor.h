@@ -70,7 +70,8 @@ public:
         std::uint64_t frames = 0;
         std::uint64_t drawCalls = 0;  // copies and fills that reached SDL
         std::uint64_t pixels = 0;     // device pixels they cover (clipped)
-        std::uint64_t rasters = 0;    // leaves, code shapes and texts rasterised inside the frame
+        std::uint64_t rasters = 0;      // leaves and code shapes rasterised inside the frame
+        std::uint64_t textRasters = 0;  // texts rendered inside the frame (a changed score, a new word)
         std::uint64_t occluded = 0;   // draws skipped because an opaque draw above hides them
         std::uint64_t culled = 0;     // draws outside the target or their mask
         std::uint64_t refined = 0;    // exact rasters made after a frame for scales that settled
@@ -113,7 +114,7 @@ private:
     const SDL_Rect& clipRect(int clip) const { return clip < 0 ? target_ : clips_[std::size_t(clip)]; }
     bool visibleArea(const Rect& device, int clip, SDL_Rect& out) const;
     void addCopy(SDL_Texture* tex, int tw, int th, const Rect& local, const Matrix& m, float alpha, int clip, bool smooth,
-                 bool opaque);
+                 const SDL_Rect* opaque = nullptr);
     void addFill(const SDL_FRect& r, std::uint32_t rgb, float alpha, int clip);
 
     void trimCaches();
@@ -157,7 +158,7 @@ private:
     SDL_Rect target_{};
     bool exact_ = true;  // this frame rasterises missing steps exactly
     Stats last_, totals_;
-    std::uint64_t frameRasters_ = 0;  // code shapes and texts rasterised while collecting
+    std::uint64_t frameRasters_ = 0, frameTexts_ = 0;  // code shapes and texts rasterised while collecting
     std::unordered_set<std::uint64_t> preparedSymbols_;  // (symbol, scale step) done since the last eviction
     std::uint64_t preparedGeneration_ = 0;
 };

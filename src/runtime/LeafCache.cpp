@@ -16,20 +16,6 @@ constexpr int MAX_TEXTURE_SIDE = 4096;
 
 int step8Of(float step) { return int(std::lround(step * 8)); }
 
-bool allOpaque(SDL_Surface* s) {
-    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-    bool opaque = true;
-    for (int y = 0; y < s->h && opaque; ++y) {
-        auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + std::size_t(y) * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] >> 24) != 0xff) {
-                opaque = false;
-                break;
-            }
-    }
-    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    return opaque;
-}
 }  // namespace
 
 float LeafCache::scaleStep(float s) {
@@ -38,6 +24,54 @@ float LeafCache::scaleStep(float s) {
     if (s <= 2) return std::ceil(s * 8 - 1e-3f) / 8;
     if (s <= 4) return std::ceil(s * 4 - 1e-3f) / 4;
     return std::min(16.f, std::ceil(s - 1e-3f));
+}
+
+SDL_Rect LeafCache::opaqueRect(SDL_Surface* s) {
+    if (!s || s->w < 8 || s->h < 8) return {0, 0, 0, 0};
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    auto px = [s](int x, int y) {
+        return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + std::size_t(y) * s->pitch)[x] >> 24;
+    };
+    int x0 = 0, y0 = 0, x1 = s->w, y1 = s->h;
+    auto rowGaps = [&](int y) {
+        int n = 0;
+        for (int x = x0; x < x1; ++x) n += px(x, y) != 0xff;
+        return n;
+    };
+    auto colGaps = [&](int x) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) n += px(x, y) != 0xff;
+        return n;
+    };
+    // A rim a few pixels wide at most; anything wider is not a backdrop. Each step drops the edge with
+    // the largest share of transparent pixels, so a transparent column does not cost a row.
+    const int maxRim = std::max(8, std::min(s->w, s->h) / 16);
+    bool found = false;
+    for (int i = 0; i < 4 * maxRim && x1 - x0 > 4 && y1 - y0 > 4; ++i) {
+        const int gaps[4] = {rowGaps(y0), rowGaps(y1 - 1), colGaps(x0), colGaps(x1 - 1)};
+        const float share[4] = {float(gaps[0]) / float(x1 - x0), float(gaps[1]) / float(x1 - x0),
+                                float(gaps[2]) / float(y1 - y0), float(gaps[3]) / float(y1 - y0)};
+        const int worst = int(std::max_element(share, share + 4) - share);
+        if (gaps[worst] == 0) {
+            found = true;
+            break;
+        }
+        switch (worst) {
+        case 0: ++y0; break;
+        case 1: --y1; break;
+        case 2: ++x0; break;
+        default: --x1; break;
+        }
+    }
+    if (found)
+        for (int y = y0 + 1; y < y1 - 1 && found; ++y)
+            for (int x = x0 + 1; x < x1 - 1; ++x)
+                if (px(x, y) != 0xff) {
+                    found = false;
+                    break;
+                }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return found ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0};
 }
 
 SurfacePtr LeafCache::rasterize(const ArtLeaf& leaf, float scale) {
@@ -65,7 +99,7 @@ LeafCache::Entry* LeafCache::make(const ArtLeaf& leaf, float step, std::uint64_t
         Log::print("art: cannot rasterise a leaf (" + std::string(SDL_GetError()) + ")");
         return nullptr;
     }
-    e.opaque = allOpaque(s.get());
+    e.opaque = opaqueRect(s.get());
     e.texture.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
     if (!e.texture) {
         Log::print("art: cannot create a texture (" + std::string(SDL_GetError()) + ")");

@@ -33,7 +33,7 @@ public:
         TexturePtr texture;
         int width = 0, height = 0;  // texture pixels
         float scale = 1;            // raster pixels per local pixel
-        bool opaque = false;        // every pixel fully opaque: it hides whatever it is drawn over
+        SDL_Rect opaque{0, 0, 0, 0};  // texture pixels all fully opaque (empty when none found)
         std::uint64_t lastUse = 0;  // the frame counter passed to get()
     };
     // The raster of the leaf's step, rasterised now when missing; nullptr when the leaf cannot be
@@ -70,6 +70,9 @@ public:
     static float scaleStep(float worldScale);
     // ARGB8888 pixels of the leaf's bounds at the given scale; nullptr on failure.
     static SurfacePtr rasterize(const ArtLeaf& leaf, float scale);
+    // A large rectangle of fully opaque pixels (art whose strokes overhang its fill leaves a transparent
+    // rim): shrunk from the edges while they hold a transparent pixel; empty when it has holes.
+    static SDL_Rect opaqueRect(SDL_Surface* argb);
 
 private:
     static std::uint64_t keyOf(std::uint64_t leafId, int step8) { return (leafId << 8) | std::uint64_t(step8 & 0xff); }

@@ -54,12 +54,12 @@ std::string HeadlessBackend::statsReport(Runtime& rt) const {
                   "frames drawn: %llu\n"
                   "draw calls: %llu (%.1f a frame)\n"
                   "pixels filled: %llu (%.0f a frame)\n"
-                  "rasterisations inside frames: %llu (refined after frames: %llu)\n"
+                  "rasterisations inside frames: %llu art, %llu text (refined after frames: %llu)\n"
                   "skipped draws: %llu covered, %llu off screen\n"
                   "raster memory: %.1f MB\n"
                   "frame ms: median %.3f, p90 %.3f, p99 %.3f, max %.3f\n",
                   (unsigned long long)t.frames, (unsigned long long)t.drawCalls, double(t.drawCalls) / n,
-                  (unsigned long long)t.pixels, double(t.pixels) / n, (unsigned long long)t.rasters,
+                  (unsigned long long)t.pixels, double(t.pixels) / n, (unsigned long long)t.rasters, (unsigned long long)t.textRasters,
                   (unsigned long long)t.refined, (unsigned long long)t.occluded, (unsigned long long)t.culled,
                   c ? double(c->rasterBytes()) / (1 << 20) : 0.0, pct(frameMs_, 50), pct(frameMs_, 90), pct(frameMs_, 99),
                   pct(frameMs_, 100));
