@@ -303,7 +303,7 @@ void Compositor::addCopy(SDL_Texture* tex, int tw, int th, const Rect& local, co
                          bool smooth, const SDL_Rect* opaque) {
     Uint8 a8 = Uint8(std::clamp(alpha, 0.f, 1.f) * 255.f + 0.5f);
     if (a8 == 0 || !tex) return;
-    Item it;
+    DrawItem it;
     it.texture = tex;
     it.alpha = a8;
     it.clip = clip;
@@ -326,7 +326,7 @@ void Compositor::addCopy(SDL_Texture* tex, int tw, int th, const Rect& local, co
             it.dst = {x0, y0, w, h};
         }
         it.flip = SDL_RendererFlip(flip);
-        it.op = flip == SDL_FLIP_NONE ? Item::Copy : Item::CopyEx;
+        it.op = flip == SDL_FLIP_NONE ? DrawItem::Copy : DrawItem::CopyEx;
         if (!visibleArea({it.dst.x, it.dst.y, it.dst.w, it.dst.h}, clip, it.area)) {
             ++last_.culled;
             return;
@@ -358,7 +358,7 @@ void Compositor::addCopy(SDL_Texture* tex, int tw, int th, const Rect& local, co
     float sy = sx > 0 ? det / sx : 0;
     Point c = m.apply({local.x + local.width / 2, local.y + local.height / 2});
     float w = local.width * sx, h = local.height * std::fabs(sy);
-    it.op = Item::CopyEx;
+    it.op = DrawItem::CopyEx;
     it.angle = std::atan2(m.b, m.a) * 180.0 / PI;
     it.dst = {c.x - w / 2, c.y - h / 2, w, h};
     it.flip = sy < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
@@ -373,8 +373,8 @@ void Compositor::addCopy(SDL_Texture* tex, int tw, int th, const Rect& local, co
 void Compositor::addFill(const SDL_FRect& r, std::uint32_t rgb, float alpha, int clip) {
     Uint8 a8 = Uint8(std::clamp(alpha, 0.f, 1.f) * 255 + 0.5f);
     if (a8 == 0) return;
-    Item it;
-    it.op = Item::Fill;
+    DrawItem it;
+    it.op = DrawItem::Fill;
     it.rgb = rgb;
     it.alpha = a8;
     it.clip = clip;
@@ -401,7 +401,7 @@ void Compositor::occlude() {
         return a.x >= c.x && a.y >= c.y && a.x + a.w <= c.x + c.w && a.y + a.h <= c.y + c.h;
     };
     for (std::size_t i = items_.size(); i-- > 0;) {
-        Item& it = items_[i];
+        DrawItem& it = items_[i];
         for (std::size_t k = 0; k < n; ++k)
             if (inside(it.area, covers[k])) {
                 it.skip = true;
@@ -424,7 +424,7 @@ void Compositor::occlude() {
 
 void Compositor::flush() {
     int current = -2;
-    for (const Item& it : items_) {
+    for (const DrawItem& it : items_) {
         if (it.skip) continue;
         if (it.clip != current) {
             current = it.clip;
@@ -432,14 +432,14 @@ void Compositor::flush() {
         }
         ++last_.drawCalls;
         last_.pixels += std::uint64_t(it.area.w) * std::uint64_t(it.area.h);
-        if (it.op == Item::Fill) {
+        if (it.op == DrawItem::Fill) {
             SDL_SetRenderDrawColor(renderer_, (it.rgb >> 16) & 255, (it.rgb >> 8) & 255, it.rgb & 255, it.alpha);
             SDL_RenderFillRectF(renderer_, &it.dst);
             continue;
         }
         SDL_SetTextureAlphaMod(it.texture, it.alpha);
         SDL_SetTextureScaleMode(it.texture, it.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-        if (it.op == Item::Copy) SDL_RenderCopyF(renderer_, it.texture, nullptr, &it.dst);
+        if (it.op == DrawItem::Copy) SDL_RenderCopyF(renderer_, it.texture, nullptr, &it.dst);
         else SDL_RenderCopyExF(renderer_, it.texture, nullptr, &it.dst, it.angle, nullptr, it.flip);
     }
 }

@@ -83,14 +83,9 @@ public:
     void prepare(const DisplayObject& subtree);
     std::size_t rasterBytes() const;  // leaf, text, code-shape and bitmap textures held
 
-private:
-    Compositor(std::weak_ptr<Stage> stage, SDL_Renderer* renderer, SurfacePtr surface, bool ownsRenderer);
-    void ensureSize();
-    void hookStage();
-
     // One frame: the tree is flattened into draw items (culled, rasters fetched), covered items are
     // marked, and the rest goes to SDL in order.
-    struct Item {
+    struct DrawItem {
         enum Op : std::uint8_t { Copy, CopyEx, Fill } op = Copy;
         std::uint8_t alpha = 255;
         bool smooth = true;
@@ -105,6 +100,15 @@ private:
         SDL_Rect area{};   // device pixels it may touch, clipped
         SDL_Rect inner{};  // device pixels it surely paints, clipped (covers only)
     };
+    // The last frame's list (skipped items flagged), and its clip rectangles, for replaying in benches.
+    const std::vector<DrawItem>& drawList() const { return items_; }
+    const SDL_Rect& clipOf(const DrawItem& it) const { return clipRect(it.clip); }
+
+private:
+    Compositor(std::weak_ptr<Stage> stage, SDL_Renderer* renderer, SurfacePtr surface, bool ownsRenderer);
+    void ensureSize();
+    void hookStage();
+
     void beginFrame(const SDL_Rect& target);
     void endFrame();
     void collect(const DisplayObject& o, const Matrix& m, float alpha, int clip);
@@ -153,7 +157,7 @@ private:
     std::unordered_map<const BitmapData*, BitmapTex> bitmaps_;
     std::uint64_t frame_ = 0;
 
-    std::vector<Item> items_;
+    std::vector<DrawItem> items_;
     std::vector<SDL_Rect> clips_;
     SDL_Rect target_{};
     bool exact_ = true;  // this frame rasterises missing steps exactly

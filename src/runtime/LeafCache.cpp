@@ -139,7 +139,8 @@ const LeafCache::Entry* LeafCache::getNearest(const std::shared_ptr<const ArtLea
     for (int c : st->second)
         if (std::abs(c - s8) < std::abs(best - s8) || (std::abs(c - s8) == std::abs(best - s8) && c > best)) best = c;
     Want& w = wanted_[key];
-    if (w.lastFrame + 1 < frame || w.leaf.expired()) w.firstFrame = frame;
+    if (w.lastFrame + 1 < frame || w.leaf.expired() || std::fabs(w.scale - worldScale) > 1e-4f) w.firstFrame = frame;
+    w.scale = worldScale;
     w.leaf = leaf;
     w.step = step;
     w.lastFrame = frame;

@@ -45,8 +45,8 @@ public:
     const Entry* getNearest(const std::shared_ptr<const ArtLeaf>& leaf, float worldScale, std::uint64_t frame);
     // Rasterises the step for `worldScale` if it is missing (loading time); true when one was made.
     bool prepare(const ArtLeaf& leaf, float worldScale, std::uint64_t frame);
-    // Rasterises at most `limit` steps asked for (Mode::Nearest) in each of the last `settled`
-    // frames up to `frame`: a tween that came to rest gets its exact raster, one a frame.
+    // Rasterises at most `limit` steps asked for by getNearest() at one unchanged world scale in each
+    // of the last `settled` frames up to `frame`: a tween that came to rest gets its exact raster.
     int refine(std::uint64_t frame, int settled = 6, int limit = 1);
     void clear() {
         entries_.clear();
@@ -84,6 +84,7 @@ private:
     struct Want {
         std::weak_ptr<const ArtLeaf> leaf;
         float step = 1;
+        float scale = 0;  // the world scale asked for: settled once it stops changing
         std::uint64_t firstFrame = 0, lastFrame = 0;
     };
     std::unordered_map<std::uint64_t, Want> wanted_;
