@@ -1,0 +1,9 @@
+#include "games/clawbee/parts/Rubbish.h"
+
+#include <string>
+
+namespace clawbee {
+
+Rubbish::Rubbish(int id) : Fish("clawbee.rubbish" + std::to_string(id), id, SCORE, WEIGHT, false) {}
+
+}  // namespace clawbee
