@@ -19,7 +19,7 @@ from kit import OUT, f, outline, text, named, frame  # noqa: E402
 P = "cb"
 ROPE_LEN = 40
 WATER_TOP = 246
-RANGE = (-100, 300, 1224, 390)  # the swimmers' box: x, y, w, h (wider than the screen)
+RANGE = (-100, 300, 1224, 360)  # the swimmers' box: x, y, w, h (wider than the screen)
 TIBO_AT = (512, 112)
 
 
@@ -90,18 +90,19 @@ def island(x, y):
             + '</g>')
 
 
-def sea(detail=True, floor=True):
+def sea(top=WATER_TOP, sun=(620, 214, 20), island_x=210, bubbles=True):
     """Sky with clouds and sun, the sea with waves, light rays, bubbles and the sea floor."""
-    s = [f'<rect width="1024" height="{WATER_TOP + 10}" fill="{g("sky")}"/>',
+    s = [f'<rect width="1024" height="{top + 10}" fill="{g("sky")}"/>',
          kit.cloud(380, 70, 0.7), kit.cloud(690, 150, 0.55), kit.cloud(130, 190, 0.5),
-         kit.sun(735, 196, 28, g("sun_r")),
-         island(210, WATER_TOP - 4) if detail else "",
-         f'<path d="{wave_path(WATER_TOP, 9, 128)} L 1044 790 L -20 790 Z" fill="{g("sea")}" {outline(4)}/>']
+         kit.sun(sun[0], sun[1], sun[2], g("sun_r")) if sun else "",
+         island(island_x, top - 4) if island_x is not None else "",
+         f'<path d="{wave_path(top, 9, 128)} L 1044 790 L -20 790 Z" fill="{g("sea")}" {outline(4)}/>']
     for i, x in enumerate((90, 330, 600, 860)):
-        s.append(f'<path d="M {x} {WATER_TOP + 6} L {x + 70} {WATER_TOP + 6} L {x + 170 + i * 10} 740 L {x + 40 + i * 10} 740 Z" '
+        s.append(f'<path d="M {x} {top + 6} L {x + 70} {top + 6} L {x + 170 + i * 10} 740 L {x + 40 + i * 10} 740 Z" '
                  f'fill="#ffffff" opacity="0.12"/>')
-    s.append(f'<path d="{wave_path(WATER_TOP + 16, 5, 128, -84)}" fill="none" stroke="#ffffff" stroke-width="4" '
+    s.append(f'<path d="{wave_path(top + 16, 5, 128, -84)}" fill="none" stroke="#ffffff" stroke-width="4" '
              f'stroke-linecap="round" opacity="0.55"/>')
+    floor = True
     if floor:
         s.append('<path d="M -20 732 C 140 712 300 738 480 724 C 660 710 840 736 1044 720 L 1044 790 L -20 790 Z" '
                  f'fill="{g("sand")}" {outline(4)}/>')
@@ -111,7 +112,8 @@ def sea(detail=True, floor=True):
         s.append(f'<ellipse cx="420" cy="742" rx="34" ry="16" fill="{g("grey")}" {outline(3)}/>')
     for (x, y, r) in ((150, 420, 10), (168, 392, 6), (930, 360, 12), (910, 330, 7), (470, 640, 8), (820, 600, 9),
                       (60, 600, 7), (640, 470, 6)):
-        s.append(kit.bubble(x, y, r))
+        if bubbles and y > top + 20:
+            s.append(kit.bubble(x, y, r))
     return "\n    ".join(x for x in s if x)
 
 
@@ -138,7 +140,7 @@ def bee_body(face):
         "normal": kit.smile(20, 10, 8, 3.5),
         "happy": (f'<path d="M -14 6 C -12 24 12 24 14 6 Z" fill="#c0392b" {outline(3)}/>'
                   f'<path d="M -7 16 C -3 20 3 20 7 16" fill="none" stroke="#ff9a9a" stroke-width="3" stroke-linecap="round"/>'),
-        "sad": (f'<path d="M -11 16 C -6 8 6 8 11 16" fill="none" stroke="{OUT}" stroke-width="3.5" stroke-linecap="round"/>'),
+        "sad": (f'<path d="M -11 15 C -6 7 6 7 11 15" fill="none" stroke="{OUT}" stroke-width="3.5" stroke-linecap="round"/>'),
     }[face]
     antenna = "".join(
         f'<path d="M {s * 14} -44 C {s * 16} -62 {s * 26} -70 {s * 32} -76" fill="none" stroke="{OUT}" stroke-width="4" stroke-linecap="round"/>'
@@ -148,8 +150,8 @@ def bee_body(face):
     return (antenna +
             f'<path d="M -10 44 L 0 60 L 10 44 Z" fill="{OUT}"/>'
             f'<ellipse rx="{rx}" ry="{ry}" fill="{g("bee")}" {outline(4)}/>'
-            f'<path d="{ellipse_band(rx, ry, 16, 27)}" fill="{OUT}"/>'
-            f'<path d="{ellipse_band(rx, ry, 36, 45)}" fill="{OUT}"/>'
+            f'<path d="{ellipse_band(rx, ry, 26, 34)}" fill="{OUT}"/>'
+            f'<path d="{ellipse_band(rx, ry, 40, 46)}" fill="{OUT}"/>'
             f'<ellipse cx="-20" cy="-34" rx="16" ry="7" fill="#ffffff" opacity="0.5"/>'
             f'<ellipse cx="-34" cy="4" rx="9" ry="6" fill="{g("coral_r")}" opacity="0.8"/>'
             f'<ellipse cx="34" cy="4" rx="9" ry="6" fill="{g("coral_r")}" opacity="0.8"/>'
@@ -331,17 +333,17 @@ def clock_icon(x, y):
 
 def hud():
     return "\n    ".join([
-        hud_panel(24, 16, 220),
-        text("第", 62, 60, 32, OUT, 44, 44), named("level_mc", "", 134, 48), text("关", 206, 60, 32, OUT, 44, 44),
-        hud_panel(24, 92, 300),
-        pill(32, 100, 100, 48, g("violet"), "得分"),
-        named("score_mc", "", 290, 124),
+        hud_panel(120, 16, 200),
+        text("第", 162, 60, 32, OUT, 44, 44), named("level_mc", "", 220, 48), text("关", 278, 60, 32, OUT, 44, 44),
+        hud_panel(24, 104, 300),
+        pill(32, 112, 100, 48, g("violet"), "得分"),
+        named("score_mc", "", 290, 136),
         hud_panel(800, 16, 200),
         clock_icon(846, 50),
         named("timer", named("sec", ""), 930, 48),
-        hud_panel(700, 92, 300),
-        pill(708, 100, 100, 48, g("coral"), "目标"),
-        named("targetScore_mc", "", 842, 124),
+        hud_panel(700, 104, 300),
+        pill(708, 112, 100, 48, g("coral"), "目标"),
+        named("targetScore_mc", "", 842, 136),
     ])
 
 
@@ -363,21 +365,22 @@ def title_banner(label, y=104, w=560):
 
 
 def scene_cover():
-    rope = 110
-    tibo_big = (f'<g transform="translate(270 330) scale(1.45)">{wings()}'
+    rope = 150
+    tibo_big = (f'<g transform="translate(250 300) scale(1.4)">{wings()}'
                 f'<g transform="translate(0 44)"><rect x="-5" y="0" width="10" height="{rope}" fill="{OUT}"/>'
                 f'<rect x="-2.5" y="0" width="5" height="{rope}" fill="{g("rope")}"/>'
-                f'<g transform="translate(0 {rope})">{claw_head(False)}{use("clawbee.fish4", 0, 40)}</g></g>'
+                f'<g transform="translate(0 {rope})">{use("clawbee.fish4", 0, 66, scale=0.9)}{claw_head(False)}</g></g>'
                 f'{bee_body("happy")}</g>')
     return "\n    ".join([
-        sea(),
-        use("clawbee.fish2", 720, 420, scale=1.2), use("clawbee.fish1", 860, 560, scale=1.1),
-        f'<g transform="translate(600 650) scale(-1 1)">{use("clawbee.fish3")}</g>',
+        sea(top=420, sun=(900, 90, 30), island_x=None),
+        use("clawbee.fish2", 640, 560), use("clawbee.fish1", 880, 640),
+        f'<g transform="translate(560 690) scale(-1 1)">{use("clawbee.fish3")}</g>',
+        use("clawbee.rubbish2", 980, 520),
         tibo_big,
-        title_banner("海底抓抓乐"),
-        f'<rect x="612" y="212" width="360" height="56" rx="28" fill="#ffffff" opacity="0.8" {outline(3)}/>',
-        text("按住屏幕放下抓钩！", 792, 252, 32, OUT, 340, 46),
-        kit.button("start_btn", 760, 330, 300, 104, f"{P}_grass", f"{P}_grass_down", f"{P}_grey", "开始", 48),
+        title_banner("海底抓抓乐", 100, 540),
+        f'<rect x="560" y="212" width="400" height="60" rx="30" fill="#ffffff" opacity="0.85" {outline(3)}/>',
+        text("按住屏幕，放下抓钩！", 760, 254, 32, OUT, 380, 48),
+        kit.button("start_btn", 760, 356, 300, 104, f"{P}_grass", f"{P}_grass_down", f"{P}_grey", "开始", 48),
     ])
 
 
@@ -385,7 +388,7 @@ def end_row(i, y):
     sym = f"clawbee.fish{i}"
     return "\n    ".join([
         f'<rect x="262" y="{y - 36}" width="500" height="72" rx="36" fill="#ffffff" opacity="0.7"/>',
-        use(sym, 340, y, scale=0.85),
+        use(sym, 340, y, scale=(0.9, 0.85, 0.6, 0.62)[i - 1]),
         text("×", 420, y + 14, 40, SOFT, 40, 50),
         named(f"n{i}", "", 480, y),
         text("=", 560, y + 14, 40, SOFT, 40, 50),
@@ -401,7 +404,7 @@ def scene_end():
     trophy_bee = (f'<g transform="translate(880 560) scale(0.95)">{bee_body("happy")}</g>'
                   + kit.star(800, 470, 18, g("sun"), rotate=-12) + kit.star(960, 460, 14, g("sun"), rotate=14))
     return "\n    ".join([
-        sea(detail=False),
+        sea(sun=(910, 96, 30), island_x=None),
         kit.panel(232, 150, 560, 400, g("cream")),
         f'<g transform="translate(512 150)">' + kit.panel(-210, -44, 420, 88, g("coral"), r=44, width=4) +
         text("全部过关！", 0, 16, 46, "#ffffff", 390, 60) + '</g>',
@@ -413,7 +416,7 @@ def scene_end():
 
 def scene_lose():
     return "\n    ".join([
-        sea(detail=False),
+        sea(sun=None, island_x=None),
         kit.panel(262, 150, 500, 380, g("cream")),
         f'<g transform="translate(512 150)">' + kit.panel(-190, -44, 380, 88, g("violet"), r=44, width=4) +
         text("时间到啦！", 0, 16, 46, "#ffffff", 360, 60) + '</g>',

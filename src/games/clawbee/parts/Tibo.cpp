@@ -97,7 +97,8 @@ void Tibo::catchFish(const std::shared_ptr<Fish>& f) {
     f->setCaught();
     const auto& head = claw_->head();
     const auto& hot = claw_->hot();
-    head->addChild(f->content());  // on top of the head
+    // Above the water and its swimmers (the claw is drawn over them), under the prongs that grip it.
+    head->addChildAt(f->content(), 0);
     f->setX(hot->x);
     f->setY(hot->y);
     f->setRotation(-claw_->rotation());
