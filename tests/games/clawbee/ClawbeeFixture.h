@@ -3,6 +3,7 @@
 // what the screen shows and set up one swimmer in the claw's way for the rules at their edges.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -75,9 +76,9 @@ protected:
     void press() { stage().pointerDown(512, 500); }
     void release() { stage().pointerUp(512, 500); }
 
-    // Empties the water, points the claw straight down and puts one swimmer on row 0 so that the
-    // claw, shot now, meets it within a few frames.
-    std::shared_ptr<clawbee::Fish> inTheWay(bool fish, int id) {
+    // Empties the water, points the claw straight down and puts one swimmer on a row, placed so
+    // that the claw, shot now, meets it on its way.
+    std::shared_ptr<clawbee::Fish> inTheWay(bool fish, int id, int row = 0) {
         auto g = game();
         g->tibo()->letGo();
         auto copy = swimmers();
@@ -85,15 +86,21 @@ protected:
         auto& claw = *g->tibo()->claw();
         claw.setRotation(0);
         auto f = fish ? clawbee::GameSingleton::getFish(id) : clawbee::GameSingleton::getRubbish(id);
-        f->init(g->bounds(), 0, g->lineYList()[0], 1);
-        f->setX(512 - 3.0f * static_cast<float>(f->speed()));
-        std::dynamic_pointer_cast<rt::Container>(g->getChildByName("containerFish"))->addChild(f->content());
+        f->init(g->bounds(), row, g->lineYList()[static_cast<size_t>(row)], 1);
+        auto water = std::dynamic_pointer_cast<rt::Container>(g->getChildByName("containerFish"));
+        water->addChild(f->content());
+        // Frames until the catching area, growing 10 a frame, reaches the swimmer's top.
+        rt::Rect hot = claw.hot()->getBounds(water.get());
+        f->setX(512);
+        rt::Rect body = f->content()->getBounds(water.get());
+        int k = static_cast<int>(std::ceil((body.y - (hot.y + hot.height)) / 10)) + 1;
+        f->setX(512 - static_cast<float>(k * f->speed()));
         return f;
     }
     // Shoots the claw at the swimmer in its way and holds until it is caught.
     void catchIt(const std::shared_ptr<clawbee::Fish>& f) {
         press();
-        ASSERT_TRUE(framesUntil([&] { return f->status == clawbee::Fish::STATUS_CAUGHT; }, 12));
+        ASSERT_TRUE(framesUntil([&] { return f->status == clawbee::Fish::STATUS_CAUGHT; }, 60));
         release();
     }
     // Catches and hauls in one swimmer of that kind; true once it was delivered.
