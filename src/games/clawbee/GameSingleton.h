@@ -13,9 +13,9 @@ class Fish;
 class GameSingleton : public gamebase::LaunchSingleton<GameSingleton> {
 public:
     static constexpr const char* NAME = "clawbee_";
-    // Data: NewFishVO.
+    // A swimmer left at the far side (NewFishVO).
     static constexpr const char* SHOW_NEW_FISH = "clawbee_新建鱼或垃圾";
-    // Data: std::shared_ptr<Fish>, the swimmer hauled in.
+    // The claw hauled a swimmer in (FishVO).
     static constexpr const char* GET_FISH = "clawbee_捉到鱼或垃圾";
 
     int gameScore = 0;

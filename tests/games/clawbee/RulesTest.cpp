@@ -6,6 +6,7 @@
 #include "ClawbeeFixture.h"
 #include "games/clawbee/scenes/SceneCover.h"
 #include "games/clawbee/scenes/SceneEnd.h"
+#include "games/clawbee/vo/ScoreListVO.h"
 #include "gamebase/GameController.h"
 #include "gamebase/display/effect/FlyScore.h"
 #include "gamebase/utils/GameObjectPoor2.h"
@@ -285,7 +286,7 @@ TEST_F(Rules, PassingTheFifthLevelShowsTheEndSceneWithTheCatchList) {
 TEST_F(Rules, TheEndSceneCountsEachKindAndItsWorth) {
     launch();
     frames(2);
-    gamebase::GameController::I()->showScene<clawbee::SceneEnd>(std::vector<int>{2, 4, 2, 1, 2, 9});
+    gamebase::GameController::I()->showScene<clawbee::SceneEnd>(clawbee::ScoreListVO{{}, {2, 4, 2, 1, 2, 9}}.wrap());
     frames(1);
     const std::vector<std::pair<std::string, std::string>> expect{
         {"1", "100"}, {"3", "600"}, {"0", "0"}, {"1", "400"}};

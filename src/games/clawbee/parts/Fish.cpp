@@ -74,9 +74,11 @@ void Fish::update() {
     bool gone = direction_ < 0 ? x() < bounds_.bLeft : x() > bounds_.bRight;
     if (!gone) return;
     auto keep = shared_from_this();
-    NewFishVO vo{posID, -direction_};
+    NewFishVO vo;
+    vo.posID = posID;
+    vo.direction = -direction_;
     dispose();
-    dispatch(GameSingleton::SHOW_NEW_FISH, vo);
+    dispatch(GameSingleton::SHOW_NEW_FISH, vo.wrap());
 }
 
 void Fish::pauseAnimation() {

@@ -1,6 +1,7 @@
 #include "games/clawbee/parts/Tibo.h"
 
 #include "games/clawbee/GameSingleton.h"
+#include "games/clawbee/vo/FishVO.h"
 #include "gamebase/utils/MyMaths.h"
 
 namespace clawbee {
@@ -112,7 +113,7 @@ void Tibo::deliver() {
     if (!f) return;
     f->status = Fish::STATUS_DELIVERED;
     f->dispose();
-    dispatch(GameSingleton::GET_FISH, f);
+    dispatch(GameSingleton::GET_FISH, FishVO{{}, f}.wrap());
 }
 
 void Tibo::destory() {

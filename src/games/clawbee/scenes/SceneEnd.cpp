@@ -5,6 +5,7 @@
 #include "games/clawbee/GameSingleton.h"
 #include "games/clawbee/parts/Fish.h"
 #include "games/clawbee/scenes/SceneCover.h"
+#include "games/clawbee/vo/ScoreListVO.h"
 #include "gamebase/GameController.h"
 #include "gamebase/GameManager.h"
 #include "gamebase/vo/AppVO.h"
@@ -48,10 +49,7 @@ void SceneEnd::created() {
 
 void SceneEnd::setData(const std::any& d) {
     UISceneBase::setData(d);
-    if (auto* ids = std::any_cast<std::vector<int>>(&d))
-        show(*ids);
-    else
-        rt::Log::print("clawbee: the end scene was given no list of caught fish");
+    if (auto* vo = ScoreListVO::read(d)) show(vo->scoreList);
 }
 
 void SceneEnd::show(const std::vector<int>& ids) {

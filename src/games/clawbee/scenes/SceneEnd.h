@@ -17,7 +17,7 @@ public:
     static constexpr float DIGIT_SCALE = 1.2f;
 
     SceneEnd() : UISceneBase("clawbee.scene_end") {}
-    // Data: std::vector<int>, the caught fish ids in order.
+    // Data: a ScoreListVO.
     void setData(const std::any& d) override;
     void destory() override;
 

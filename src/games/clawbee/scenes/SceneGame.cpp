@@ -7,7 +7,9 @@
 #include "games/clawbee/parts/Rubbish.h"
 #include "games/clawbee/scenes/SceneEnd.h"
 #include "games/clawbee/scenes/SceneLose.h"
+#include "games/clawbee/vo/FishVO.h"
 #include "games/clawbee/vo/NewFishVO.h"
+#include "games/clawbee/vo/ScoreListVO.h"
 #include "gamebase/GameController.h"
 #include "gamebase/GameManager.h"
 #include "gamebase/event/GameEvent.h"
@@ -22,11 +24,6 @@ namespace clawbee {
 using namespace gamebase;
 
 namespace {
-std::shared_ptr<Fish> swimmerOf(const GameEvent& e) {
-    auto* p = std::any_cast<std::shared_ptr<Fish>>(&e.data);
-    if (!p || !*p) rt::Log::print(std::string("clawbee: ") + e.type + " without a swimmer");
-    return p ? *p : nullptr;
-}
 std::unique_ptr<UIScore> digitsOn(const UIGameBase& scene, const char* name, const char* glyph) {
     auto target = std::dynamic_pointer_cast<rt::Container>(scene.getChildByName(name));
     if (!target) {
@@ -81,15 +78,12 @@ void SceneGame::created() {
 void SceneGame::addListeners() {
     UISceneBase::addListeners();
     addListener(GameSingleton::SHOW_NEW_FISH, [this](GameEvent& e) {
-        auto* vo = std::any_cast<NewFishVO>(&e.data);
-        if (!vo) {
-            rt::Log::print("clawbee: a new swimmer was asked for without its row");
-            return;
-        }
-        if (!isOver_) addFish(vo->posID, vo->direction);
+        auto* vo = NewFishVO::read(e.data);
+        if (vo && !isOver_) addFish(vo->posID, vo->direction);
     });
     addListener(GameSingleton::GET_FISH, [this](GameEvent& e) {
-        if (auto f = swimmerOf(e)) getFish(f);
+        auto* vo = FishVO::read(e.data);
+        if (vo && vo->fish) getFish(vo->fish);
     });
     addListener(GameEvent::TIME_OVER, [this](GameEvent&) { timeOver(); });
     listen(content_, rt::PointerEvent::MOUSE_DOWN, [this](rt::Event&) { clawHandler(true); });
@@ -180,7 +174,7 @@ void SceneGame::levelPassed() {
         auto gs = GameSingleton::I();
         gs->win = true;
         isOver_ = true;
-        GameController::I()->showScene<SceneEnd>(scoreList_);
+        GameController::I()->showScene<SceneEnd>(ScoreListVO{{}, scoreList_}.wrap());
         return;
     }
     showQuestion();
