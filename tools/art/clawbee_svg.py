@@ -401,8 +401,9 @@ SOFT = kit.SOFT_BROWN
 
 def scene_end():
     rows = "\n    ".join(end_row(i, 250 + (i - 1) * 86) for i in range(1, 5))
-    trophy_bee = (f'<g transform="translate(880 560) scale(0.95)">{bee_body("happy")}</g>'
-                  + kit.star(800, 470, 18, g("sun"), rotate=-12) + kit.star(960, 460, 14, g("sun"), rotate=14))
+    # Bottom left: the host puts its share button at the bottom right.
+    trophy_bee = (f'<g transform="translate(130 560) scale(0.95)">{bee_body("happy")}</g>'
+                  + kit.star(60, 470, 14, g("sun"), rotate=-12) + kit.star(206, 462, 18, g("sun"), rotate=14))
     return "\n    ".join([
         sea(sun=(910, 96, 30), island_x=None),
         kit.panel(232, 150, 560, 400, g("cream")),

@@ -310,7 +310,9 @@ TEST_F(Rules, TheScoreAndTargetAlwaysShowAtLeastFourDigits) {
         ASSERT_TRUE(haul(true, 1));
         runFor(1100);
         EXPECT_EQ(shown("score_mc"), text) << before;
-        if (game()->passing()) ASSERT_TRUE(framesUntil([&] { return !game()->passing(); }, 24 * 5));
+        if (game()->passing()) {
+            ASSERT_TRUE(framesUntil([&] { return !game()->passing(); }, 24 * 5));
+        }
     }
 }
 
