@@ -303,6 +303,10 @@ TEST_P(Screens, EverySceneThroughTheHostsFit) {
 
 INSTANTIATE_TEST_SUITE_P(Devices, Screens,
                          ::testing::Values(Device{1024, 768, true}, Device{1280, 800, true}, Device{1280, 800, false},
-                                           Device{1136, 640, true}, Device{1136, 640, false}));
+                                           Device{1136, 640, true}, Device{1136, 640, false}),
+                         [](const ::testing::TestParamInfo<Device>& i) {
+                             return std::to_string(i.param.w) + "x" + std::to_string(i.param.h) +
+                                    (i.param.fixGame ? "_letterboxed" : "_stretched");
+                         });
 
 }  // namespace
