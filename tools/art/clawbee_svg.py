@@ -402,7 +402,7 @@ SOFT = kit.SOFT_BROWN
 def scene_end():
     rows = "\n    ".join(end_row(i, 250 + (i - 1) * 86) for i in range(1, 5))
     # Bottom left: the host puts its share button at the bottom right.
-    trophy_bee = (f'<g transform="translate(130 560) scale(0.95)">{bee_body("happy")}</g>'
+    trophy_bee = (f'<g transform="translate(130 560) scale(0.95)">{wings()}{bee_body("happy")}</g>'
                   + kit.star(60, 470, 14, g("sun"), rotate=-12) + kit.star(206, 462, 18, g("sun"), rotate=14))
     return "\n    ".join([
         sea(sun=(910, 96, 30), island_x=None),
@@ -421,7 +421,7 @@ def scene_lose():
         kit.panel(262, 150, 500, 380, g("cream")),
         f'<g transform="translate(512 150)">' + kit.panel(-190, -44, 380, 88, g("violet"), r=44, width=4) +
         text("时间到啦！", 0, 16, 46, "#ffffff", 360, 60) + '</g>',
-        f'<g transform="translate(512 330) scale(1.2)">{bee_body("sad")}</g>',
+        f'<g transform="translate(512 330) scale(1.2)">{wings()}{bee_body("sad")}</g>',
         clock_icon(640, 270),
         text("差一点点，再试一次吧！", 512, 488, 32, SOFT, 460, 46),
         kit.button("cover_btn", 512, 640, 320, 104, f"{P}_water", f"{P}_water_down", f"{P}_grey", "再玩一次", 44),

@@ -109,6 +109,15 @@ TEST_F(Round, AGameWhoseClockRunsOutEndsInTheLoseSceneWithoutAScore) {
     shot("lose");
     ASSERT_TRUE(tapNamed("cover_btn"));
     EXPECT_EQ(sceneName(), "SceneCover");
+
+    // A new game from the cover starts afresh at level 1, with swimmers from the pools.
+    ASSERT_TRUE(tapNamed("start_btn"));
+    ASSERT_TRUE(framesUntil([] { return gamebase::GameManager::I()->canClick; }, 24 * 6));
+    EXPECT_EQ(game()->step(), 1);
+    EXPECT_EQ(gs()->gameScore, 0);
+    EXPECT_EQ(shown("score_mc"), "0000");
+    EXPECT_EQ(swimmers().size(), 4u);
+    EXPECT_EQ(game()->timer()->curTime(), 60);
 }
 
 // Every mood of the mascot, for the eye and for the rule that a mood ends by its own animation.
