@@ -389,20 +389,32 @@ TEST_F(Rules, PauseStopsTheClockTheSwimmersAndTheClawAndResumeGoesOn) {
 }
 
 // The claw's catch is in the water's list and in the claw: leaving returns it to its pool once.
+// Here the clock runs out while a heavy fish is hauled up from the deepest row, and the lose scene
+// takes over before it arrives.
 TEST_F(Rules, LeavingWithASwimmerInTheClawReturnsEverySwimmerToItsPoolOnce) {
     startPlaying();
     frames(5);
-    auto f = inTheWay(true, 4);
+    auto f = inTheWay(true, 4, 3);
     catchIt(f);
     ASSERT_EQ(tibo()->fish(), f);
-    std::vector<std::shared_ptr<Fish>> in = swimmers();
+    game()->timer()->setCurTime(1);
+    ASSERT_TRUE(framesUntil([&] { return game()->isOver(); }, 30));
     auto key = [](const Fish& s) { return gamebase::GameObjectPoor2::keyOf(s.isFish ? "Fish" : "Rubbish", s.id); };
+    // The water and the pools as they are in the last frame of the game scene.
+    std::vector<std::shared_ptr<Fish>> in;
     std::map<std::string, size_t> before;
-    for (auto& s : in) before[key(*s)] = gamebase::GameObjectPoor2::size(key(*s));
+    while (sceneName() == "SceneGame") {
+        ASSERT_EQ(tibo()->fish(), f);  // still hauling
+        in = swimmers();
+        before.clear();
+        for (auto& s : in) before[key(*s)] = gamebase::GameObjectPoor2::size(key(*s));
+        frames(1);
+    }
+    ASSERT_EQ(sceneName(), "SceneLose");
+    EXPECT_TRUE(swimmers().empty());
     std::map<std::string, size_t> added;
     for (auto& s : in) ++added[key(*s)];
-    gamebase::GameController::I()->showScene<clawbee::SceneCover>();
-    EXPECT_TRUE(swimmers().empty());
+    ASSERT_GE(added["Fish%4"], 1u);
     for (auto& [k, n] : added) EXPECT_EQ(gamebase::GameObjectPoor2::size(k), before[k] + n) << k;
     // Taken out again, the pool gives each swimmer once.
     std::set<Fish*> seen;
@@ -411,6 +423,7 @@ TEST_F(Rules, LeavingWithASwimmerInTheClawReturnsEverySwimmerToItsPoolOnce) {
         auto t = gamebase::GameObjectPoor2::takeObject<Fish>(4);
         EXPECT_TRUE(seen.insert(t.get()).second);
     }
+    EXPECT_TRUE(seen.count(f.get()));
     EXPECT_FALSE(f->content()->parent());
 }
 
