@@ -16,11 +16,12 @@ struct Kind {
     int score, weight;
 };
 constexpr Kind kKinds[Fish::KINDS] = {{100, 1}, {200, 2}, {300, 4}, {400, 6}};
+int kindOf(int id) { return std::clamp(id, 1, Fish::KINDS); }
 }  // namespace
 
 Fish::Fish(int id)
-    : Fish("clawbee.fish" + std::to_string(std::clamp(id, 1, KINDS)), std::clamp(id, 1, KINDS),
-           kKinds[std::clamp(id, 1, KINDS) - 1].score, kKinds[std::clamp(id, 1, KINDS) - 1].weight, true) {}
+    : Fish("clawbee.fish" + std::to_string(kindOf(id)), kindOf(id), kKinds[kindOf(id) - 1].score,
+           kKinds[kindOf(id) - 1].weight, true) {}
 
 Fish::Fish(const std::string& skin, int id, int score, int weight, bool isFish)
     : UIGameBase(skin), id(id), score(score), weight(weight), isFish(isFish) {
