@@ -111,10 +111,13 @@ def bottle_symbol(m, i, preview):
 
 
 def slot_hint(x, y):
-    """The dashed bottle shape above a pot and its slot dot."""
+    """The see-through bottle shape above a pot where a bottle goes (solid strokes: the
+    rasteriser draws stray lines from dashed ones)."""
     return (f'<g transform="translate({f(x)} {f(y)})">'
-            f'<rect x="-44" y="-60" width="88" height="126" rx="24" fill="#ffffff" fill-opacity="0.35" '
-            f'stroke="#ffffff" stroke-width="4" stroke-dasharray="12 9" stroke-linecap="round"/></g>')
+            f'<rect x="-44" y="-60" width="88" height="126" rx="24" fill="#ffffff" fill-opacity="0.3" '
+            f'stroke="#ffffff" stroke-width="4" stroke-opacity="0.85"/>'
+            f'<path d="M -14 -60 L -14 -74 L 14 -74 L 14 -60" fill="none" stroke="#ffffff" stroke-width="4" '
+            f'stroke-opacity="0.85" stroke-linejoin="round"/></g>')
 
 
 def op_symbol(kind, r=34):
@@ -176,11 +179,12 @@ def light():
 
 
 def pot_group(n, x, y, grad, kind):
-    slots = "".join(slot_hint(sx, SLOT_DY) for sx in (-SLOT_DX, SLOT_DX))
-    markers = "".join(kit.named(f"pos{k + 1}", f'<circle r="9" fill="#ffffff" opacity="0.9" {outline(3)}/>', sx, SLOT_DY)
-                      for k, sx in enumerate((-SLOT_DX, SLOT_DX)))
+    # Each dashed hint is followed by its marker, so every hint is a small leaf of its own.
+    slots = "".join(slot_hint(sx, SLOT_DY) +
+                    kit.named(f"pos{k + 1}", f'<circle r="9" fill="#ffffff" opacity="0.9" {outline(3)}/>', sx, SLOT_DY)
+                    for k, sx in enumerate((-SLOT_DX, SLOT_DX)))
     body = f'<g transform="scale({f(POT_SCALE)})">{pot_art(grad, kind)}</g>'
-    inner = kit.named("pot", slots + body + light() + markers)
+    inner = kit.named("pot", body + light() + slots)
     return kit.named(f"pot{n}", inner, x, y)
 
 
