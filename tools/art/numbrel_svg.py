@@ -225,17 +225,17 @@ def restart_icon():
             f'<path d="M 8 -22 L 24 -4 L 26 -26 Z" fill="#ffffff" {outline(3.5)}/>')
 
 
-def wall():
+def wall(shelf=True):
     s = [f'<rect width="1024" height="768" fill="url(#{P}_sky)"/>',
-         kit.cloud(130, 150, 0.7), kit.cloud(900, 170, 0.6), kit.cloud(560, 120, 0.5),
-         # the shelf the bottles stand on
-         f'<rect x="60" y="334" width="904" height="26" rx="13" fill="url(#{P}_shelf)" {outline(4)}/>',
-         f'<rect x="80" y="338" width="864" height="6" rx="3" fill="#ffffff" opacity="0.4"/>',
-         f'<path d="M 130 360 L 150 400 L 170 360 Z" fill="url(#{P}_shelf)" {outline(3.5)}/>',
-         f'<path d="M 854 360 L 874 400 L 894 360 Z" fill="url(#{P}_shelf)" {outline(3.5)}/>',
-         # the table the pots stand on
-         f'<path d="M 0 700 L 1024 700 L 1024 768 L 0 768 Z" fill="url(#{P}_table)" stroke="{OUT}" stroke-width="4"/>',
-         f'<rect x="0" y="704" width="1024" height="8" fill="#ffffff" opacity="0.25"/>']
+         kit.cloud(130, 150, 0.7), kit.cloud(900, 170, 0.6), kit.cloud(560 if shelf else 760, 120, 0.5)]
+    if shelf:  # the shelf the bottles stand on
+        s += [f'<rect x="60" y="334" width="904" height="26" rx="13" fill="url(#{P}_shelf)" {outline(4)}/>',
+              f'<rect x="80" y="338" width="864" height="6" rx="3" fill="#ffffff" opacity="0.4"/>',
+              f'<path d="M 130 360 L 150 400 L 170 360 Z" fill="url(#{P}_shelf)" {outline(3.5)}/>',
+              f'<path d="M 854 360 L 874 400 L 894 360 Z" fill="url(#{P}_shelf)" {outline(3.5)}/>']
+    # the table the pots stand on
+    s += [f'<path d="M 0 700 L 1024 700 L 1024 768 L 0 768 Z" fill="url(#{P}_table)" stroke="{OUT}" stroke-width="4"/>',
+          f'<rect x="0" y="704" width="1024" height="8" fill="#ffffff" opacity="0.25"/>']
     return "".join(s)
 
 
@@ -316,14 +316,16 @@ def end_symbol(m):
              f'<path d="M 0 0 L 0 -26 M 0 0 L 18 8" stroke="{OUT}" stroke-width="6" stroke-linecap="round"/>'
              f'<circle r="6" fill="{OUT}"/>')
     result = kit.named("result_mc", kit.frame(1, trophy) + kit.frame(2, clock), 512, 150, play="stop", frames=2)
-    s = [wall(),
+    s = [wall(False),
          f'<g transform="translate(512 330)">' + kit.panel(-250, -140, 500, 270, f"url(#{P}_cream)", 48) + '</g>',
          f'<g transform="translate(512 222)">' + kit.round_rect(-150, -36, 300, 72, 36, f"url(#{P}_coral)") +
          kit.text("本局得分", 0, 14, 40, "#ffffff", 280, 54) + '</g>',
          result,
          kit.named("score_mc", "", 512, 340),
          kit.star(322, 336, 26, kit.SUN, rotate=-12), kit.star(702, 336, 26, kit.SUN, rotate=12),
-         f'<g transform="translate(150 620)">{bottle_art(2)}</g>', f'<g transform="translate(874 620)">{bottle_art(4)}</g>',
+         # "2" and "4" side by side, clear of the host's share button at the bottom right
+         f'<g transform="translate(130 620)">{bottle_art(2)}{big_number("2")}</g>',
+         f'<g transform="translate(236 620)">{bottle_art(4)}{big_number("4")}</g>',
          kit.button("cover_btn", 512, 560, 320, 104, f"{P}_water", f"{P}_water_down", f"{P}_grey", "再玩一次", 44)]
     m.symbol("numbrel.scene_end", s)
 
