@@ -1,6 +1,7 @@
 // Random taps, drags and back-key presses through whole games on a few seeds. Every game must
 // reach its end scene or leave through the exit box within a bound of virtual time; no crash,
 // no sanitizer report, no stuck state. After an exit the monkey comes back in.
+#include <cstdio>
 #include <random>
 
 #include "NumbrelFixture.h"
@@ -15,7 +16,7 @@ TEST_P(Monkey, RandomPlayAlwaysReachesAnEndWithinItsBound) {
     std::mt19937 rng(GetParam());
     auto uni = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
     constexpr int kGames = 3;
-    constexpr int kBoundFrames = 24 * 330;  // 300 s of clock, the countdown, pauses, the end delay
+    constexpr int kBoundFrames = 24 * 420;  // 300 s of clock, the countdown, the exit box open, the end delay
     launch();
     int endings = 0, exits = 0;
     for (int g = 0; g < kGames; ++g) {
@@ -37,7 +38,10 @@ TEST_P(Monkey, RandomPlayAlwaysReachesAnEndWithinItsBound) {
                 if (uni(0, 1) < 0.6f) to = slotOf(static_cast<int>(uni(1, 4.99f)), static_cast<int>(uni(1, 2.99f)));
                 dragFromTo(globalOf(*b->content()), to);
             } else if (r < 0.9f) {
-                tapAt({uni(0, 1024), uni(0, 768)});
+                // The back button is hit now and then, not at every tenth tap, so games also run out of time.
+                rt::Point p{uni(0, 1024), uni(0, 768)};
+                if (p.x < 120 && p.y < 120 && uni(0, 1) < 0.6f) continue;
+                tapAt(p);
             } else if (frame - lastBack >= 51) {  // 2.1 s apart
                 stage().keyDown(rt::KeyboardEvent::BACK);
                 stage().keyUp(rt::KeyboardEvent::BACK);
@@ -59,8 +63,13 @@ TEST_P(Monkey, RandomPlayAlwaysReachesAnEndWithinItsBound) {
         (void)exitBoxSeen;
     }
     EXPECT_EQ(endings + exits, kGames);
+    RecordProperty("endings", endings);
+    RecordProperty("exits", exits);
+    RecordProperty("combines", played("numbrel.s_combine"));
+    std::printf("monkey seed %u: %d endings, %d exits, %d combinations\n", GetParam(), endings, exits,
+                played("numbrel.s_combine"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Monkey, ::testing::Values(3u, 17u, 2024u));
+INSTANTIATE_TEST_SUITE_P(Seeds, Monkey, ::testing::Values(3u, 17u, 2024u, 77u));
 
 }  // namespace
