@@ -28,7 +28,7 @@
 #include "shell/manager/VolumeManager.h"
 #include "shell/manager/WindowManager.h"
 #include "shell/mobileTool/vo/AppVO.h"
-#include "shell/util/Singletons.h"
+#include "core/Single.h"
 #include "shell/vo/GameVO.h"
 
 using namespace shell;
@@ -55,7 +55,7 @@ protected:
     }
     void TearDown() override {
         map.reset();
-        Singletons::releaseAll();
+        core::Singletons::releaseAll();
         ObjectPool::clear();
         run_.reset();
         AppVO::resetDefaults();

@@ -1,11 +1,16 @@
 // Encrypted text loaders and the save files on a running runtime.
 #include "ShellFixture.h"
 
+#include "remote/manager/AdvertisementManager.h"
 #include "remote/manager/DelayClickManager.h"
+#include "remote/manager/RemoteParamsManager.h"
+#include "shell/event/MyEvent.h"
+#include "shell/event/MyEventDispatcher.h"
 #include "shell/kest/myTools/LoadWord.h"
 #include "shell/kest/myTools/LoadXML.h"
 #include "shell/manager/SaveLoadGameManager.h"
 #include "shell/manager/SaveLoadManager.h"
+#include "shell/manager/ServiceLinks.h"
 #include "shell/mobileTool/file/MobileSaveLoad.h"
 #include "shell/vo/GameVO.h"
 #include "shell/vo/SaveRecordVO.h"
@@ -73,7 +78,7 @@ TEST_F(Files, GameTextsRoundTripThroughTheSaveFileAtomically) {
     // Read back into a fresh app state; reaction times come along when there are any.
     remote::DelayClickManager::I().data = {300, 450};
     SaveLoadManager::I().save();
-    Singletons::releaseAll();
+    core::Singletons::releaseAll();
     bool done = false;
     SaveLoadManager::I().load([&] { done = true; });
     runtime->runFrames(1);
@@ -118,6 +123,7 @@ TEST_F(Files, FilesLiveInTheirDirectoriesAndHandBackTheExtraDatum) {
 }
 
 TEST_F(Files, ReactionTimesAreSampledWithinLimitsKeptElevenAndSaved) {
+    ServiceLinks::connect();  // as the entry object does at start
     auto& d = remote::DelayClickManager::I();
     EXPECT_EQ(d.delay(), 1000);
     auto sample = [&](double ms) {
@@ -135,6 +141,32 @@ TEST_F(Files, ReactionTimesAreSampledWithinLimitsKeptElevenAndSaved) {
     EXPECT_NEAR(d.delay(), (4 * 400 + 900) / 5, 45);  // whole frames round each sample up
     for (int i = 0; i < 10; ++i) sample(500);
     EXPECT_EQ(d.data.size(), 11u);
+    auto record = SaveRecordVO::decode(slurp(mainSave()));
+    ASSERT_TRUE(record && record->clickData);
+    EXPECT_EQ(*record->clickData, d.data);
+}
+
+TEST_F(Files, RemoteNotificationsReachTheShellOnlyOnceWiredAtStart) {
+    std::string seen;
+    auto& bus = MyEventDispatcher::I();
+    bus.addEventListener(MyEvent::TAVREL_PARAMS_UPDATE, [&](MyEvent&) { seen += "params;"; });
+    bus.addEventListener(MyEvent::ADS_INITED, [&](MyEvent&) { seen += "ads;"; });
+    auto& d = remote::DelayClickManager::I();
+    EXPECT_FALSE(d.onSample || remote::RemoteParamsManager::I().onParamsUpdate || remote::AdvertisementManager::I().onInited)
+        << "the remote library does not reach the shell by itself";
+    d.start();
+    runUntil(runtime->clock().now() + 300);
+    d.stop();
+    EXPECT_EQ(d.data.size(), 1u);
+    EXPECT_FALSE(fs::exists(mainSave())) << "no save before the shell wired it";
+
+    ServiceLinks::connect();
+    remote::RemoteParamsManager::I().onParamsUpdate();
+    remote::AdvertisementManager::I().onInited();
+    EXPECT_EQ(seen, "params;ads;");
+    d.start();
+    runUntil(runtime->clock().now() + 300);
+    d.stop();
     auto record = SaveRecordVO::decode(slurp(mainSave()));
     ASSERT_TRUE(record && record->clickData);
     EXPECT_EQ(*record->clickData, d.data);

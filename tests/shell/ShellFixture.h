@@ -26,7 +26,7 @@
 #include "shell/GameConst.h"
 #include "shell/kest/myTools/ObjectPool.h"
 #include "shell/mobileTool/vo/AppVO.h"
-#include "shell/util/Singletons.h"
+#include "core/Single.h"
 
 namespace shelltest {
 
@@ -71,7 +71,7 @@ protected:
     }
 
     void TearDown() override {
-        shell::Singletons::releaseAll();
+        core::Singletons::releaseAll();
         shell::ObjectPool::clear();
         rt::Log::setSink({});
         runtime.reset();

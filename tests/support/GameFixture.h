@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "contract/TipsEventVO.h"
 #include "contract/ZavGameEvent.h"
 #include "gamebase/GameManager.h"
 #include "gamebase/manager/SceneManager.h"
@@ -102,7 +103,7 @@ protected:
             host->listen();
             host->addEventListener(contract::ZavGameEvent::SHOW_TIPS, [this](rt::Event& e) {
                 if (auto* z = dynamic_cast<contract::ZavGameEvent*>(&e))
-                    if (auto* s = std::any_cast<std::string>(&z->data)) tips.push_back(*s);
+                    if (auto* t = contract::TipsEventVO::read(z->data)) tips.push_back(t->text);
             }, true);
             stage().addChild(host);
         }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "contract/IZavGame.h"
+#include "contract/ShareButtonEventVO.h"
 #include "contract/ZavGameEvent.h"
 #include "runtime/Container.h"
 
@@ -36,7 +37,8 @@ private:
     void onGameEvent(rt::Event& e) {
         events.push_back(e.type);
         auto* ze = dynamic_cast<contract::ZavGameEvent*>(&e);
-        if (e.type == contract::ZavGameEvent::SHOW_SHARE_BUTTON && ze) shareScores.push_back(std::any_cast<int>(ze->data));
+        if (e.type == contract::ZavGameEvent::SHOW_SHARE_BUTTON && ze)
+            if (auto* s = contract::ShareButtonEventVO::read(ze->data)) shareScores.push_back(s->score);
         if (e.type == contract::ZavGameEvent::EXIT_GAME) {
             // Leave, end the game and drop it, all inside the game's own event.
             exited = true;

@@ -7,19 +7,15 @@ below the ground by the state animation's mask, and the front lip of the mound i
 the mole seems to come out of the earth.
 """
 import math
+import os
 import sys
 
-OUT = "#3b2a1a"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kit import OUT, cloud, flower, lin, rad, star_path as star  # noqa: E402
 
 
-def lin(id_, top, bottom, x2=0, y2=1):
-    return (f'<linearGradient id="{id_}" x1="0" y1="0" x2="{x2}" y2="{y2}"><stop offset="0" stop-color="{top}"/>'
-            f'<stop offset="1" stop-color="{bottom}"/></linearGradient>')
 
 
-def rad(id_, inner, outer):
-    return (f'<radialGradient id="{id_}" cx="0.4" cy="0.35" r="0.7"><stop offset="0" stop-color="{inner}"/>'
-            f'<stop offset="1" stop-color="{outer}"/></radialGradient>')
 
 
 DEFS = [
@@ -36,11 +32,6 @@ DEFS = [
 ]
 
 
-def cloud(x, y, s):
-    return (f'<g transform="translate({x} {y}) scale({s})">'
-            f'<path d="M -70 20 C -95 20 -95 -12 -66 -12 C -62 -40 -22 -46 -8 -26 C 4 -52 52 -48 54 -16 '
-            f'C 84 -18 90 20 62 20 Z" fill="#ffffff" stroke="{OUT}" stroke-width="3.5" stroke-linejoin="round"/>'
-            f'<path d="M -50 6 C -30 12 30 12 50 6" fill="none" stroke="#d8efff" stroke-width="6" stroke-linecap="round"/></g>')
 
 
 def sun(x, y, r):
@@ -53,11 +44,6 @@ def sun(x, y, r):
             f'<path d="M {-r * 0.3:.0f} {r * 0.25:.0f} C -6 {r * 0.5:.0f} 6 {r * 0.5:.0f} {r * 0.3:.0f} {r * 0.25:.0f}" fill="none" stroke="{OUT}" stroke-width="4" stroke-linecap="round"/></g>')
 
 
-def flower(x, y, c):
-    petals = "".join(f'<circle cx="0" cy="-9" r="7" fill="{c}" stroke="{OUT}" stroke-width="2.5" transform="rotate({a})"/>'
-                     for a in range(0, 360, 72))
-    return (f'<g transform="translate({x} {y})"><path d="M 0 8 L 0 30" stroke="#4e9a36" stroke-width="4" stroke-linecap="round"/>'
-            f'{petals}<circle r="6" fill="#ffcc33" stroke="{OUT}" stroke-width="2.5"/></g>')
 
 
 def tuft(x, y):
@@ -113,13 +99,6 @@ def paws():
             f'<ellipse cx="44" cy="-46" rx="15" ry="12" fill="url(#bk_fur)" stroke="{OUT}" stroke-width="3.5"/>')
 
 
-def star(r_out, r_in, n=5):
-    pts = []
-    for i in range(n * 2):
-        r = r_out if i % 2 == 0 else r_in
-        a = -math.pi / 2 + i * math.pi / n
-        pts.append(f"{r * math.cos(a):.1f} {r * math.sin(a):.1f}")
-    return "M " + " L ".join(pts) + " Z"
 
 
 MASK = 'kv:mask="-90 -200 180 212"'

@@ -5,9 +5,11 @@ indicator, ready-start countdown, right/star/wrong effects, score fly, digit gly
 Digits are drawn as rounded strokes twice (a dark brown outline under a coloured stroke), so every
 glyph set shares one hand. Run it again after changing a shape: python3 gamebase_svg.py OUT.svg
 """
+import os
 import sys
 
-OUT = "#3b2a1a"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kit import OUT, lin, rad, star_path  # noqa: E402
 
 # Digit centre lines on a 20 x 34 box centred on the origin.
 DIGITS = {
@@ -44,24 +46,10 @@ def glyph(name, grad, scale, preview_x):
     return "\n".join(parts)
 
 
-def lin(id_, top, bottom):
-    return (f'<linearGradient id="{id_}" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{top}"/>'
-            f'<stop offset="1" stop-color="{bottom}"/></linearGradient>')
 
 
-def rad(id_, inner, outer):
-    return (f'<radialGradient id="{id_}" cx="0.4" cy="0.35" r="0.7"><stop offset="0" stop-color="{inner}"/>'
-            f'<stop offset="1" stop-color="{outer}"/></radialGradient>')
 
 
-def star_path(r_out, r_in, n=5):
-    import math
-    pts = []
-    for i in range(n * 2):
-        r = r_out if i % 2 == 0 else r_in
-        a = -math.pi / 2 + i * math.pi / n
-        pts.append(f"{r * math.cos(a):.1f} {r * math.sin(a):.1f}")
-    return "M " + " L ".join(pts) + " Z"
 
 
 def badge(r, grad):

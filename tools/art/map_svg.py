@@ -7,11 +7,15 @@ Run: python3 tools/mapart/map_svg.py [out.svg]   (checks that every building and
 """
 import math
 import random
+import os
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kit import OUT  # noqa: E402
 
 O = 'stroke="#3b2a1a" stroke-width="3.5" stroke-linejoin="round" stroke-linecap="round"'
 O2 = 'stroke="#3b2a1a" stroke-width="2.5" stroke-linejoin="round" stroke-linecap="round"'
-INK = "#3b2a1a"
+INK = OUT
 
 # Grid sizes and cells (row, column) per device kind: buildings 1..7, then the door.
 KINDS = {

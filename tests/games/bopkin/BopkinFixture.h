@@ -16,7 +16,7 @@
 #include "contract/ZavGameEvent.h"
 #include "games/bopkin/GameSingleton.h"
 #include "games/bopkin/Zav_bopkin.h"
-#include "games/bopkin/display/scene/game/SceneGame.h"
+#include "games/bopkin/scenes/SceneGame.h"
 #include "gamebase/GameManager.h"
 #include "gamebase/manager/SceneManager.h"
 #include "gamebase/vo/AppVO.h"

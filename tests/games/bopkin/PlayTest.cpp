@@ -1,5 +1,6 @@
 // Hits, scoring, the word box, the mole cycle and pause, on a game scene in play.
 #include "BopkinFixture.h"
+#include "games/bopkin/vo/SuslikVO.h"
 #include "gamebase/display/ui/UIGameBase.h"
 #include "gamebase/event/GameEventDispatcher.h"
 
@@ -223,7 +224,7 @@ TEST_F(Play, TimeOverIgnoresHitsAndEndsTwoSecondsLaterAfterAPendingIdiom) {
     // Hits after the time ran out count for nothing, even when sent straight to the hub.
     runFor(100);
     auto m = standing(2, "蛙");
-    gamebase::GameEventDispatcher::send(GameSingleton::HIT_SUSLIKS, m);
+    gamebase::GameEventDispatcher::send(GameSingleton::HIT_SUSLIKS, bopkin::SuslikVO{{}, m}.wrap());
     tapMole(*m);
     EXPECT_EQ(gs()->gameScore, score);
     EXPECT_EQ(m->status(), Susliks::STATUS_STAND);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "runtime/EventDispatcher.h"
-#include "shell/util/Singletons.h"
+#include "core/Single.h"
 
 namespace rt { class DisplayObject; }
 
@@ -13,7 +13,7 @@ namespace shell {
 // The shell's frame process: calls every registered handler once per frame, in the order added.
 // A private, never-shown display object's frame tick drives it, so ticks come whether or not
 // anything is on screen.
-class Process : public Single<Process> {
+class Process : public core::Single<Process> {
 public:
     ~Process();
     bool running = false;

@@ -4,48 +4,39 @@
 
 namespace shell {
 
-MobileSaveLoad::MobileSaveLoad(std::string name, bool withApp)
-    : fileName(std::move(name)), dir_(rt::FileStore::Dir::Storage) {
-    if (!withApp) {
-        dir_ = rt::FileStore::Dir::Documents;
-        if (rt::Runtime::exists() && rt::Runtime::current().files().resolve(dir_, fileName).empty())
-            dir_ = rt::FileStore::Dir::Storage;
-    }
+rt::FileStore::Dir MobileSaveLoad::place(const std::string& fileName, bool withApp) {
+    if (withApp) return rt::FileStore::Dir::Storage;
+    if (rt::Runtime::exists() && rt::Runtime::current().files().resolve(rt::FileStore::Dir::Documents, fileName).empty())
+        return rt::FileStore::Dir::Storage;
+    return rt::FileStore::Dir::Documents;
 }
 
+MobileSaveLoad::MobileSaveLoad(std::string name, bool withApp)
+    : fileName(name), file_(std::move(name), place(fileName, withApp)) {}
+
 std::string MobileSaveLoad::url() const {
-    return rt::Runtime::exists() ? rt::Runtime::current().files().resolve(dir_, fileName) : std::string();
+    return rt::Runtime::exists() ? rt::Runtime::current().files().resolve(file_.dir(), fileName) : std::string();
 }
 
 bool MobileSaveLoad::save(const std::string& data, Failure fHand, std::any exData) {
-    writeFHand_ = std::move(fHand);
     exData_ = std::move(exData);
-    if (rt::Runtime::exists() && rt::Runtime::current().files().write(dir_, fileName, data)) return true;
-    if (writeFHand_) writeFHand_(exData_);
-    return false;
+    // The datum handed back is the one of this operation, as it was when the failure happened.
+    return file_.save(data, fHand ? core::TextFile::Failure([this, f = std::move(fHand)] { f(exData_); })
+                                  : core::TextFile::Failure{});
 }
 
 void MobileSaveLoad::load(ReadResult rHand, Failure fHand, std::any exData) {
-    readRHand_ = std::move(rHand);
-    readFHand_ = std::move(fHand);
     exData_ = std::move(exData);
-    if (!rt::Runtime::exists()) {
-        if (readFHand_) readFHand_(exData_);
-        return;
-    }
-    // Handlers are copied before the call: a handler may start the next operation on this file.
-    read_ = rt::Runtime::current().files().read(
-        dir_, fileName,
-        [this](const std::string& bytes) {
-            auto r = readRHand_;
-            auto ex = exData_;
-            if (r) r(bytes, ex);
-        },
-        [this](const std::string&) {
-            auto f = readFHand_;
-            auto ex = exData_;
-            if (f) f(ex);
-        });
+    file_.load(rHand ? core::TextFile::ReadResult([this, r = std::move(rHand)](const std::string& text) {
+                   auto ex = exData_;
+                   r(text, ex);
+               })
+                     : core::TextFile::ReadResult{},
+               fHand ? core::TextFile::Failure([this, f = std::move(fHand)] {
+                   auto ex = exData_;
+                   f(ex);
+               })
+                     : core::TextFile::Failure{});
 }
 
 }  // namespace shell

@@ -1,4 +1,6 @@
-#include "games/bopkin/display/scene/game/Susliks.h"
+#include "games/bopkin/parts/Susliks.h"
+
+#include "games/bopkin/vo/SuslikVO.h"
 
 #include "games/bopkin/GameSingleton.h"
 #include "gamebase/GameManager.h"
@@ -16,7 +18,7 @@ void Susliks::created() {
     content_->mouseChildren = false;
     listen(content_, rt::PointerEvent::MOUSE_DOWN, [this](rt::Event&) {
         if (!GameManager::I()->canClick || status_ != STATUS_STAND || word_.empty()) return;
-        dispatch(GameSingleton::HIT_SUSLIKS, std::static_pointer_cast<Susliks>(shared_from_this()));
+        dispatch(GameSingleton::HIT_SUSLIKS, SuslikVO{{}, std::static_pointer_cast<Susliks>(shared_from_this())}.wrap());
     });
 }
 
@@ -53,7 +55,7 @@ void Susliks::setStatus(int s) {
             after(3, 6, STATUS_UP);
             break;
         case STATUS_UP:
-            dispatch(GameSingleton::REQUEST_WORD, std::static_pointer_cast<Susliks>(shared_from_this()));
+            dispatch(GameSingleton::REQUEST_WORD, SuslikVO{{}, std::static_pointer_cast<Susliks>(shared_from_this())}.wrap());
             setUseUpdate(true);
             break;
         case STATUS_STAND: {

@@ -1,9 +1,11 @@
-#include "games/bopkin/display/scene/game/SceneGame.h"
+#include "games/bopkin/scenes/SceneGame.h"
+
+#include "games/bopkin/vo/SuslikVO.h"
 
 #include <algorithm>
 
 #include "games/bopkin/GameSingleton.h"
-#include "games/bopkin/display/scene/end/SceneEnd.h"
+#include "games/bopkin/scenes/SceneEnd.h"
 #include "gamebase/GameController.h"
 #include "gamebase/GameManager.h"
 #include "gamebase/event/GameEvent.h"
@@ -15,8 +17,8 @@ using namespace gamebase;
 
 namespace {
 std::shared_ptr<Susliks> moleOf(const GameEvent& e) {
-    auto* p = std::any_cast<std::shared_ptr<Susliks>>(&e.data);
-    return p ? *p : nullptr;
+    auto* vo = SuslikVO::read(e.data);
+    return vo ? vo->mole : nullptr;
 }
 template <class T>
 const T& pick(const std::vector<T>& list) {

@@ -1,4 +1,4 @@
-#include "games/bopkin/display/scene/game/WordBox.h"
+#include "games/bopkin/parts/WordBox.h"
 
 #include <algorithm>
 

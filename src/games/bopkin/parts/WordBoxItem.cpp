@@ -1,4 +1,4 @@
-#include "games/bopkin/display/scene/game/WordBoxItem.h"
+#include "games/bopkin/parts/WordBoxItem.h"
 
 #include "runtime/TextField.h"
 #include "runtime/Tween.h"

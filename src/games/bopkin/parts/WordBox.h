@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "games/bopkin/display/scene/game/WordBoxItem.h"
+#include "games/bopkin/parts/WordBoxItem.h"
 #include "games/bopkin/vo/QuestionVO.h"
 #include "gamebase/display/ui/UIGameBase.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "games/bopkin/display/scene/game/Susliks.h"
-#include "games/bopkin/display/scene/game/WordBox.h"
+#include "games/bopkin/parts/Susliks.h"
+#include "games/bopkin/parts/WordBox.h"
 #include "gamebase/display/ui/Clock.h"
 #include "gamebase/display/ui/UISceneBase.h"
 #include "gamebase/display/ui/UIScore.h"

@@ -1,8 +1,8 @@
-#include "shell/util/Singletons.h"
+#include "core/Singletons.h"
 
 #include <vector>
 
-namespace shell {
+namespace core {
 namespace {
 std::vector<std::function<void()>>& releasers() {
     static std::vector<std::function<void()>> v;
@@ -21,4 +21,4 @@ void Singletons::releaseAll() {
     }
 }
 
-}  // namespace shell
+}  // namespace core

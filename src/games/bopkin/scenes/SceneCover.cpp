@@ -1,7 +1,7 @@
-#include "games/bopkin/display/scene/cover/SceneCover.h"
+#include "games/bopkin/scenes/SceneCover.h"
 
 #include "games/bopkin/GameSingleton.h"
-#include "games/bopkin/display/scene/game/SceneGame.h"
+#include "games/bopkin/scenes/SceneGame.h"
 #include "gamebase/GameController.h"
 #include "gamebase/GameManager.h"
 #include "gamebase/vo/AppVO.h"

@@ -1,0 +1,36 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "runtime/FileStore.h"
+
+namespace core {
+
+// One text file in one directory of the app (private storage unless told otherwise): the reduced
+// save facility of the leaderboard client and the cross-promotion, and what the shell's
+// MobileSaveLoad is built on. Writes are immediate and atomic; reads report between frames. One
+// operation at a time: a new one replaces the handlers of the last.
+class TextFile {
+public:
+    using ReadResult = std::function<void(const std::string& text)>;
+    using Failure = std::function<void()>;
+
+    explicit TextFile(std::string fileName, rt::FileStore::Dir dir = rt::FileStore::Dir::Storage);
+
+    const std::string fileName;
+    rt::FileStore::Dir dir() const { return dir_; }
+
+    // False (and fHand) when there is no runtime or the write fails.
+    bool save(const std::string& data, Failure fHand = {});
+    // rHand with the whole text, or fHand when the file cannot be opened or read.
+    void load(ReadResult rHand = {}, Failure fHand = {});
+
+private:
+    rt::FileStore::Dir dir_;
+    Failure writeFHand_;
+    ReadResult readRHand_;
+    Failure readFHand_;
+    rt::FileStore::ReadHandle read_;
+};
+
+}  // namespace core
