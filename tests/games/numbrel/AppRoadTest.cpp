@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 
 #include "Bot.h"
 #include "HostFixture.h"
+#include "contract/ShareButtonEventVO.h"
 #include "contract/ZavGameEvent.h"
 #include "games/numbrel/GameSingleton.h"
 #include "games/numbrel/Zav_numbrel.h"
@@ -112,7 +114,7 @@ TEST_F(AppRoad, FromBuildingFiveThroughAllTenPuzzlesAndBackToTheMap) {
     std::vector<int> shared;
     h->addEventListener(ZavGameEvent::SHOW_SHARE_BUTTON, [&](rt::Event& e) {
         if (auto* z = dynamic_cast<ZavGameEvent*>(&e))
-            if (auto* v = std::any_cast<int>(&z->data)) shared.push_back(*v);
+            if (auto* v = contract::ShareButtonEventVO::read(z->data)) shared.push_back(v->score);
     }, true);
     startPuzzles();
 
@@ -148,6 +150,8 @@ struct Screen {
     bool fixGame;
     const char* name;
 };
+
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
 
 class AppShots : public AppRoad, public ::testing::WithParamInterface<Screen> {};
 

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "games/numbrel/GameSingleton.h"
+#include "games/numbrel/vo/BottleVO.h"
 #include "gamebase/GameManager.h"
-#include "gamebase/event/GameEvent.h"
 #include "gamebase/utils/GameObjectPoor2.h"
 #include "runtime/Log.h"
 #include "runtime/Runtime.h"
@@ -79,13 +79,13 @@ void Bottle::pressHandler() {
     if (!GameManager::I()->canClick) return;
     if (auto* p = content_->parent()) p->setChildIndex(content_.get(), p->numChildren() - 1);
     DragBase::pressHandler();
-    dispatch(GameSingleton::START_DRAG, std::static_pointer_cast<Bottle>(shared_from_this()));
+    dispatch(GameSingleton::START_DRAG, BottleVO{{}, std::static_pointer_cast<Bottle>(shared_from_this())}.wrap());
 }
 
 void Bottle::releaseHandler() {
     if (!GameManager::I()->canClick) return;
     DragBase::releaseHandler();
-    dispatch(GameSingleton::STOP_DRAG, std::static_pointer_cast<Bottle>(shared_from_this()));
+    dispatch(GameSingleton::STOP_DRAG, BottleVO{{}, std::static_pointer_cast<Bottle>(shared_from_this())}.wrap());
 }
 
 void Bottle::endDrag() {
@@ -123,12 +123,6 @@ void Bottle::destory() {
     uiScore1_.reset();
     uiScore2_.reset();
     DragBase::destory();
-}
-
-std::shared_ptr<Bottle> Bottle::of(const GameEvent& e) {
-    if (auto* p = std::any_cast<std::shared_ptr<Bottle>>(&e.data)) return *p;
-    rt::Log::print("numbrel: " + e.type + " without a bottle");
-    return nullptr;
 }
 
 }  // namespace numbrel

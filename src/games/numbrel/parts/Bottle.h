@@ -6,10 +6,6 @@
 #include "gamebase/display/ui/DragBase.h"
 #include "gamebase/display/ui/UIScore.h"
 
-namespace gamebase {
-class GameEvent;
-}
-
 namespace numbrel {
 
 class Pot;
@@ -45,9 +41,6 @@ public:
     const std::unique_ptr<gamebase::UIScore>& uiScore1() const { return uiScore1_; }
     const std::unique_ptr<gamebase::UIScore>& uiScore2() const { return uiScore2_; }
     bool fractionShown() const;
-
-    // The bottle a drag event carries, or none (logged) for any other payload.
-    static std::shared_ptr<Bottle> of(const gamebase::GameEvent& e);
 
 protected:
     void created() override;

@@ -6,6 +6,7 @@
 #include "games/numbrel/GameSingleton.h"
 #include "games/numbrel/parts/EffectSmoke.h"
 #include "games/numbrel/scenes/SceneEnd.h"
+#include "games/numbrel/vo/BottleVO.h"
 #include "gamebase/GameController.h"
 #include "gamebase/GameManager.h"
 #include "gamebase/event/GameEvent.h"
@@ -18,6 +19,10 @@ namespace numbrel {
 using namespace gamebase;
 
 namespace {
+std::shared_ptr<Bottle> bottleOf(const GameEvent& e) {
+    auto* vo = BottleVO::read(e.data);
+    return vo ? vo->bottle : nullptr;
+}
 bool overlap(const rt::Rect& a, const rt::Rect& b) {
     return !a.empty() && !b.empty() && a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
 }
@@ -72,10 +77,10 @@ void SceneGame::created() {
 void SceneGame::addListeners() {
     UISceneBase::addListeners();
     addListener(GameSingleton::START_DRAG, [this](GameEvent& e) {
-        if (auto b = Bottle::of(e)) onStartDrag(b);
+        if (auto b = bottleOf(e)) onStartDrag(b);
     });
     addListener(GameSingleton::STOP_DRAG, [this](GameEvent& e) {
-        if (auto b = Bottle::of(e)) onStopDrag(b);
+        if (auto b = bottleOf(e)) onStopDrag(b);
     });
     addListener(GameEvent::TIME_OVER, [this](GameEvent&) { timeOver(); });
 }
