@@ -51,7 +51,7 @@ DIGITS = {
     "9": "M -8 15 C 0 21 10 14 10 -3 C 10 -14 5 -18 0 -18 C -7 -18 -10 -13 -10 -7 C -10 0 -5 3 0 3 C 5 3 10 -1 10 -5",
     "0": "M 0 -17 C 13 -17 13 17 0 17 C -13 17 -13 -17 0 -17 Z",
     "slash": "M 7 -15 L -7 15",
-    "minus": "M -9 0 L 9 0",
+    "minus": "M -8 0 L 2 0",  # short and left of centre: it stands clear of the digit after it
 }
 DIGIT_FRAMES = [str(i) for i in range(1, 10)] + ["0", "slash", "minus"]
 

@@ -124,3 +124,29 @@ TEST_F(Round, PausingStopsTheClockAndSendsADraggedBottleHome) {
 }
 
 }  // namespace
+
+namespace {
+
+// For the eye: a fraction and a negative number on the table, the way a child makes them.
+TEST_F(Round, AFractionAndANegativeNumberOnTheTable) {
+    render = true;
+    launch();
+    startPlaying();
+    auto& l = game()->bottleList();
+    size_t a = 0, b = 1;
+    for (size_t i = 0; i < l.size(); ++i)
+        for (size_t k = 0; k < l.size(); ++k)
+            if (i != k && !l[i]->count().dividedBy(l[k]->count())->isWhole()) a = i, b = k;
+    combineInto(a, b, numbrel::Pot::ID_DIV);
+    // The two whole numbers left, the smaller first: a negative difference.
+    size_t x = 0, y = 1;
+    if (l[1]->count().num() < l[0]->count().num()) std::swap(x, y);
+    if (l[x]->count() == l[y]->count()) GTEST_SKIP() << "equal numbers make no negative";
+    combineInto(x, y, numbrel::Pot::ID_SUB);
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_TRUE(l[0]->fractionShown());
+    EXPECT_LT(l[1]->count().num(), 0);
+    shot("fraction_negative");
+}
+
+}  // namespace
