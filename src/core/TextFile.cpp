@@ -6,6 +6,12 @@ namespace core {
 
 TextFile::TextFile(std::string name, rt::FileStore::Dir dir) : fileName(std::move(name)), dir_(dir) {}
 
+bool TextFile::exists() const {
+    return rt::Runtime::exists() && rt::Runtime::current().files().exists(dir_, fileName);
+}
+
+bool TextFile::remove() { return rt::Runtime::exists() && rt::Runtime::current().files().remove(dir_, fileName); }
+
 bool TextFile::save(const std::string& data, Failure fHand) {
     writeFHand_ = std::move(fHand);
     if (rt::Runtime::exists() && rt::Runtime::current().files().write(dir_, fileName, data)) return true;
@@ -17,6 +23,7 @@ void TextFile::load(ReadResult rHand, Failure fHand) {
     readRHand_ = std::move(rHand);
     readFHand_ = std::move(fHand);
     if (!rt::Runtime::exists()) {
+        lastError_ = "no runtime";
         if (readFHand_) readFHand_();
         return;
     }
@@ -27,10 +34,12 @@ void TextFile::load(ReadResult rHand, Failure fHand) {
             auto r = readRHand_;
             if (r) r(bytes);
         },
-        [this](const std::string&) {
+        [this](const std::string& error) {
+            lastError_ = error;
             auto f = readFHand_;
             if (f) f();
-        });
+        },
+        MAX_BYTES);
 }
 
 }  // namespace core

@@ -360,3 +360,24 @@ TEST_F(HostScreen, AFileThatCannotBeWrittenIsReportedAndTheSheetStillOpens) {
     EXPECT_TRUE(NativeShare::I().sheet());
     EXPECT_FALSE(NativeShare::I().sheet()->picture) << "no picture to show from a file that is not there";
 }
+
+TEST_F(HostScreen, TheScreenSleepingAndWakingReachesTheGameOnTheDisplayRoot) {
+    start();
+    ASSERT_TRUE(launch(1));
+    std::vector<std::string> seen;
+    auto& stage = runtime->stage();
+    for (const char* t : {ZavGameEvent::DEACTIVATE, ZavGameEvent::ACTIVATE})
+        stage.addEventListener(t, [&seen](rt::Event& e) { seen.push_back(e.type); }, false, 0, this);
+    rt::Event sleep(rt::Event::DEACTIVATE), wake(rt::Event::ACTIVATE);
+    stage.dispatchEvent(sleep);
+    stage.dispatchEvent(wake);
+    EXPECT_EQ(seen, (std::vector<std::string>{ZavGameEvent::DEACTIVATE, ZavGameEvent::ACTIVATE}));
+
+    // Back on the map, no game is told anything.
+    lastGame->send(ZavGameEvent::EXIT_GAME);
+    runtime->runFrames(2);
+    seen.clear();
+    stage.dispatchEvent(sleep);
+    EXPECT_TRUE(seen.empty());
+    stage.removeEventListenersOf(this);
+}

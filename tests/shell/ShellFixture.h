@@ -108,6 +108,11 @@ protected:
             if (l == line) return true;
         return false;
     }
+    bool loggedPrefix(const std::string& start) const {
+        for (auto& l : logLines)
+            if (l.rfind(start, 0) == 0) return true;
+        return false;
+    }
     int soundPlays(const std::string& name) const {
         int n = 0;
         for (auto& r : runtime->sound().history()) n += r.name == name;

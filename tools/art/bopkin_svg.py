@@ -24,7 +24,7 @@ DEFS = [
     rad("bk_sun", "#fff3b0", "#ffcc33"), lin("bk_soil", "#b07a4a", "#7e5230"),
     lin("bk_hole", "#4a3322", "#2a1c12"), rad("bk_fur", "#d9a272", "#a8703f"),
     rad("bk_belly", "#fff1dc", "#f3d2a8"), lin("bk_wood", "#e2a865", "#b8773d"),
-    lin("bk_board", "#5a9a49", "#33672b"), lin("bk_cream", "#fffaf0", "#ffe9b8"),
+    lin("bk_board", "#0d1422", "#080c16"), lin("bk_cream", "#fffaf0", "#ffe9b8"),
     lin("bk_coral", "#ffa287", "#ff7a59"), lin("bk_coral_down", "#f2694a", "#e05634"),
     lin("bk_violet", "#b9a3ff", "#9b7bff"), lin("bk_grey", "#e3ded8", "#bdb6ae"),
     lin("bk_water", "#6cc4ff", "#2a9df4"), lin("bk_sign", "#ffffff", "#fff0c8"),
@@ -283,7 +283,7 @@ def main(path):
       <ellipse cx="58" cy="-120" rx="15" ry="12" fill="url(#bk_fur)" stroke="{OUT}" stroke-width="3.5"/>
       <path d="M -92 6 C -90 -6 -78 -2 -70 8 C -40 24 40 24 70 8 C 78 -2 90 -6 92 6 C 96 30 60 40 0 40 C -60 40 -96 30 -92 6 Z" fill="url(#bk_soil)" stroke="{OUT}" stroke-width="4"/>
     </g>
-    {button("cover_btn", 512, 560, 320, 104, "bk_water", "bk_violet", "再玩一次")}
+    {button("cover_btn", 512, 560, 320, 104, "bk_water", "bk_violet", "回到首页")}
   </g>''')
     s.append("</svg>\n")
     with open(path, "w", encoding="utf-8") as f:

@@ -21,8 +21,7 @@ void SceneCover::created() {
 
 void SceneCover::disableStart() {
     if (!start_btn) return;
-    start_btn->setMouseEnabled(false);
-    start_btn->gotoAndStop(3);
+    start_btn->setEnabled(false);
 }
 
 void SceneCover::onStart() {

@@ -1,5 +1,6 @@
 #include "shell/mobileTool/file/MobileSaveLoad.h"
 
+#include "runtime/Log.h"
 #include "runtime/Runtime.h"
 
 namespace shell {
@@ -12,7 +13,7 @@ rt::FileStore::Dir MobileSaveLoad::place(const std::string& fileName, bool withA
 }
 
 MobileSaveLoad::MobileSaveLoad(std::string name, bool withApp)
-    : fileName(name), file_(std::move(name), place(fileName, withApp)) {}
+    : fileName(name), file_(name, place(fileName, withApp)), private_(std::move(name), rt::FileStore::Dir::Storage) {}
 
 std::string MobileSaveLoad::url() const {
     return rt::Runtime::exists() ? rt::Runtime::current().files().resolve(file_.dir(), fileName) : std::string();
@@ -20,14 +21,27 @@ std::string MobileSaveLoad::url() const {
 
 bool MobileSaveLoad::save(const std::string& data, Failure fHand, std::any exData) {
     exData_ = std::move(exData);
+    const bool documents = file_.dir() == rt::FileStore::Dir::Documents;
+    if (file_.save(data)) {
+        // The documents copy is current again: a private copy from an earlier failure would shadow it.
+        if (documents && private_.exists()) private_.remove();
+        return true;
+    }
+    if (documents && private_.save(data)) {
+        rt::Log::print("MobileSaveLoad: documents unusable, " + fileName + " written to private storage");
+        return true;
+    }
     // The datum handed back is the one of this operation, as it was when the failure happened.
-    return file_.save(data, fHand ? core::TextFile::Failure([this, f = std::move(fHand)] { f(exData_); })
-                                  : core::TextFile::Failure{});
+    if (fHand) fHand(exData_);
+    return false;
 }
 
 void MobileSaveLoad::load(ReadResult rHand, Failure fHand, std::any exData) {
     exData_ = std::move(exData);
-    file_.load(rHand ? core::TextFile::ReadResult([this, r = std::move(rHand)](const std::string& text) {
+    // A private copy of a documents file exists only while documents could not be written: it is
+    // the newer one.
+    reading_ = file_.dir() == rt::FileStore::Dir::Documents && private_.exists() ? &private_ : &file_;
+    reading_->load(rHand ? core::TextFile::ReadResult([this, r = std::move(rHand)](const std::string& text) {
                    auto ex = exData_;
                    r(text, ex);
                })

@@ -9,8 +9,10 @@
 namespace shell {
 
 // One text file of the app: in the private storage directory (`withApp`) or in the documents
-// directory, falling back to private storage when the documents directory cannot be used. The I/O
-// is core::TextFile's; this adds the directory choice, the extra datum and `url`. One operation at
+// directory, falling back to the same file in private storage whenever the documents directory
+// cannot be used (the path refused, its folder or the write failing). The I/O is core::TextFile's
+// (regular files only, at most TextFile::MAX_BYTES); this adds the directory choice, the fallback,
+// the extra datum and `url`. One operation at
 // a time: a new one replaces the handlers and the extra datum of the last.
 class MobileSaveLoad {
 public:
@@ -25,10 +27,14 @@ public:
 
     bool save(const std::string& data, Failure fHand = {}, std::any exData = {});
     void load(ReadResult rHand = {}, Failure fHand = {}, std::any exData = {});
+    // Why the last read failed, for the log.
+    const std::string& lastError() const { return reading_ ? reading_->lastError() : file_.lastError(); }
 
 private:
     static rt::FileStore::Dir place(const std::string& fileName, bool withApp);
     core::TextFile file_;
+    core::TextFile private_;  // the documents file's fallback in private storage
+    core::TextFile* reading_ = nullptr;
     std::any exData_;
 };
 

@@ -143,10 +143,26 @@ void UIGame::fitGame(int w, int h) {
 void UIGame::listenGame(bool on) {
     for (auto id : gameIds_) removeEventListener(id);
     gameIds_.clear();
+    if (rt::Runtime::exists())
+        for (auto id : stageIds_) rt::Runtime::current().stage().removeEventListener(id);
+    stageIds_.clear();
     if (!on) return;
     for (const char* t : {ZavGameEvent::EXIT_GAME, ZavGameEvent::READ_DATA, ZavGameEvent::SAVE_DATA,
                           ZavGameEvent::SHOW_TIPS, ZavGameEvent::SHOW_SHARE_BUTTON, ZavGameEvent::HIDE_SHARE_BUTTON})
         gameIds_.push_back(addEventListener(t, [this](rt::Event& e) { onGameEvent(e); }, true, 0, this));
+    // A child who switches away must not come back to a lost round: tell the game the screen slept
+    // and woke, on the display root where its scenes listen.
+    if (!rt::Runtime::exists()) return;
+    auto& stage = rt::Runtime::current().stage();
+    for (auto [from, to] : {std::pair{rt::Event::DEACTIVATE, ZavGameEvent::DEACTIVATE},
+                            std::pair{rt::Event::ACTIVATE, ZavGameEvent::ACTIVATE}}) {
+        const char* sent = to;
+        stageIds_.push_back(stage.addEventListener(from, [sent](rt::Event&) {
+            if (!rt::Runtime::exists()) return;
+            ZavGameEvent e(sent);
+            rt::Runtime::current().stage().dispatchEvent(e);
+        }, false, 0, this));
+    }
 }
 
 void UIGame::onGameEvent(rt::Event& e) {
