@@ -60,6 +60,7 @@ void AdNetworkClient::load(const std::string& slot, Got got, Failed failed) {
     auto& indexHandle = slot == "banner" ? bannerIndex_ : fullIndex_;
     auto& pictureHandle = slot == "banner" ? bannerPicture_ : fullPicture_;
     ++requests;
+    rt::Log::print("AdNetworkClient " + network + ": GET " + folder + group + ".json");
     indexHandle = http.get(
         folder + group + ".json",
         [this, slot, folder, got, failed, &pictureHandle](const rt::HttpClient::Response& r) {
