@@ -33,6 +33,7 @@ void TavrelClient::updateOnlineConfig() {
         rt::Log::print("TavrelClient: parameter source is not an http or https URL; nothing fetched");
         return;
     }
+    rt::Log::print("TavrelClient: GET " + source);
     fetch_ = rt::Runtime::current().http().get(
         source,
         [this](const rt::HttpClient::Response& r) {
