@@ -6,6 +6,10 @@
 namespace rankd {
 
 struct HttpResponse {
+    HttpResponse() = default;
+    HttpResponse(int s, std::string type, std::string text, bool closeAfter = false)
+        : status(s), contentType(std::move(type)), body(std::move(text)), close(closeAfter) {}
+
     int status = 200;
     std::string contentType = "text/plain";
     std::string body;
