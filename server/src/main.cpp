@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("listening on %s:%d\n", server.address().c_str(), server.port());
+    if (server.adminPort() > 0) std::printf("console on %s:%d\n", config.adminListen.c_str(), server.adminPort());
     std::fflush(stdout);
     int sig = 0;
     sigwait(&stopSignals, &sig);

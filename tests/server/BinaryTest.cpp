@@ -79,12 +79,21 @@ TEST(Binary, ServesOnAnEphemeralPortAndLogsNoSecrets) {
     ASSERT_FALSE(dir.empty());
     auto conf = dir / "rankd.conf";
     auto log = dir / "rankd.log";
-    std::ofstream(conf) << "argon2_ops = 1\nargon2_mem = 8192\nlog = " << log.string() << "\n";
+    const std::string adminToken = "console-token-4f9a2c7e11";
+    std::ofstream(conf) << "argon2_ops = 1\nargon2_mem = 8192\nlog = " << log.string() << "\nadmin_port = 0\n"
+                        << "admin_token = " << adminToken << "\n";
     Child c({KV_RANKD_BINARY, "--port", "0", "--db", (dir / "rank.db").string(), "--config", conf.string()});
     std::string first = c.line();
     ASSERT_EQ(first.rfind("listening on 127.0.0.1:", 0), 0u) << first;
     int port = std::stoi(first.substr(first.rfind(':') + 1));
     ASSERT_GT(port, 0);
+    std::string second = c.line();
+    ASSERT_EQ(second.rfind("console on 127.0.0.1:", 0), 0u) << second;
+    httplib::Client console("127.0.0.1", std::stoi(second.substr(second.rfind(':') + 1)));
+    EXPECT_EQ(console.Post("/admin/login", "operator=Sam&token=" + adminToken + "x", "application/x-www-form-urlencoded")
+                  ->status,
+              403);
+    EXPECT_EQ(console.Get("/metrics", {{"Authorization", "Bearer " + adminToken}})->status, 200);
 
     httplib::Client http("127.0.0.1", port);
     auto health = http.Get("/health");
@@ -106,7 +115,7 @@ TEST(Binary, ServesOnAnEphemeralPortAndLogsNoSecrets) {
     text << std::ifstream(log).rdbuf();
     std::string all = text.str();
     for (const std::string& secret : {std::string("Secret77"), std::string("Wrong777"), reg["Kid"].get<std::string>(),
-                                     std::string("20397146")}) {
+                                     std::string("20397146"), adminToken}) {
         EXPECT_EQ(all.find(secret), std::string::npos) << secret;
     }
     int requests = 0;

@@ -37,6 +37,8 @@ void RankdFixture::useSharedStores(bool withRedis) {
     ASSERT_TRUE(stores.ok()) << stores.error();
     stores.reset();
     stores.use(config, withRedis);
+    // A shared build machine can be slow to answer; the tests check answers, not speed.
+    config.dbBusyMs = 5000;
 }
 
 void RankdFixture::TearDown() {

@@ -225,3 +225,31 @@ TEST_F(SharedStore, TheDatabaseHoldsNeitherPasswordsNorLoginKeys) {
     for (const std::string& secret : {std::string("Tulip4242"), key}) EXPECT_EQ(all.find(secret), std::string::npos);
     EXPECT_NE(all.find("$argon2id$"), std::string::npos);
 }
+
+TEST_F(SharedStore, AHiddenPlayerLeavesTheBoardsOfEveryServer) {
+    config.adminToken = "operator-token-0123456789";
+    config.adminPort = 0;
+    start();
+    startSecond();
+    std::string ava = registerPlayer("Ava"), bob = registerPlayer("Bob");
+    ASSERT_EQ(uploadOn(0, ava, 5)["state"], 0);
+    ASSERT_EQ(uploadOn(1, bob, 7)["state"], 0);
+    auto top = [&](int which) {
+        std::vector<std::string> out;
+        json a = callOn(which, ranksRequest(ava, 0, 9));
+        EXPECT_EQ(a["state"], 0) << a.dump();
+        for (const auto& r : a["ranks"]) out.push_back(r["playerName"]);
+        return out;
+    };
+    ASSERT_EQ(top(1), (std::vector<std::string>{"Bob", "Ava"}));  // the set is in Redis now
+
+    httplib::Client console("127.0.0.1", server->adminPort());
+    httplib::Headers auth{{"Authorization", "Bearer " + config.adminToken}};
+    std::string page = console.Get("/admin", auth)->body;
+    auto at = page.find("name=\"csrf\" value=\"");
+    ASSERT_NE(at, std::string::npos);
+    std::string form = "csrf=" + page.substr(at + 19, 64) + "&id=2&hidden=1&reason=abuse";
+    ASSERT_EQ(console.Post("/admin/hide", auth, form, "application/x-www-form-urlencoded")->status, 303);
+    for (int which = 0; which < 2; ++which) EXPECT_EQ(top(which), std::vector<std::string>{"Ava"}) << which;
+    EXPECT_EQ(uploadOn(1, bob, 9)["error"], 1003);
+}
