@@ -1,6 +1,7 @@
 // AdminConsole: access checks, page frame, then one handler per page and the changes.
 #include "AdminConsole.h"
 
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -254,8 +255,15 @@ HttpResponse AdminConsole::dashboard() {
         });
         if (top.total == 0) continue;
         std::string id = std::to_string(gameid) + "/" + std::to_string(boardId);
-        body += "<h2>Board " + id + " – " + std::to_string(top.total) + " players</h2><table><tr><th>Rank</th>"
-                "<th>Player</th><th>Score</th><th></th></tr>";
+        body += "<h2>Board " + id + " – " + std::to_string(top.total) + " players</h2>";
+        if (const auto* rules = service_.config().rulesFor(gameid, boardId)) {
+            // Set in the configuration file (board_rules), the same for every server.
+            auto bound = [](double d) { return std::isfinite(d) ? scoreText(d) : std::string("none"); };
+            body += "<p>Accepted scores: " + bound(rules->minScore) + " to " + bound(rules->maxScore) +
+                    "; uploads per player and minute: " +
+                    (rules->perMinute > 0 ? std::to_string(rules->perMinute) : std::string("no limit")) + "</p>";
+        }
+        body += "<table><tr><th>Rank</th><th>Player</th><th>Score</th><th></th></tr>";
         for (std::size_t i = 0; i < top.rows.size(); ++i) {
             const auto& row = top.rows[i];
             body += "<tr><td>" + std::to_string(i + 1) + "</td><td><a href=\"/admin/player?id=" +

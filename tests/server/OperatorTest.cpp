@@ -66,6 +66,8 @@ TEST_F(Operator, ScoresOutsideTheBoundsAreRefusedAndCounted) {
     for (double forged : {1000.5, -1.0, 1e9}) EXPECT_EQ(upload(key, forged)["error"], 1003) << forged;
     EXPECT_EQ(upload(key, 1000)["state"], 0);
     EXPECT_EQ(upload(key, 5, 50002)["state"], 0);  // another board has no bounds
+    logIn();
+    EXPECT_TRUE(contains(get("/admin")->body, "Accepted scores: 0 to 1000; uploads per player and minute: no limit"));
     EXPECT_EQ(names(call(ranksRequest(key))), std::vector<std::string>{"Ava"});
     auto m = admin->Get("/metrics", {{"Authorization", std::string("Bearer ") + kToken}});
     ASSERT_TRUE(m);
