@@ -1,5 +1,7 @@
 #include "runtime/ImageCodec.h"
 
+#include <cstdint>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -89,12 +91,71 @@ void initImage() {
 
 }  // namespace
 
+namespace {
+
+std::uint32_t be32(const std::string& b, std::size_t at) {
+    return (std::uint32_t(std::uint8_t(b[at])) << 24) | (std::uint32_t(std::uint8_t(b[at + 1])) << 16) |
+           (std::uint32_t(std::uint8_t(b[at + 2])) << 8) | std::uint32_t(std::uint8_t(b[at + 3]));
+}
+std::uint32_t be16(const std::string& b, std::size_t at) {
+    return (std::uint32_t(std::uint8_t(b[at])) << 8) | std::uint32_t(std::uint8_t(b[at + 1]));
+}
+
+// The size a PNG or JPEG says it has, read from its header before anything is decoded; false
+// when the bytes are neither or the header is cut short.
+bool headerSize(const std::string& b, bool& png, std::uint32_t& w, std::uint32_t& h) {
+    static const char sig[] = "\x89PNG\r\n\x1a\n";
+    if (b.size() >= 24 && b.compare(0, 8, sig, 8) == 0 && b.compare(12, 4, "IHDR") == 0) {
+        png = true;
+        w = be32(b, 16);
+        h = be32(b, 20);
+        return true;
+    }
+    if (b.size() < 4 || std::uint8_t(b[0]) != 0xff || std::uint8_t(b[1]) != 0xd8) return false;
+    png = false;
+    std::size_t at = 2;
+    while (at + 4 <= b.size()) {
+        if (std::uint8_t(b[at]) != 0xff) return false;
+        const std::uint8_t m = std::uint8_t(b[at + 1]);
+        if (m == 0xff) { ++at; continue; }  // fill byte
+        if (m == 0xd8 || (m >= 0xd0 && m <= 0xd7) || m == 0x01) { at += 2; continue; }
+        const std::uint32_t len = be16(b, at + 2);
+        if (len < 2) return false;
+        // Any start-of-frame marker but DHT (C4), JPG (C8) and DAC (CC).
+        if (m >= 0xc0 && m <= 0xcf && m != 0xc4 && m != 0xc8 && m != 0xcc) {
+            if (at + 9 > b.size()) return false;
+            h = be16(b, at + 5);
+            w = be16(b, at + 7);
+            return true;
+        }
+        at += 2 + len;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::shared_ptr<BitmapData> ImageCodec::decode(const std::string& bytes) {
     initImage();
     if (bytes.empty()) return nullptr;
+    // Only PNG and JPEG, and only of a size worth showing: a picture from the network that claims
+    // a huge size must not take the app's memory before it is refused.
+    bool png = false;
+    std::uint32_t w = 0, h = 0;
+    if (!headerSize(bytes, png, w, h)) {
+        Log::print("ImageCodec: not a PNG or JPEG image");
+        return nullptr;
+    }
+    if (w == 0 || h == 0 || w > MAX_SIDE || h > MAX_SIDE || std::uint64_t(w) * h > MAX_PIXELS) {
+        Log::print("ImageCodec: image of " + std::to_string(w) + "x" + std::to_string(h) + " refused (at most " +
+                   std::to_string(MAX_SIDE) + " a side and " + std::to_string(MAX_PIXELS) + " pixels)");
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return nullptr;
-    auto bmp = fromSurface(IMG_Load_RW(rw, 1));
+    SDL_Surface* surface = png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
+    auto bmp = fromSurface(surface);
     if (!bmp) Log::print(std::string("ImageCodec: cannot decode an image: ") + IMG_GetError());
     return bmp;
 }
