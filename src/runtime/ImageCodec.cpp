@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "runtime/Log.h"
@@ -91,62 +92,53 @@ void initImage() {
 
 }  // namespace
 
-namespace {
-
-std::uint32_t be32(const std::string& b, std::size_t at) {
-    return (std::uint32_t(std::uint8_t(b[at])) << 24) | (std::uint32_t(std::uint8_t(b[at + 1])) << 16) |
-           (std::uint32_t(std::uint8_t(b[at + 2])) << 8) | std::uint32_t(std::uint8_t(b[at + 3]));
-}
-std::uint32_t be16(const std::string& b, std::size_t at) {
-    return (std::uint32_t(std::uint8_t(b[at])) << 8) | std::uint32_t(std::uint8_t(b[at + 1]));
-}
-
-// The size a PNG or JPEG says it has, read from its header before anything is decoded; false
-// when the bytes are neither or the header is cut short.
-bool headerSize(const std::string& b, bool& png, std::uint32_t& w, std::uint32_t& h) {
-    static const char sig[] = "\x89PNG\r\n\x1a\n";
-    if (b.size() >= 24 && b.compare(0, 8, sig, 8) == 0 && b.compare(12, 4, "IHDR") == 0) {
-        png = true;
-        w = be32(b, 16);
-        h = be32(b, 20);
-        return true;
+std::optional<std::pair<int, int>> ImageCodec::peekSize(const std::string& b) {
+    auto byte = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(b[i])); };
+    auto be16 = [&](std::size_t i) { return static_cast<int>(byte(i) << 8 | byte(i + 1)); };
+    auto be32 = [&](std::size_t i) {
+        return static_cast<long long>(byte(i)) << 24 | byte(i + 1) << 16 | byte(i + 2) << 8 | byte(i + 3);
+    };
+    static const char png[] = "\x89PNG\r\n\x1a\n";
+    if (b.size() >= 24 && b.compare(0, 8, png, 8) == 0 && b.compare(12, 4, "IHDR") == 0) {
+        const long long w = be32(16), h = be32(20);
+        if (w <= 0 || h <= 0 || w > INT32_MAX || h > INT32_MAX) return std::nullopt;
+        return std::pair{static_cast<int>(w), static_cast<int>(h)};
     }
-    if (b.size() < 4 || std::uint8_t(b[0]) != 0xff || std::uint8_t(b[1]) != 0xd8) return false;
-    png = false;
-    std::size_t at = 2;
-    while (at + 4 <= b.size()) {
-        if (std::uint8_t(b[at]) != 0xff) return false;
-        const std::uint8_t m = std::uint8_t(b[at + 1]);
-        if (m == 0xff) { ++at; continue; }  // fill byte
-        if (m == 0xd8 || (m >= 0xd0 && m <= 0xd7) || m == 0x01) { at += 2; continue; }
-        const std::uint32_t len = be16(b, at + 2);
-        if (len < 2) return false;
-        // Any start-of-frame marker but DHT (C4), JPG (C8) and DAC (CC).
-        if (m >= 0xc0 && m <= 0xcf && m != 0xc4 && m != 0xc8 && m != 0xcc) {
-            if (at + 9 > b.size()) return false;
-            h = be16(b, at + 5);
-            w = be16(b, at + 7);
-            return true;
+    if (b.size() < 4 || byte(0) != 0xFF || byte(1) != 0xD8) return std::nullopt;
+    // JPEG: walk the marker segments to the first start-of-frame.
+    std::size_t i = 2;
+    while (i + 4 <= b.size()) {
+        if (byte(i) != 0xFF) return std::nullopt;
+        const unsigned m = byte(i + 1);
+        if (m == 0xFF) { ++i; continue; }
+        if (m == 0xD8 || m == 0x01 || (m >= 0xD0 && m <= 0xD7)) { i += 2; continue; }
+        const int len = be16(i + 2);
+        if (len < 2) return std::nullopt;
+        const bool sof = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+        if (sof) {
+            if (i + 9 > b.size()) return std::nullopt;
+            const int h = be16(i + 5), w = be16(i + 7);
+            if (w <= 0 || h <= 0) return std::nullopt;
+            return std::pair{w, h};
         }
-        at += 2 + len;
+        i += 2 + static_cast<std::size_t>(len);
     }
-    return false;
+    return std::nullopt;
 }
-
-}  // namespace
 
 std::shared_ptr<BitmapData> ImageCodec::decode(const std::string& bytes) {
     initImage();
     if (bytes.empty()) return nullptr;
     // Only PNG and JPEG, and only of a size worth showing: a picture from the network that claims
     // a huge size must not take the app's memory before it is refused.
-    bool png = false;
-    std::uint32_t w = 0, h = 0;
-    if (!headerSize(bytes, png, w, h)) {
+    const auto size = peekSize(bytes);
+    if (!size) {
         Log::print("ImageCodec: not a PNG or JPEG image");
         return nullptr;
     }
-    if (w == 0 || h == 0 || w > MAX_SIDE || h > MAX_SIDE || std::uint64_t(w) * h > MAX_PIXELS) {
+    const bool png = static_cast<unsigned char>(bytes[0]) == 0x89;
+    const std::uint64_t w = static_cast<std::uint64_t>(size->first), h = static_cast<std::uint64_t>(size->second);
+    if (w > MAX_SIDE || h > MAX_SIDE || w * h > MAX_PIXELS) {
         Log::print("ImageCodec: image of " + std::to_string(w) + "x" + std::to_string(h) + " refused (at most " +
                    std::to_string(MAX_SIDE) + " a side and " + std::to_string(MAX_PIXELS) + " pixels)");
         return nullptr;
