@@ -229,7 +229,7 @@ bool ListenerList<T>::refile(Id id, int priority, T value) {
         auto it = std::find_if(nodes_.begin(), nodes_.end(), [n](const auto& x) { return x.get() == n; });
         std::unique_ptr<Node> moved = std::move(*it);
         nodes_.erase(it);
-        T old = std::exchange(moved->value, std::move(value));
+        [[maybe_unused]] T old = std::exchange(moved->value, std::move(value));
         moved->priority = priority;
         insert(std::move(moved));
         return true;  // `old` goes now, with the list consistent
