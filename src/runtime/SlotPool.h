@@ -64,7 +64,7 @@ public:
     void releaseAt(std::uint32_t index) {
         if (!liveAt(index)) return;
         Slot& s = slots_[index];
-        std::optional<T> dead = std::move(s.value);
+        [[maybe_unused]] std::optional<T> dead = std::move(s.value);
         s.value.reset();
         if (++s.generation == 0) s.generation = 1;
         free_.push_back(index);
