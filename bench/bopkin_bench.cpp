@@ -8,7 +8,7 @@
 
 #include "games/bopkin/GameSingleton.h"
 #include "games/bopkin/Zav_bopkin.h"
-#include "games/bopkin/display/scene/game/SceneGame.h"
+#include "games/bopkin/scenes/SceneGame.h"
 #include "gamebase/GameManager.h"
 #include "gamebase/manager/SceneManager.h"
 #include "runtime/Compositor.h"

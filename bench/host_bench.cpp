@@ -14,7 +14,7 @@
 #include "runtime/Stage.h"
 #include "shell/display/ui/game/UIGame.h"
 #include "shell/mobileTool/vo/AppVO.h"
-#include "shell/util/Singletons.h"
+#include "core/Single.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ struct Scene {
     }
     ~Scene() {
         host.reset();
-        shell::Singletons::releaseAll();
+        core::Singletons::releaseAll();
         run.reset();
     }
 };

@@ -1,6 +1,10 @@
 // kelvanto-rankd under load over loopback HTTP, with the real SQLite store (WAL, synchronous=FULL):
-//  - UploadScore/32clients: 32 keep-alive clients upload scores as fast as answers come back;
-//    reports answered requests per second and the p50/p99 latency of single requests.
+//  - TrivialHello/32clients: the yardstick, a cpp-httplib server answering "hello", under the
+//    same load generator as the two cases after it.
+//  - UploadScore/32clients: 32 keep-alive clients upload scores as fast as answers come back,
+//    while 1,000 slow or idle sockets from another address are held open; reports answered
+//    requests per second and the p50/p99 latency of single requests.
+//  - GetRanks/32clients: the same, asking 20 rows from the top of a 100,000-player board.
 //  - GetRanks/100k: 20 rows from the top of a 100,000-player board, asked by a player ranked
 //    in the middle (so the caller's own rank is counted too); reports p50/p99 per request.
 //  - AroundMe/100k: the client's default window (10 above, 9 below) for the same player.
@@ -10,13 +14,21 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include "DbPool.h"
+#include "HttpServer.h"
 #include "RankServer.h"
 #include "RankService.h"
 #include "RankStore.h"
@@ -75,11 +87,180 @@ double percentile(std::vector<double>& v, double p) {
     return v[std::min(v.size() - 1, static_cast<std::size_t>(p * double(v.size())))];
 }
 
+// 1,000 sockets from 127.0.0.2 held open through the run: half send a request head a byte at a
+// time, half connect and send nothing; each one the server drops is opened again on the next
+// round (rounds are 100 ms apart). Stops with its owner.
+class SlowCrowd {
+public:
+    SlowCrowd(int port, int count) {
+        thread_ = std::thread([this, port, count] { run(port, count); });
+    }
+    ~SlowCrowd() {
+        stop_ = true;
+        thread_.join();
+    }
+    long reconnects() const { return reconnects_; }
+
+private:
+    static int open(int port) {
+        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_in src{};
+        src.sin_family = AF_INET;
+        ::inet_pton(AF_INET, "127.0.0.2", &src.sin_addr);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&src), sizeof src);
+        sockaddr_in dst{};
+        dst.sin_family = AF_INET;
+        dst.sin_port = htons(static_cast<std::uint16_t>(port));
+        ::inet_pton(AF_INET, "127.0.0.1", &dst.sin_addr);
+        ::connect(fd, reinterpret_cast<sockaddr*>(&dst), sizeof dst);
+        return fd;
+    }
+    void run(int port, int count) {
+        std::vector<int> fds(count, -1);
+        static const std::string head = "POST /api/Test.php HTTP/1.1\r\nHost: rankd\r\nX-Padding: ";
+        std::vector<std::size_t> sent(count, 0);
+        while (!stop_) {
+            for (int i = 0; i < count; ++i) {
+                char buf[256];
+                bool dropped = fds[i] >= 0 && ::recv(fds[i], buf, sizeof buf, MSG_DONTWAIT) == 0;
+                if (fds[i] < 0 || dropped) {
+                    if (fds[i] >= 0) {
+                        ::close(fds[i]);
+                        ++reconnects_;
+                    }
+                    fds[i] = open(port);
+                    sent[i] = 0;
+                } else if (i % 2 == 0) {
+                    char c = sent[i] < head.size() ? head[sent[i]] : 'x';
+                    if (::send(fds[i], &c, 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1) ++sent[i];
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        for (int fd : fds) {
+            if (fd >= 0) ::close(fd);
+        }
+    }
+    std::atomic<bool> stop_{false};
+    std::atomic<long> reconnects_{0};
+    std::thread thread_;
+};
+
+// The same load generator for every server: `kClients` keep-alive clients, each posting its
+// prepared bodies in turn as fast as answers come back. The bodies are encrypted beforehand, so
+// the clients' own work is the same for every server.
+constexpr int kClients = 32;
+constexpr int kPerClient = 250;
+
+struct LoadRun {
+    double seconds = 0;
+    std::vector<double> latencies;
+    long failures = 0;
+};
+
+LoadRun runLoad(int port, const std::vector<std::vector<std::string>>& bodies,
+                const std::function<bool(const std::string&)>& ok) {
+    LoadRun run;
+    std::vector<std::vector<double>> lat(kClients);
+    std::atomic<long> failures{0};
+    auto t0 = Clock::now();
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kClients; ++i) {
+        threads.emplace_back([&, i] {
+            httplib::Client c("127.0.0.1", port);
+            c.set_keep_alive(true);
+            c.set_tcp_nodelay(true);
+            c.set_read_timeout(30);
+            const auto& mine = bodies[std::size_t(i) % bodies.size()];
+            for (int k = 0; k < kPerClient; ++k) {
+                const std::string& body = mine[std::size_t(k) % mine.size()];
+                auto s = Clock::now();
+                auto res = c.Post(rankd::RankServer::kEndpoint, body, "application/x-www-form-urlencoded");
+                if (!res && res.error() == httplib::Error::Read) {
+                    ++g_retries;
+                    res = c.Post(rankd::RankServer::kEndpoint, body, "application/x-www-form-urlencoded");
+                }
+                lat[i].push_back(std::chrono::duration<double, std::micro>(Clock::now() - s).count());
+                // Decoding every answer would measure the generator; one in 25 is checked whole.
+                if (!res || res->status != 200 || res->body.empty() || (k % 25 == 0 && !ok(res->body))) ++failures;
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    run.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    for (auto& l : lat) run.latencies.insert(run.latencies.end(), l.begin(), l.end());
+    run.failures = failures;
+    return run;
+}
+
+void report(benchmark::State& state, std::vector<double>& latencies, long answered, long failures) {
+    state.counters["req_per_s"] = benchmark::Counter(double(answered), benchmark::Counter::kIsRate);
+    state.counters["p50_us"] = percentile(latencies, 0.50);
+    state.counters["p99_us"] = percentile(latencies, 0.99);
+    state.counters["max_us"] = percentile(latencies, 1.0);
+    state.counters["failures"] = double(failures);
+    state.counters["retries"] = double(g_retries.exchange(0));
+}
+
+std::string formOf(const json& j, const std::string& key) {
+    return "content=" + httplib::detail::encode_query_param(wrap(j, key));
+}
+
+bool answered(const std::string& body, const std::string& key) {
+    auto plain = rt::Cipher::decrypt(rt::Cipher::Algo::DES, body, key);
+    json a = plain ? json::parse(*plain, nullptr, false) : json();
+    return a.is_object() && a.value("state", 1) == 0;
+}
+
+// The yardstick: a cpp-httplib server that answers every post with "hello", on the same
+// loopback, with a thread for each keep-alive client.
+void BM_TrivialHello32Clients(benchmark::State& state) {
+    httplib::Server hello;
+    hello.new_task_queue = [] { return new httplib::ThreadPool(64); };
+    hello.set_keep_alive_max_count(100000);
+    hello.set_tcp_nodelay(true);
+    hello.Post(rankd::RankServer::kEndpoint,
+               [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+    // The library listens with a backlog of 5, which drops SYNs when 32 clients connect at once
+    // (a second each to retry); listen() again on the same socket raises it.
+    int listenFd = -1;
+    hello.set_socket_options([&listenFd](int sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listenFd = sock;
+    });
+    int port = hello.bind_to_any_port("127.0.0.1");
+    if (listenFd >= 0) ::listen(listenFd, SOMAXCONN);
+    std::thread serving([&] { hello.listen_after_bind(); });
+    while (!hello.is_running()) std::this_thread::yield();
+    std::vector<std::vector<std::string>> bodies{{formOf({{"type", 3}, {"keyId", std::string(64, 'a')}, {"score", 1},
+                                                          {"rankType", 1}, {"id", 50001}, {"override", false},
+                                                          {"gameid", 50000}}, "20397146")}};
+    std::vector<double> latencies;
+    long total = 0, failures = 0;
+    for (auto _ : state) {
+        auto run = runLoad(port, bodies, [](const std::string& b) { return b == "hello"; });
+        state.SetIterationTime(run.seconds);
+        latencies.insert(latencies.end(), run.latencies.begin(), run.latencies.end());
+        total += kClients * kPerClient;
+        failures += run.failures;
+    }
+    hello.stop();
+    serving.join();
+    report(state, latencies, total, failures);
+}
+BENCHMARK(BM_TrivialHello32Clients)->UseManualTime()->Iterations(4)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+// The slow crowd's connections are all let in (the per-address cap raised above 1,000), so the
+// server really holds them while it serves the 32 clients.
+rankd::RankConfig crowdConfig(rankd::RankConfig c) {
+    c.connsPerAddress = 1100;
+    return c;
+}
+
 void BM_UploadScore32Clients(benchmark::State& state) {
-    constexpr int kClients = 32;
-    constexpr int kPerClient = 250;
     auto dir = freshDir("upload");
-    auto config = benchConfig(dir);
+    auto config = crowdConfig(benchConfig(dir));
     rankd::RankServer server(config);
     std::string error;
     if (!server.start(error)) {
@@ -96,42 +277,30 @@ void BM_UploadScore32Clients(benchmark::State& state) {
             keys.push_back(a.value("Kid", ""));
         }
     }
+    SlowCrowd crowd(server.port(), 1000);
     std::vector<double> latencies;
-    std::atomic<long> failures{0};
-    long answered = 0;
+    long total = 0, failures = 0;
     int round = 0;
     for (auto _ : state) {
-        std::vector<std::vector<double>> lat(kClients);
-        auto t0 = Clock::now();
-        std::vector<std::thread> threads;
+        // Rising scores, so every upload is a real write.
+        std::vector<std::vector<std::string>> bodies(kClients);
         for (int i = 0; i < kClients; ++i) {
-            threads.emplace_back([&, i] {
-                httplib::Client c("127.0.0.1", server.port());
-                c.set_keep_alive(true);
-                c.set_tcp_nodelay(true);
-                c.set_read_timeout(30);
-                for (int k = 0; k < kPerClient; ++k) {
-                    json req = {{"type", 3}, {"keyId", keys[i]}, {"score", round * kPerClient + k}, {"rankType", 1},
-                                {"id", 50001}, {"override", false}, {"gameid", 50000}};
-                    auto s = Clock::now();
-                    json a = post(c, req, config.protocolKey);
-                    lat[i].push_back(std::chrono::duration<double, std::micro>(Clock::now() - s).count());
-                    if (a.value("state", 1) != 0) ++failures;
-                }
-            });
+            for (int k = 0; k < kPerClient; ++k) {
+                bodies[i].push_back(formOf({{"type", 3}, {"keyId", keys[i]}, {"score", round * kPerClient + k},
+                                            {"rankType", 1}, {"id", 50001}, {"override", false}, {"gameid", 50000}},
+                                           config.protocolKey));
+            }
         }
-        for (auto& t : threads) t.join();
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
-        for (auto& l : lat) latencies.insert(latencies.end(), l.begin(), l.end());
-        answered += kClients * kPerClient;
+        auto run = runLoad(server.port(), bodies, [&](const std::string& b) { return answered(b, config.protocolKey); });
+        state.SetIterationTime(run.seconds);
+        latencies.insert(latencies.end(), run.latencies.begin(), run.latencies.end());
+        total += kClients * kPerClient;
+        failures += run.failures;
         ++round;
     }
-    state.counters["req_per_s"] = benchmark::Counter(double(answered), benchmark::Counter::kIsRate);
-    state.counters["p50_us"] = percentile(latencies, 0.50);
-    state.counters["p99_us"] = percentile(latencies, 0.99);
-    state.counters["failures"] = double(failures.load());
-    state.counters["retries"] = double(g_retries.exchange(0));
+    report(state, latencies, total, failures);
     state.counters["commits"] = double(server.service().writer().commits());
+    state.counters["crowd_open"] = double(server.http().open()) - kClients;
 }
 BENCHMARK(BM_UploadScore32Clients)->UseManualTime()->Iterations(4)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
@@ -171,7 +340,7 @@ struct BigBoard {
     BigBoard() {
         constexpr int kPlayers = 100000;
         auto db = rankd::DbPool::open(config.db);
-        rankd::RankStore store(config.sessionsPerPlayer, config.maxBoards);
+        rankd::RankStore store(config.sessionsPerPlayer);
         store.prepare(*db, {});
         db->exec("BEGIN");
         for (int i = 0; i < kPlayers; ++i) {
@@ -225,6 +394,71 @@ void BM_AroundMe100k(benchmark::State& state) {
 }
 BENCHMARK(BM_AroundMe100k)->Iterations(2000)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 
+// The protocol work of one 20-row list without HTTP: what a worker spends on it.
+void BM_GetRanksWithoutHttp(benchmark::State& state) {
+    auto& board = bigBoard();
+    rankd::RankServer server(board.config);
+    std::string error;
+    if (!server.start(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::string content = wrap({{"type", 4}, {"keyId", board.middleKey}, {"begin", 0}, {"end", 19}, {"id", 50001},
+                                {"gameid", 50000}}, board.config.protocolKey);
+    long bad = 0;
+    for (auto _ : state) {
+        if (!server.service().answerContent(content, "127.0.0.1")) ++bad;
+    }
+    state.counters["bad_answers"] = double(bad);
+}
+BENCHMARK(BM_GetRanksWithoutHttp)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// 20 rows from the top of the 100,000-player board, 32 clients, the slow crowd connected.
+void BM_GetRanks32Clients(benchmark::State& state) {
+    auto& board = bigBoard();
+    rankd::RankServer server(crowdConfig(board.config));
+    std::string error;
+    if (!server.start(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::vector<std::vector<std::string>> bodies{{formOf({{"type", 4}, {"keyId", board.middleKey}, {"begin", 0},
+                                                          {"end", 19}, {"id", 50001}, {"gameid", 50000}},
+                                                         board.config.protocolKey)}};
+    {
+        httplib::Client warm("127.0.0.1", server.port());  // loads the board's order once
+        warm.Post(rankd::RankServer::kEndpoint, bodies[0][0], "application/x-www-form-urlencoded");
+    }
+    SlowCrowd crowd(server.port(), 1000);
+    std::vector<double> latencies;
+    long total = 0, failures = 0;
+    for (auto _ : state) {
+        auto run = runLoad(server.port(), bodies, [&](const std::string& b) {
+            auto plain = rt::Cipher::decrypt(rt::Cipher::Algo::DES, b, board.config.protocolKey);
+            json a = plain ? json::parse(*plain, nullptr, false) : json();
+            return a.is_object() && a.value("len", 0) == 20;
+        });
+        state.SetIterationTime(run.seconds);
+        latencies.insert(latencies.end(), run.latencies.begin(), run.latencies.end());
+        total += kClients * kPerClient;
+        failures += run.failures;
+    }
+    report(state, latencies, total, failures);
+    state.counters["crowd_open"] = double(server.http().open()) - kClients;
+}
+BENCHMARK(BM_GetRanks32Clients)->UseManualTime()->Iterations(4)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // 1,000 crowd sockets on each side need more descriptors than the default soft limit.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -2,7 +2,7 @@
 
 namespace rankd {
 
-DbPool::DbPool(std::string path) : path_(std::move(path)) {}
+DbPool::DbPool(std::string path, int busyMs) : path_(std::move(path)), busyMs_(busyMs) {}
 
 DbPool::Lease::~Lease() {
     if (!db_) return;  // moved from
@@ -19,11 +19,11 @@ DbPool::Lease DbPool::lease() {
             return Lease(*this, std::move(db));
         }
     }
-    return Lease(*this, open(path_));
+    return Lease(*this, open(path_, busyMs_));
 }
 
-std::unique_ptr<SqliteDb> DbPool::open(const std::string& path) {
-    auto db = std::make_unique<SqliteDb>(path);
+std::unique_ptr<SqliteDb> DbPool::open(const std::string& path, int busyMs) {
+    auto db = std::make_unique<SqliteDb>(path, busyMs);
     db->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
     return db;
 }

@@ -12,7 +12,7 @@ namespace rankd {
 // and puts it back when it ends; new connections are opened on demand.
 class DbPool {
 public:
-    explicit DbPool(std::string path);
+    explicit DbPool(std::string path, int busyMs = 2000);
 
     class Lease {
     public:
@@ -30,10 +30,11 @@ public:
 
     Lease lease();
     // Opens a connection with the server's pragmas (WAL, synchronous=FULL, foreign keys).
-    static std::unique_ptr<SqliteDb> open(const std::string& path);
+    static std::unique_ptr<SqliteDb> open(const std::string& path, int busyMs = 2000);
 
 private:
     std::string path_;
+    int busyMs_;
     std::mutex mutex_;
     std::vector<std::unique_ptr<SqliteDb>> free_;
 };

@@ -4,19 +4,9 @@
 
 namespace rankd {
 
-namespace {
-// Releases a hashing slot on every path out.
-struct SlotGuard {
-    std::counting_semaphore<64>& s;
-    explicit SlotGuard(std::counting_semaphore<64>& sem) : s(sem) { s.acquire(); }
-    ~SlotGuard() { s.release(); }
-};
-}  // namespace
-
 PasswordHasher::PasswordHasher(unsigned long long ops, std::size_t memBytes) : ops_(ops), mem_(memBytes) {}
 
 std::optional<std::string> PasswordHasher::hash(const std::string& password) {
-    SlotGuard slot(slots_);
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str_alg(out, password.data(), password.size(), ops_, mem_, crypto_pwhash_ALG_ARGON2ID13) != 0) {
         return std::nullopt;
@@ -25,7 +15,6 @@ std::optional<std::string> PasswordHasher::hash(const std::string& password) {
 }
 
 bool PasswordHasher::verify(const std::string& hash, const std::string& password) {
-    SlotGuard slot(slots_);
     return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 #include <cstddef>
 #include <optional>
-#include <semaphore>
 #include <string>
 
 namespace rankd {
 
-// argon2id password hashes in libsodium's string form. At most a few hashes run at once: each
-// takes `memBytes` of memory, and a burst of logins must not exhaust the machine.
+// argon2id password hashes in libsodium's string form. Each takes `memBytes` of memory, so the
+// caller runs them on a small pool of their own (RankService's hash queue).
 class PasswordHasher {
 public:
     PasswordHasher(unsigned long long ops, std::size_t memBytes);
@@ -17,7 +16,6 @@ public:
 private:
     unsigned long long ops_;
     std::size_t mem_;
-    std::counting_semaphore<64> slots_{4};
 };
 
 }  // namespace rankd

@@ -54,7 +54,32 @@ bool parseAchievement(const std::string& value, AchievementDef& def) {
     return true;
 }
 
+// "GAMEID BOARDID" or "GAMEID FIRST-LAST"
+bool parseBoards(const std::string& value, RankConfig& config) {
+    std::istringstream in(value);
+    long long gameid = 0;
+    std::string range, rest;
+    if (!(in >> gameid >> range) || (in >> rest)) return false;
+    long long first = 0, last = 0;
+    auto dash = range.find('-', 1);
+    std::string a = range.substr(0, dash), b = dash == std::string::npos ? a : range.substr(dash + 1);
+    if (!parseNumber<long long>(a, first, -(1ll << 53), 1ll << 53) || !parseNumber<long long>(b, last, first, 1ll << 53) ||
+        last - first >= 100000) {
+        return false;
+    }
+    if (!config.boardsFromSettings) config.boards.clear();
+    config.boardsFromSettings = true;
+    for (long long id = first; id <= last; ++id) config.boards.insert({gameid, id});
+    return true;
+}
+
 }  // namespace
+
+std::set<std::pair<std::int64_t, std::int64_t>> RankConfig::appBoards() {
+    std::set<std::pair<std::int64_t, std::int64_t>> out;
+    for (std::int64_t id = 50001; id <= 50007; ++id) out.insert({50000, id});
+    return out;
+}
 
 bool RankConfig::set(const std::string& key, const std::string& value, std::string& error) {
     bool ok = true;
@@ -78,8 +103,32 @@ bool RankConfig::set(const std::string& key, const std::string& value, std::stri
         ok = parseNumber(value, threads, 1, 1024);
     } else if (key == "max_rows") {
         ok = parseNumber(value, maxRows, 1, 10000);
-    } else if (key == "max_boards") {
-        ok = parseNumber(value, maxBoards, 1, 100000000);
+    } else if (key == "board") {
+        ok = parseBoards(value, *this);
+    } else if (key == "header_timeout_ms") {
+        ok = parseNumber(value, headerTimeoutMs, 10, 3600000);
+    } else if (key == "body_timeout_ms") {
+        ok = parseNumber(value, bodyTimeoutMs, 10, 3600000);
+    } else if (key == "idle_timeout_ms") {
+        ok = parseNumber(value, idleTimeoutMs, 10, 3600000);
+    } else if (key == "write_timeout_ms") {
+        ok = parseNumber(value, writeTimeoutMs, 10, 3600000);
+    } else if (key == "conns_per_address") {
+        ok = parseNumber(value, connsPerAddress, 1, 1000000);
+    } else if (key == "max_connections") {
+        ok = parseNumber(value, maxConnections, 1, 1000000);
+    } else if (key == "hash_threads") {
+        ok = parseNumber(value, hashThreads, 1, 256);
+    } else if (key == "hash_queue") {
+        ok = parseNumber(value, hashQueue, 0, 100000);
+    } else if (key == "save_games_per_player") {
+        ok = parseNumber(value, saveGamesPerPlayer, 1, 1000000);
+    } else if (key == "save_bytes_per_player") {
+        ok = parseNumber<std::size_t>(value, saveBytesPerPlayer, 1, std::size_t(1) << 40);
+    } else if (key == "save_min_free_bytes") {
+        ok = parseNumber<std::uint64_t>(value, saveMinFreeBytes, 0, std::uint64_t(1) << 60);
+    } else if (key == "db_busy_ms") {
+        ok = parseNumber(value, dbBusyMs, 0, 60000);
     } else if (key == "sessions_per_player") {
         ok = parseNumber(value, sessionsPerPlayer, 1, 1000);
     } else if (key == "log") {

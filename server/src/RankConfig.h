@@ -1,7 +1,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AchievementDef.h"
@@ -19,10 +21,33 @@ struct RankConfig {
     std::size_t bodyLimit = 64 * 1024;
     int threads = 64;
     int maxRows = 100;
-    // Boards are created by uploads, so their number is capped: a key holder cannot fill the
-    // disk and memory with boards nobody reads.
-    int maxBoards = 10000;
+    // The boards the server keeps, as (gameid, board id); an upload to any other is refused, so
+    // players cannot create boards. The default is the app's own boards.
+    std::set<std::pair<std::int64_t, std::int64_t>> boards = appBoards();
+    bool boardsFromSettings = false;  // the first "board" setting replaces the default list
     int sessionsPerPlayer = 20;
+
+    // HTTP connections: deadlines in milliseconds, and caps on connections.
+    int headerTimeoutMs = 10000;
+    int bodyTimeoutMs = 10000;
+    int idleTimeoutMs = 5000;
+    int writeTimeoutMs = 10000;
+    int connsPerAddress = 64;
+    int maxConnections = 10000;
+
+    // Password hashes run on their own threads; beyond `hashQueue` waiting, register and login
+    // are refused at once (10001).
+    int hashThreads = 4;
+    int hashQueue = 32;
+
+    // Cloud saves per player: distinct game ids and bytes over all slots.
+    int saveGamesPerPlayer = 10;
+    std::size_t saveBytesPerPlayer = 256 * 1024;
+    // Below this much free space on the database's file system saves are refused (10000), so
+    // a full disk does not end in failed score uploads.
+    std::uint64_t saveMinFreeBytes = 64ull * 1024 * 1024;
+    // Longest wait for a database lock before answering 10000 (well under the client's 5 s).
+    int dbBusyMs = 2000;
     std::string log = "stderr";  // "stderr", "none" or a file path (appended)
 
     // argon2id cost (crypto_pwhash interactive limits by default).
@@ -49,6 +74,9 @@ struct RankConfig {
     // Parses --config FILE, --listen ADDR, --port N, --db FILE, --help.
     static Args parseArgs(int argc, const char* const* argv, RankConfig& config, std::string& error);
     static std::string usage();
+    // gameid 50000 with boards 50001..50007, the boards the app registers.
+    static std::set<std::pair<std::int64_t, std::int64_t>> appBoards();
+    bool boardListed(std::int64_t gameid, std::int64_t boardId) const { return boards.count({gameid, boardId}) > 0; }
 };
 
 }  // namespace rankd

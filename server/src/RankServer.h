@@ -1,22 +1,18 @@
 #pragma once
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "NowFn.h"
 #include "RankConfig.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace rankd {
 
+class HttpServer;
 class RankService;
 class ServerLog;
 
-// kelvanto-rankd's HTTP side: the protocol endpoint, /health, the body limit. start() binds and
-// serves on a thread of its own; the destructor stops and joins it.
+// kelvanto-rankd's HTTP side: the protocol endpoint, /health, the body limit, on the
+// event-driven HttpServer. start() binds and serves on threads of its own; the destructor stops.
 class RankServer {
 public:
     static constexpr const char* kEndpoint = "/api/Test.php";
@@ -32,14 +28,14 @@ public:
     int port() const { return port_; }
     const std::string& address() const { return config_.listen; }
     RankService& service() { return *service_; }
+    HttpServer& http() { return *http_; }
 
 private:
     RankConfig config_;
     NowFn now_;
     std::unique_ptr<ServerLog> log_;
     std::unique_ptr<RankService> service_;
-    std::unique_ptr<httplib::Server> http_;
-    std::thread thread_;
+    std::unique_ptr<HttpServer> http_;
     int port_ = 0;
 };
 

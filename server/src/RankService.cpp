@@ -4,6 +4,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <future>
+
+#include <sys/statvfs.h>
 
 #include "NameRules.h"
 #include "RankError.h"
@@ -59,15 +63,16 @@ RankService::RankService(const RankConfig& config, NowFn now, ServerLog& log)
       lock_(config.db),
       now_(std::move(now)),
       log_(log),
-      store_(config.sessionsPerPlayer, config.maxBoards),
-      readers_(config.db),
+      store_(config.sessionsPerPlayer, config.saveGamesPerPlayer, config.saveBytesPerPlayer),
+      readers_(config.db, config.dbBusyMs),
       hasher_(config.argonOps, config.argonMem),
       byAddress_(config.rateAddrPerSec, config.rateAddrBurst, now_),
       byKey_(config.rateKeyPerSec, config.rateKeyBurst, now_),
       authByAddress_(config.rateAuthPerSec, config.rateAuthBurst, now_),
       lockout_(config.lockAccountFailures, config.lockAccountSeconds, config.lockAddressFailures,
-               config.lockAddressSeconds, now_) {
-    auto db = DbPool::open(config_.db);
+               config.lockAddressSeconds, now_),
+      hashQueue_(config.hashThreads, static_cast<std::size_t>(config.hashQueue)) {
+    auto db = DbPool::open(config_.db, config_.dbBusyMs);
     store_.prepare(*db, config_.achievements);
     writer_ = std::make_unique<WriteQueue>(std::move(db));
 }
@@ -84,27 +89,43 @@ bool RankService::healthy() {
     }
 }
 
-std::optional<std::string> RankService::answerContent(std::string content, const std::string& address) {
+void RankService::answer(std::string content, const std::string& address, Done done) {
     auto started = std::chrono::steady_clock::now();
     // A form encoder that left '+' unescaped turns it into a space on the way.
     for (char& c : content) {
         if (c == ' ') c = '+';
     }
-    json answer;
     std::int64_t type = 0;
     auto plain = rt::Cipher::decrypt(rt::Cipher::Algo::DES, content, config_.protocolKey, config_.protocolMode);
     json request = plain ? json::parse(*plain, nullptr, false) : json();
     bool decoded = plain && !request.is_discarded() && request.is_object();
     if (decoded) type = typeOf(request);
+    const bool hashes = type == 1 || type == 5;
     // Every post counts against its address, undecodable ones included.
-    bool allowed = byAddress_.allow(address) && ((type != 1 && type != 5) || authByAddress_.allow(address));
-    if (!allowed) {
-        answer = errorAnswer(type, code::TooOften);
-    } else if (!decoded) {
-        answer = errorAnswer(0, code::InvalidRequest);
-    } else {
-        answer = handle(request, address);
+    bool allowed = byAddress_.allow(address) && (!hashes || authByAddress_.allow(address));
+    if (!allowed) return done(finish(errorAnswer(type, code::TooOften), type, address, started));
+    if (!decoded) return done(finish(errorAnswer(0, code::InvalidRequest), type, address, started));
+    if (!hashes) return done(finish(handle(request, address), type, address, started));
+    // Register and login wait for a hash on threads of their own, so a flood of them holds no
+    // HTTP worker and other requests never queue behind them; a full queue answers at once.
+    auto job = [this, request = std::move(request), address, type, started, done]() {
+        done(finish(handle(request, address), type, address, started));
+    };
+    if (!hashQueue_.submit(job)) {
+        log_.write("hash_queue_full", {{"type", type}, {"addr", address}});
+        done(finish(errorAnswer(type, code::TooOften), type, address, started));
     }
+}
+
+std::optional<std::string> RankService::answerContent(std::string content, const std::string& address) {
+    std::promise<std::optional<std::string>> result;
+    auto future = result.get_future();
+    answer(std::move(content), address, [&result](std::optional<std::string> a) { result.set_value(std::move(a)); });
+    return future.get();
+}
+
+std::optional<std::string> RankService::finish(const json& answer, std::int64_t type, const std::string& address,
+                                               std::chrono::steady_clock::time_point started) {
     if (log_.enabled()) {
         auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
         log_.write("request", {{"type", type},
@@ -239,6 +260,8 @@ json RankService::uploadScore(const json& request) {
     std::int64_t boardId = r.integer("id");
     bool override = r.boolean("override");
     std::int64_t gameid = r.integer("gameid");
+    // Boards come from the operator's list; players cannot create others.
+    if (!config_.boardListed(gameid, boardId)) throw RankError(code::NoSuchBoard);
     std::int64_t nowMs = now_();
     return write([&](SqliteDb& db, WriteQueue::AfterCommit& after) {
         auto up = store_.upload(db, gameid, boardId, player, score, rankType, override, nowMs);
@@ -265,10 +288,13 @@ json RankService::ranks(const json& request, bool aroundMe) {
     std::int64_t gameid = r.integer("gameid");
     const std::int64_t maxRows = config_.maxRows;
 
+    if (!config_.boardListed(gameid, boardId)) throw RankError(code::NoSuchBoard);
+
     std::int64_t total = 0, myRank = 0, offset = 0;
     double myScore = 0;
     std::vector<RankIndex::Entry> rows;
-    bool found = cache_.read(*db, gameid, boardId, [&](const RankIndex& index) {
+    // A listed board without uploads yet has no order to read: it is simply empty.
+    cache_.read(*db, gameid, boardId, [&](const RankIndex& index) {
         total = index.size();
         myRank = index.rankOf(player);
         if (myRank > 0) myScore = index.find(player)->score;
@@ -281,23 +307,32 @@ json RankService::ranks(const json& request, bool aroundMe) {
             std::int64_t above = std::max<std::int64_t>(begin - 1, 0);
             std::int64_t below = std::max<std::int64_t>(end, 0);
             count = std::min(above + 1 + below, maxRows);
-            above = std::min(above, count - 1);
+            // A window cut to the row limit keeps the asked share of rows above the player.
+            if (above + below > count - 1) above = (above * (count - 1) + (above + below) / 2) / (above + below);
             offset = myRank > 0 ? myRank - 1 - above : 0;
             offset = std::max<std::int64_t>(0, std::min(offset, total - count));
         }
         rows = index.slice(offset, count);
     });
-    if (!found) throw RankError(code::NoSuchBoard);
+    json me = rankEntries(*db, {{myScore, 0, player}}, 0)[0];
+    me["rank"] = myRank;
+    json list = rankEntries(*db, rows, offset);
+    std::size_t len = list.size();
+    return {{"len", len}, {"ranks", std::move(list)}, {"myRank", std::move(me)}, {"total", total}};
+}
+
+json RankService::rankEntries(SqliteDb& db, const std::vector<RankIndex::Entry>& rows, std::int64_t offset) {
+    std::vector<std::int64_t> ids;
+    ids.reserve(rows.size());
+    for (const auto& r : rows) ids.push_back(r.playerId);
+    auto names = store_.playerNames(db, ids);
     json list = json::array();
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        list.push_back(entry(rows[i].playerId, store_.playerName(*db, rows[i].playerId),
+        auto it = names.find(rows[i].playerId);
+        list.push_back(entry(rows[i].playerId, it == names.end() ? std::string() : it->second,
                              offset + 1 + std::int64_t(i), rows[i].score));
     }
-    std::size_t len = list.size();
-    return {{"len", len},
-            {"ranks", std::move(list)},
-            {"myRank", entry(player, store_.playerName(*db, player), myRank, myScore)},
-            {"total", total}};
+    return list;
 }
 
 json RankService::saveData(const json& request) {
@@ -310,6 +345,16 @@ json RankService::saveData(const json& request) {
     std::int64_t slot = r.integer("id");
     std::int64_t gameid = r.integer("gameid");
     if (slot < 1 || slot > 3) throw RankError(code::WrongSaveId);
+    // Saves stop before the disk is full, so score uploads go on working.
+    if (config_.saveMinFreeBytes > 0) {
+        auto dir = std::filesystem::absolute(config_.db).parent_path();
+        struct statvfs fs{};
+        if (::statvfs(dir.c_str(), &fs) == 0 &&
+            std::uint64_t(fs.f_bavail) * std::uint64_t(fs.f_frsize) < config_.saveMinFreeBytes) {
+            log_.write("save_refused_low_disk", {{"player", player}});
+            throw RankError(code::StorageFailed);
+        }
+    }
     std::int64_t nowMs = now_();
     return write([&](SqliteDb& db, WriteQueue::AfterCommit&) {
         store_.save(db, player, gameid, slot, data, nowMs);

@@ -1,4 +1,6 @@
 #pragma once
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +17,7 @@
 #include "RankStore.h"
 #include "RateLimiter.h"
 #include "ServerLog.h"
+#include "WorkerPool.h"
 #include "WriteQueue.h"
 
 namespace rankd {
@@ -27,8 +30,13 @@ public:
     RankService(const RankConfig& config, NowFn now, ServerLog& log);
     ~RankService();
 
-    // The `content` form value of one request to the encrypted answer; nullopt only when the
-    // answer could not be encrypted.
+    // Gets the encrypted answer (nullopt only when it could not be encrypted).
+    using Done = std::function<void(std::optional<std::string>)>;
+    // Answers the `content` form value of one request through `done`: at once on the calling
+    // thread, except register and login, which wait for a password hash on the hash queue and
+    // call `done` from there (or at once with 10001 when that queue is full).
+    void answer(std::string content, const std::string& address, Done done);
+    // The same, waiting for the answer.
     std::optional<std::string> answerContent(std::string content, const std::string& address);
     // The answer object to one decoded request.
     nlohmann::json handle(const nlohmann::json& request, const std::string& address);
@@ -39,6 +47,9 @@ private:
     nlohmann::json dispatch(std::int64_t type, const nlohmann::json& request, const std::string& address);
     std::int64_t requirePlayer(SqliteDb& db, const nlohmann::json& request);
     nlohmann::json write(WriteQueue::Job job);
+    std::optional<std::string> finish(const nlohmann::json& answer, std::int64_t type, const std::string& address,
+                                      std::chrono::steady_clock::time_point started);
+    nlohmann::json rankEntries(SqliteDb& db, const std::vector<RankIndex::Entry>& rows, std::int64_t offset);
 
     nlohmann::json registerPlayer(const nlohmann::json& request);
     nlohmann::json login(const nlohmann::json& request, const std::string& address);
@@ -63,6 +74,8 @@ private:
     RateLimiter byKey_;
     RateLimiter authByAddress_;
     LoginLockout lockout_;
+    // Last: its destructor runs the hashes still queued, which use everything above.
+    WorkerPool hashQueue_;
 };
 
 }  // namespace rankd

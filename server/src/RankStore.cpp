@@ -8,8 +8,8 @@
 
 namespace rankd {
 
-RankStore::RankStore(int sessionsPerPlayer, int maxBoards)
-    : sessionsPerPlayer_(sessionsPerPlayer), maxBoards_(maxBoards) {}
+RankStore::RankStore(int sessionsPerPlayer, int saveGames, std::size_t saveBytes)
+    : sessionsPerPlayer_(sessionsPerPlayer), saveGames_(saveGames), saveBytes_(saveBytes) {}
 
 void RankStore::prepare(SqliteDb& db, const std::vector<AchievementDef>& achievements) {
     db.exec(kSchemaSql);
@@ -61,6 +61,20 @@ std::string RankStore::playerName(SqliteDb& db, std::int64_t playerId) {
     return q->step() ? q->text(0) : std::string();
 }
 
+std::unordered_map<std::int64_t, std::string> RankStore::playerNames(SqliteDb& db,
+                                                                   const std::vector<std::int64_t>& ids) {
+    std::unordered_map<std::int64_t, std::string> out;
+    if (ids.empty()) return out;
+    // One statement per list length (at most max_rows of them, each prepared once per connection).
+    std::string sql = "SELECT id, player_name FROM players WHERE id IN (?1";
+    for (std::size_t i = 2; i <= ids.size(); ++i) sql += ",?" + std::to_string(i);
+    sql += ")";
+    auto q = db.query(sql);
+    for (std::size_t i = 0; i < ids.size(); ++i) q->bind(static_cast<int>(i + 1), ids[i]);
+    while (q->step()) out.emplace(q->int64(0), q->text(1));
+    return out;
+}
+
 std::int64_t RankStore::addPlayer(SqliteDb& db, const std::string& userName, const std::string& hash,
                                   const std::string& name, std::int64_t nowMs) {
     auto q = db.query(
@@ -97,7 +111,6 @@ RankStore::Upload RankStore::upload(SqliteDb& db, std::int64_t gameid, std::int6
                                     double score, std::int64_t rankType, bool override, std::int64_t nowMs) {
     auto old = scoreOf(db, gameid, boardId, playerId);
     if (!old) {
-        // Boards are created by their first upload, up to the board limit.
         db.query(
               "INSERT INTO boards(gameid, board_id, rank_type, players, created_at) VALUES(?1, ?2, ?3, 0, ?4) "
               "ON CONFLICT DO NOTHING")
@@ -106,11 +119,6 @@ RankStore::Upload RankStore::upload(SqliteDb& db, std::int64_t gameid, std::int6
             .bind(3, rankType)
             .bind(4, nowMs)
             .run();
-        if (db.changes() == 1) {
-            auto count = db.query("SELECT count(*) FROM boards");
-            count->step();
-            if (count->int64(0) > maxBoards_) throw RankError(code::NoSuchBoard);
-        }
     }
     Upload up;
     Score now;
@@ -154,6 +162,17 @@ RankStore::Upload RankStore::upload(SqliteDb& db, std::int64_t gameid, std::int6
 
 void RankStore::save(SqliteDb& db, std::int64_t playerId, std::int64_t gameid, std::int64_t slot,
                      const std::string& json, std::int64_t nowMs) {
+    {
+        auto q = db.query(
+            "SELECT count(DISTINCT gameid), coalesce(sum(gameid = ?2), 0), "
+            "coalesce(sum(CASE WHEN gameid = ?2 AND slot = ?3 THEN 0 ELSE length(CAST(data AS BLOB)) END), 0) "
+            "FROM saves WHERE player_id = ?1");
+        q->bind(1, playerId).bind(2, gameid).bind(3, slot);
+        q->step();
+        bool newGame = q->int64(1) == 0;
+        if (newGame && q->int64(0) >= saveGames_) throw RankError(code::WrongSaveId);
+        if (static_cast<std::size_t>(q->int64(2)) + json.size() > saveBytes_) throw RankError(code::WrongSaveId);
+    }
     db.query(
           "INSERT INTO saves(player_id, gameid, slot, data, updated_at) VALUES(?1, ?2, ?3, ?4, ?5) "
           "ON CONFLICT(player_id, gameid, slot) DO UPDATE SET data = excluded.data, updated_at = excluded.updated_at")

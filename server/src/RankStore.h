@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "AchievementDef.h"
@@ -34,7 +35,8 @@ public:
         std::string value;
     };
 
-    RankStore(int sessionsPerPlayer, int maxBoards);
+    // Save quota per player: distinct game ids and bytes over all slots.
+    RankStore(int sessionsPerPlayer, int saveGames = 10, std::size_t saveBytes = 256 * 1024);
 
     // Creates the tables, replaces the achievement definitions and reads the tie sequence.
     void prepare(SqliteDb& db, const std::vector<AchievementDef>& achievements);
@@ -42,6 +44,8 @@ public:
     std::optional<Player> playerByUserName(SqliteDb& db, const std::string& userName);
     std::optional<std::int64_t> playerForKey(SqliteDb& db, const std::string& key);
     std::string playerName(SqliteDb& db, std::int64_t playerId);
+    // Names of several players in one query; ids without a player are missing from the map.
+    std::unordered_map<std::int64_t, std::string> playerNames(SqliteDb& db, const std::vector<std::int64_t>& ids);
 
     // Writes. A taken user name throws RankError(12000).
     std::int64_t addPlayer(SqliteDb& db, const std::string& userName, const std::string& hash,
@@ -50,9 +54,10 @@ public:
     // per-player limit are dropped, oldest first.
     std::string newSession(SqliteDb& db, std::int64_t playerId, std::int64_t nowMs);
     void setPlayerName(SqliteDb& db, std::int64_t playerId, const std::string& name);
-    // Creates the board on its first upload; beyond the board limit that throws RankError(11000).
+    // Creates the board on its first upload (the caller checked that it is a listed board).
     Upload upload(SqliteDb& db, std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, double score,
                   std::int64_t rankType, bool override, std::int64_t nowMs);
+    // A save beyond the player's quota throws RankError(10003).
     void save(SqliteDb& db, std::int64_t playerId, std::int64_t gameid, std::int64_t slot, const std::string& json,
               std::int64_t nowMs);
     Progress progress(SqliteDb& db, std::int64_t playerId, const AchievementDef& def, std::int64_t point,
@@ -69,7 +74,8 @@ public:
 
 private:
     int sessionsPerPlayer_;
-    int maxBoards_;
+    int saveGames_;
+    std::size_t saveBytes_;
     std::atomic<std::int64_t> nextSeq_{1};  // used by the writer only
 };
 

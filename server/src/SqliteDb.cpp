@@ -6,7 +6,7 @@
 
 namespace rankd {
 
-SqliteDb::SqliteDb(const std::string& path) {
+SqliteDb::SqliteDb(const std::string& path, int busyMs) {
     int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     if (rc != SQLITE_OK) {
@@ -16,8 +16,9 @@ SqliteDb::SqliteDb(const std::string& path) {
         throw SqliteError(rc, "open " + path + ": " + msg);
     }
     sqlite3_extended_result_codes(db_, 1);
-    // Writers queue behind each other instead of failing at once.
-    sqlite3_busy_timeout(db_, 5000);
+    // Writers queue behind each other instead of failing at once, but answer well inside the
+    // client's 5 s time-out, so a busy database shows as a storage error, not as a time-out.
+    sqlite3_busy_timeout(db_, busyMs);
 }
 
 SqliteDb::~SqliteDb() {

@@ -20,7 +20,8 @@ using Query = std::unique_ptr<SqliteStatement, StatementReset>;
 // requests do not re-parse SQL.
 class SqliteDb {
 public:
-    explicit SqliteDb(const std::string& path);
+    // Waits up to `busyMs` for a lock held by another connection before failing with SQLITE_BUSY.
+    explicit SqliteDb(const std::string& path, int busyMs = 2000);
     ~SqliteDb();
     SqliteDb(const SqliteDb&) = delete;
     SqliteDb& operator=(const SqliteDb&) = delete;

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sodium.h>
 
 #include "RankConfig.h"
@@ -34,6 +35,12 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    // Every connection is a descriptor; the default soft limit of 1024 is far below max_connections.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
 
     rankd::RankServer server(config);
     if (!server.start(error)) {

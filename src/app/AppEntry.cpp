@@ -13,7 +13,7 @@
 #include "shell/display/ui/UISubLevel.h"
 #include "shell/kest/myTools/ObjectPool.h"
 #include "shell/manager/WindowManager.h"
-#include "shell/util/Singletons.h"
+#include "core/Single.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ class ShellLifetime : public rt::DisplayObject {
 public:
     std::string className() const override { return "ShellLifetime"; }
     ~ShellLifetime() override {
-        shell::Singletons::releaseAll();
+        core::Singletons::releaseAll();
         shell::ObjectPool::clear();
     }
 };

@@ -81,7 +81,7 @@ int parseArgs(int argc, char** argv, Args& a) {
         } else if (o == "--screen") {
             if (!value(v)) return 3;
             if (!parseSize(v, a.width, a.height)) {
-                std::cerr << "kelvanto: --screen wants WxH, e.g. 1024x768\n";
+                std::cerr << "kelvanto: --screen wants WxH, each 64 to 8192 pixels, e.g. 1024x768\n";
                 return 3;
             }
         } else if (o == "--device") {
@@ -123,6 +123,29 @@ int parseArgs(int argc, char** argv, Args& a) {
     return 0;
 }
 
+// Options whose values name things that must exist or be one of a list: one clear line each.
+bool checkArgs(const Args& a) {
+    bool known = true;
+    rt::Device::profileNamed(a.device, &known);
+    if (!known) {
+        std::cerr << "kelvanto: unknown device \"" << a.device << "\"; choose android-tablet, android-phone or pc\n";
+        return false;
+    }
+    std::error_code ec;
+    for (auto [opt, dir] : {std::pair<const char*, const std::string*>{"--storage", &a.storage},
+                            {"--documents", &a.documents}, {"--screenshot", &a.screenshotDir}}) {
+        if (!dir->empty() && std::filesystem::exists(*dir, ec) && !std::filesystem::is_directory(*dir, ec)) {
+            std::cerr << "kelvanto: " << opt << " " << *dir << " is a file, not a directory\n";
+            return false;
+        }
+    }
+    if (!a.assets.empty() && !std::filesystem::is_directory(a.assets, ec)) {
+        std::cerr << "kelvanto: --assets " << a.assets << " is not a directory\n";
+        return false;
+    }
+    return true;
+}
+
 std::string dataHome() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/kelvanto";
     if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/kelvanto";
@@ -134,10 +157,9 @@ std::string dataHome() {
 int main(int argc, char** argv) {
     Args a;
     if (int r = parseArgs(argc, argv, a)) return r - 1;
+    if (!checkArgs(a)) return 2;
 
-    bool known = true;
-    rt::Device::Profile profile = rt::Device::profileNamed(a.device, &known);
-    if (!known) rt::Log::print("kelvanto: unknown device \"" + a.device + "\", using " + profile.name);
+    rt::Device::Profile profile = rt::Device::profileNamed(a.device);
     bool sheet = !a.sheetModule.empty();
     bool headless = a.headless || sheet;
 

@@ -2,6 +2,11 @@
 
 #include <sstream>
 
+#include "contract/ReadDataEventVO.h"
+#include "contract/SaveDataEventVO.h"
+#include "contract/ShareButtonEventVO.h"
+#include "contract/TipsEventVO.h"
+
 namespace contract {
 
 namespace {
@@ -18,6 +23,10 @@ std::string anyText(const std::any& a) {
     }
     if (a.type() == typeid(ZavGameEvent::ReadCallback) || a.type() == typeid(ZavGameEvent::SaveCallback))
         return "function";
+    if (auto p = std::any_cast<ShareButtonEventVO>(&a)) return "{score:" + std::to_string(p->score) + "}";
+    if (auto p = std::any_cast<TipsEventVO>(&a)) return "{text:\"" + p->text + "\"}";
+    if (auto p = std::any_cast<SaveDataEventVO>(&a)) return "{text:\"" + p->text + "\",done:function}";
+    if (a.type() == typeid(ReadDataEventVO)) return "{answer:function}";
     return "object";
 }
 int phaseNumber(rt::EventPhase p) {

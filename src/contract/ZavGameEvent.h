@@ -12,11 +12,11 @@ namespace contract {
 // An event between a game and its host. Games send them on their root without bubbling; the host
 // listens with capture on an ancestor of the root.
 //
-// Payloads (in `data`):
-//   READ_DATA          std::vector<std::any>{ ReadCallback }
-//   SAVE_DATA          std::vector<std::any>{ std::string text, SaveCallback }
-//   SHOW_TIPS          std::string
-//   SHOW_SHARE_BUTTON  int (score; -1 is a won game without score)
+// Payloads (in `data`), each one struct made with `wrap()` and read with `read()` (Payload.h):
+//   READ_DATA          ReadDataEventVO
+//   SAVE_DATA          SaveDataEventVO
+//   SHOW_TIPS          TipsEventVO
+//   SHOW_SHARE_BUTTON  ShareButtonEventVO (score; -1 is a won game without score)
 //   others             none
 class ZavGameEvent : public rt::Event {
 public:

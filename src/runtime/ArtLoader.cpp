@@ -511,6 +511,12 @@ public:
             return;
         }
         pugi::xml_node svg = doc.document_element();
+        // The walk below recurses per nesting level: refuse art nested deeper than any drawing needs
+        // before it can exhaust the stack.
+        if (auto deep = deeperThan(svg, MAX_NESTING)) {
+            report(lineOf(deep), "nested too deeply (more than " + std::to_string(MAX_NESTING) + " levels)");
+            return;
+        }
         if (std::strcmp(svg.name(), "svg") != 0) {
             report(lineOf(svg), "root element is <" + std::string(svg.name()) + ">, not <svg>");
             return;
@@ -538,6 +544,21 @@ public:
     }
 
 private:
+    static constexpr int MAX_NESTING = 256;
+
+    // The first element found nested more than `limit` levels below `root`, without recursing.
+    static pugi::xml_node deeperThan(const pugi::xml_node& root, int limit) {
+        std::vector<std::pair<pugi::xml_node, int>> todo{{root, 0}};
+        while (!todo.empty()) {
+            auto [n, d] = todo.back();
+            todo.pop_back();
+            if (d > limit) return n;
+            for (auto c = n.first_child(); c; c = c.next_sibling())
+                if (c.type() == pugi::node_element) todo.emplace_back(c, d + 1);
+        }
+        return {};
+    }
+
     // One looked-through group around drawn art: its opening tag (for leaves) and what it does to children.
     struct Ctx {
         Matrix m;
@@ -798,7 +819,8 @@ private:
             if (tag == "defs" || tag == "title" || tag == "desc" || tag == "metadata" || tag == "style" ||
                 tag.find(':') != std::string::npos)
                 continue;
-            if (kv(n, "symbol")) {
+            // `<use kv:symbol=...>` is an instance; only a symbol group belongs at the top.
+            if (tag == "g" && kv(n, "symbol")) {
                 report(lineOf(n), "symbol \"" + std::string(kv(n, "symbol").value()) +
                                       "\" is not a direct child of <svg>; drawn as plain art");
             }

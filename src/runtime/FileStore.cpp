@@ -1,10 +1,13 @@
 #include "runtime/FileStore.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cerrno>
 #include <cstring>
@@ -25,6 +28,7 @@ public:
     std::string rel;
     std::function<void(const std::string&)> ok;
     std::function<void(const std::string&)> fail;
+    std::size_t maxBytes = FileStore::MAX_READ_BYTES;
 };
 
 struct FileStore::Impl {
@@ -48,25 +52,68 @@ const char* dirName(FileStore::Dir d) {
 
 std::string errnoText() { return std::strerror(errno); }
 
-bool readWhole(const std::string& path, std::string& out, std::string& error) {
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) {
+constexpr const char* NO_SUCH_FILE = "no such file";
+
+// Only regular files are read, never past `maxBytes`: a named pipe or device in a file's place would
+// block the frame loop, and a huge file would take the memory of the app.
+bool readWhole(const std::string& path, std::string& out, std::string& error, std::size_t maxBytes) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno == ENOENT ? std::string(NO_SUCH_FILE) : errnoText();
+        return false;
+    }
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = errnoText();
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
         error = "is a directory";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = errno ? errnoText() : "cannot open";
+    if (!S_ISREG(st.st_mode)) {
+        error = "not a regular file";
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        error = "read error";
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+        error = "too large (" + std::to_string(st.st_size) + " bytes, at most " + std::to_string(maxBytes) + ")";
         return false;
     }
-    out = ss.str();
+    out.clear();
+    out.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = "read error: " + errnoText();
+            return false;
+        }
+        if (n == 0) break;
+        if (out.size() + static_cast<std::size_t>(n) > maxBytes) {  // grew while read
+            error = "too large (at most " + std::to_string(maxBytes) + " bytes)";
+            return false;
+        }
+        out.append(buf, static_cast<std::size_t>(n));
+    }
     return true;
+}
+
+// A temporary of write(): "<name>.tmp-<pid>-<n>".
+bool isTemporaryName(const std::string& name, long& pid) {
+    auto at = name.rfind(".tmp-");
+    if (at == std::string::npos || at == 0) return false;
+    const char* p = name.c_str() + at + 5;
+    char* end = nullptr;
+    pid = std::strtol(p, &end, 10);
+    if (end == p || *end != '-') return false;
+    p = end + 1;
+    std::strtol(p, &end, 10);
+    return end != p && *end == '\0';
 }
 
 bool writeAll(int fd, const std::string& bytes) {
@@ -137,8 +184,9 @@ std::string FileStore::resolve(Dir d, const std::string& rel) const {
 }
 
 FileStore::ReadHandle FileStore::read(Dir d, const std::string& rel, std::function<void(const std::string&)> ok,
-                                      std::function<void(const std::string&)> fail) {
+                                      std::function<void(const std::string&)> fail, std::size_t maxBytes) {
     auto r = std::make_shared<Read>();
+    r->maxBytes = maxBytes;
     r->dir = d;
     r->rel = rel;
     r->ok = std::move(ok);
@@ -159,14 +207,15 @@ void FileStore::poll() {
         bool good = false;
         if (path.empty())
             error = "path refused: " + r->rel;
-        else if (readWhole(path, bytes, error))
+        else if (readWhole(path, bytes, error, r->maxBytes))
             good = true;
-        else
+        else if (error != NO_SUCH_FILE)
             error = "cannot read " + std::string(dirName(r->dir)) + "/" + r->rel + ": " + error;
         if (good) {
             if (r->ok) r->ok(bytes);
         } else {
-            Log::print("FileStore: " + error);
+            // A missing file is an answer (a first start has no save), not a fault.
+            if (error != NO_SUCH_FILE) Log::print("FileStore: " + error);
             if (r->fail) r->fail(error);
         }
     }
@@ -235,12 +284,37 @@ bool FileStore::remove(Dir d, const std::string& rel) {
     return fs::remove(path, ec);
 }
 
-std::string FileStore::readNow(Dir d, const std::string& rel, bool* ok) const {
+std::string FileStore::readNow(Dir d, const std::string& rel, bool* ok, std::size_t maxBytes) const {
     std::string path = resolve(d, rel);
     std::string bytes, error;
-    bool good = !path.empty() && readWhole(path, bytes, error);
+    bool good = !path.empty() && readWhole(path, bytes, error, maxBytes);
     if (ok) *ok = good;
     return good ? bytes : std::string();
+}
+
+int FileStore::removeLeftoverTemporaries(Dir d, const std::string& relFolder) {
+    if (d == Dir::App) return 0;
+    const std::string& b = impl_->base(d);
+    if (b.empty()) return 0;
+    fs::path root = relFolder.empty() ? fs::path(b) : fs::path(resolve(d, relFolder + "/x")).parent_path();
+    if (root.empty()) return 0;
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) return 0;
+    int removed = 0;
+    // Symbolic links are not followed: only the app's own folders are swept.
+    for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        long pid = 0;
+        if (!it->is_regular_file(ec) || !isTemporaryName(it->path().filename().string(), pid)) continue;
+        // A temporary of a process still running (another instance writing now) stays.
+        if (pid == static_cast<long>(::getpid()) || (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0)) continue;
+        std::error_code rm;
+        if (fs::remove(it->path(), rm)) {
+            ++removed;
+            Log::print("FileStore: removed the left-over temporary " + it->path().string());
+        }
+    }
+    return removed;
 }
 
 }  // namespace rt

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,12 +20,18 @@ public:
     FileStore(std::string appDir, std::string storageDir, std::string documentsDir);
     ~FileStore();
     std::string resolve(Dir d, const std::string& rel) const;  // "" when refused
+    // Files are read whole: only regular files, and none larger than maxBytes (a failure naming why).
+    static constexpr std::size_t MAX_READ_BYTES = 64u << 20;
     ReadHandle read(Dir d, const std::string& rel, std::function<void(const std::string& bytes)> ok,
-                    std::function<void(const std::string& error)> fail);
+                    std::function<void(const std::string& error)> fail, std::size_t maxBytes = MAX_READ_BYTES);
     bool write(Dir d, const std::string& rel, const std::string& bytes, std::string* error = nullptr);
     bool exists(Dir d, const std::string& rel) const;
     bool remove(Dir d, const std::string& rel);
-    std::string readNow(Dir d, const std::string& rel, bool* ok = nullptr) const;  // tools and tests
+    std::string readNow(Dir d, const std::string& rel, bool* ok = nullptr,
+                        std::size_t maxBytes = MAX_READ_BYTES) const;  // tools and tests
+    // Removes the temporaries that writes killed before their rename left under relFolder ("" for
+    // the whole directory), except those of processes still running; returns how many.
+    int removeLeftoverTemporaries(Dir d, const std::string& relFolder = "");
     // Tests: runs after the temporary file is complete and before the rename; returning false
     // stops the write there, as a killed process would (the temporary stays behind).
     using WriteHook = std::function<bool(const std::string& tempPath)>;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 
@@ -27,7 +28,6 @@ namespace rt {
 
 namespace {
 Runtime* g_current = nullptr;
-std::unique_ptr<Runtime> g_fallback;  // made only when code asks for a runtime that nobody created
 
 using WallClock = std::chrono::steady_clock;
 
@@ -66,7 +66,7 @@ struct Runtime::Impl {
 };
 
 Runtime::Runtime(Options o) : opts_(std::move(o)) {
-    if (g_current && g_current != g_fallback.get()) Log::print("runtime: a second runtime replaces the current one");
+    if (g_current) Log::print("runtime: a second runtime replaces the current one");
     if (opts_.assetDir.empty()) opts_.assetDir = KV_DEFAULT_ASSET_DIR;
     if (opts_.storageDir.empty()) opts_.storageDir = defaultDir("storage");
     if (opts_.documentsDir.empty()) opts_.documentsDir = defaultDir("documents");
@@ -120,9 +120,11 @@ Runtime::~Runtime() {
 
 Runtime& Runtime::current() {
     if (g_current) return *g_current;
-    Log::print("runtime: used before one was created; starting a default headless one");
-    g_fallback = std::make_unique<Runtime>(Options{});
-    return *g_fallback;
+    // The app makes its runtime before anything else and keeps it to the end, so this is an ordering
+    // fault in the caller; a made-up runtime would hide it behind a second, unrelated display root.
+    static constexpr const char* kNone = "runtime: Runtime::current() called while no runtime exists";
+    Log::print(kNone);
+    throw std::logic_error(kNone);
 }
 
 bool Runtime::exists() { return g_current != nullptr; }

@@ -38,6 +38,8 @@ public:
 
     explicit Runtime(Options o);
     ~Runtime();
+    // The live runtime. With none alive this is a programming fault: it is logged and
+    // std::logic_error is thrown (code that may run without one asks exists() first).
     static Runtime& current();
     static bool exists();
 

@@ -4,11 +4,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <unordered_set>
 
 #include "runtime/Clip.h"
 #include "runtime/Compositor.h"
@@ -44,11 +48,15 @@ bool toInt(const std::string& s, long& out) {
 }
 
 // "500", "500ms", "2s" -> ms; "12 frames" -> frames.
+// One wait covers at most an hour of virtual time: more is a mistake, not a test.
+constexpr double MAX_WAIT_MS = 3600.0 * 1000;
+constexpr long MAX_WAIT_FRAMES = 3600L * 24;
+
 bool parseWait(const std::vector<std::string>& a, double& ms, long& frames) {
     ms = -1;
     frames = -1;
     if (a.size() == 2) {
-        if ((a[1] == "frames" || a[1] == "frame") && toInt(a[0], frames) && frames >= 0) return true;
+        if ((a[1] == "frames" || a[1] == "frame") && toInt(a[0], frames) && frames >= 0) return frames <= MAX_WAIT_FRAMES;
         return false;
     }
     if (a.size() != 1) return false;
@@ -58,12 +66,12 @@ bool parseWait(const std::vector<std::string>& a, double& ms, long& frames) {
     else if (s.size() > 1 && s.back() == 's') { s.pop_back(); mult = 1000; }
     else if (s.size() > 1 && s.back() == 'f') {
         s.pop_back();
-        return toInt(s, frames) && frames >= 0;
+        return toInt(s, frames) && frames >= 0 && frames <= MAX_WAIT_FRAMES;
     }
     float v;
-    if (!toFloat(s, v) || v < 0) return false;
-    ms = v * mult;
-    return true;
+    if (!toFloat(s, v) || v < 0 || !std::isfinite(v)) return false;
+    ms = double(v) * mult;
+    return ms <= MAX_WAIT_MS;
 }
 
 bool safeName(const std::string& n) {
@@ -93,25 +101,49 @@ bool segmentMatches(const DisplayObject& o, const std::string& seg) {
     return o.className() == seg;
 }
 
-void collect(const std::shared_ptr<DisplayObject>& node, const std::vector<std::string>& segs, size_t i,
+std::vector<std::shared_ptr<DisplayObject>> childrenOf(const DisplayObject& o) {
+    auto* c = dynamic_cast<const Container*>(&o);
+    return c ? c->children() : std::vector<std::shared_ptr<DisplayObject>>{};
+}
+
+// The nodes under `root` the path reaches, in tree order. One pass over the tree per step: the set
+// of nodes matched so far moves down a step at a time ("**": every node at or below one of them,
+// each taken once), so many "**" steps stay linear instead of trying every split.
+void collect(const std::shared_ptr<DisplayObject>& root, const std::vector<std::string>& segs, size_t,
              std::vector<std::shared_ptr<DisplayObject>>& out) {
-    // `node` has matched segs[0..i); look for segs[i] among its children.
-    if (i == segs.size()) {
-        if (std::find(out.begin(), out.end(), node) == out.end()) out.push_back(node);
-        return;
+    std::vector<std::shared_ptr<DisplayObject>> cur{root};
+    for (const auto& seg : segs) {
+        std::vector<std::shared_ptr<DisplayObject>> next;
+        std::unordered_set<const DisplayObject*> seen;
+        if (seg == "**") {
+            for (const auto& n : cur) {
+                std::vector<std::shared_ptr<DisplayObject>> todo{n};
+                while (!todo.empty()) {
+                    auto o = std::move(todo.back());
+                    todo.pop_back();
+                    if (!o || !seen.insert(o.get()).second) continue;  // its subtree is taken already
+                    next.push_back(o);
+                    for (auto& k : childrenOf(*o)) todo.push_back(k);
+                }
+            }
+        } else {
+            for (const auto& n : cur)
+                for (auto& k : childrenOf(*n))
+                    if (k && segmentMatches(*k, seg) && seen.insert(k.get()).second) next.push_back(k);
+        }
+        cur = std::move(next);
+        if (cur.empty()) return;
     }
-    auto* c = dynamic_cast<Container*>(node.get());
-    if (segs[i] == "**") {
-        collect(node, segs, i + 1, out);  // zero levels
-        if (!c) return;
-        auto kids = c->children();
-        for (const auto& k : kids) collect(k, segs, i, out);  // one more level, still inside **
-        return;
+    std::unordered_set<const DisplayObject*> found;
+    for (auto& n : cur) found.insert(n.get());
+    std::vector<std::shared_ptr<DisplayObject>> todo{root};
+    while (!todo.empty()) {
+        auto o = std::move(todo.back());
+        todo.pop_back();
+        if (found.count(o.get())) out.push_back(o);
+        auto kids = childrenOf(*o);
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) todo.push_back(*it);
     }
-    if (!c) return;
-    auto kids = c->children();
-    for (const auto& k : kids)
-        if (k && segmentMatches(*k, segs[i])) collect(k, segs, i + 1, out);
 }
 
 void dumpInto(std::ostringstream& os, const DisplayObject& o, int depth) {
@@ -180,9 +212,15 @@ std::vector<std::string> ScriptRunner::tokenize(const std::string& line, bool& o
 }
 
 bool ScriptRunner::load(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error_ = path + ":0: cannot open the script: it is a directory";
+        Log::print(error_);
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error_ = path + ":0: cannot open the script";
+        error_ = path + ":0: cannot open the script: " + std::strerror(errno);
         Log::print(error_);
         return false;
     }
@@ -242,7 +280,7 @@ bool ScriptRunner::checkBuiltin(const Line& l, std::string& err) const {
     if (v == "wait") {
         double ms;
         long frames;
-        return parseWait(a, ms, frames) || usage("wait MS | wait Nms | wait Ns | wait N frames");
+        return parseWait(a, ms, frames) || usage("wait MS | wait Nms | wait Ns | wait N frames (at most 1 hour)");
     }
     if (v == "tap") {
         if (a.size() == 1 && !toFloat(a[0], f)) return true;  // a lone number is a half coordinate, not a name

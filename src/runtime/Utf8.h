@@ -14,6 +14,7 @@ public:
     static std::string encode(const std::vector<char32_t>& cps, std::size_t from = 0,
                               std::size_t to = std::string::npos);
     static std::string repair(const std::string& s);  // valid UTF-8, unchanged when it already was
+    static bool valid(const std::string& s);          // well-formed: no overlong, surrogate or cut sequence
 };
 
 }  // namespace rt

@@ -23,6 +23,7 @@
 #include "shell/manager/KeyboardManager.h"
 #include "shell/manager/LoadConfigManager.h"
 #include "shell/manager/LoadResourceManager.h"
+#include "shell/manager/ServiceLinks.h"
 #include "shell/manager/ScreenManager.h"
 #include "shell/manager/WindowManager.h"
 #include "shell/mobileTool/vo/AppVO.h"
@@ -41,6 +42,7 @@ std::shared_ptr<rt::Container> layer(const char* name) {
 
 Kelvanto_Android::Kelvanto_Android() {
     name = "Kelvanto_Android";
+    ServiceLinks::connect();
     gameLayer = layer("gameLayer");
     addChild(gameLayer);
     addEventListener(rt::Event::ADDED_TO_STAGE, [this](rt::Event& e) {

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/util/Singletons.h"
+#include "core/Single.h"
 
 namespace rt { class Stage; }
 
@@ -10,7 +10,7 @@ namespace spread {
 
 // Cross-promotion facade: the start-up chain initialises it, the settings box shows it.
 // The promotion box itself is not built yet; `init` only records its arguments.
-class SpreadManager : public shell::Single<SpreadManager> {
+class SpreadManager : public core::Single<SpreadManager> {
 public:
     void init(const std::shared_ptr<rt::Stage>& stage, const std::shared_ptr<rt::Stage>& gpuStage,
               const std::string& dataStr, int showCountPerDay = -1);

@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "contract/SaveDataEventVO.h"
+#include "contract/ShareButtonEventVO.h"
+#include "contract/TipsEventVO.h"
 #include "contract/ZavGameEvent.h"
+#include "runtime/Log.h"
 
 using contract::ZavGameEvent;
 
@@ -44,4 +48,33 @@ TEST(ZavGameEvent, TextFormNamesClassAndFields) {
     ZavGameEvent save(ZavGameEvent::SAVE_DATA,
                       std::vector<std::any>{std::string("x"), ZavGameEvent::SaveCallback([] {})});
     EXPECT_NE(save.toString().find("data=[\"x\",function]"), std::string::npos);
+}
+
+TEST(ZavGameEvent, PayloadsReadOnlyTheirOwnStructAndNameAMismatch) {
+    std::vector<std::string> lines;
+    rt::Log::setQuiet(true);
+    rt::Log::setSink([&](const std::string& l) { lines.push_back(l); });
+
+    contract::ShareButtonEventVO share;
+    share.score = 70;
+    ZavGameEvent e(ZavGameEvent::SHOW_SHARE_BUTTON, share.wrap());
+    const auto* got = contract::ShareButtonEventVO::read(e.data);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->score, 70);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_NE(e.toString().find("data={score:70}"), std::string::npos);
+
+    // A bare number where the struct belongs, and no payload at all: named, logged, no throw.
+    for (const std::any& bad : {std::any(70), std::any()}) {
+        lines.clear();
+        EXPECT_EQ(contract::ShareButtonEventVO::read(bad), nullptr);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(ZavGameEvent::SHOW_SHARE_BUTTON), std::string::npos);
+        EXPECT_NE(lines[0].find("ShareButtonEventVO"), std::string::npos);
+    }
+    lines.clear();
+    EXPECT_EQ(contract::SaveDataEventVO::read(contract::TipsEventVO{{}, "x"}.wrap()), nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("SaveDataEventVO"), std::string::npos);
+    rt::Log::setSink({});
 }

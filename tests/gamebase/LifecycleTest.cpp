@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "FwFixture.h"
-#include "TestHost.h"
+#include "support/TestHost.h"
+#include "contract/ReadDataEventVO.h"
+#include "contract/SaveDataEventVO.h"
 #include "contract/ZavGameEvent.h"
 #include "gamebase/GameController.h"
 #include "gamebase/GameManager.h"
@@ -218,14 +220,16 @@ TEST_F(Lifecycle, MessagesToTheHostTravelOnTheRootWithoutBubbling) {
         auto& ze = dynamic_cast<contract::ZavGameEvent&>(e);
         seen.push_back(ze.clone());
         EXPECT_EQ(e.eventPhase, rt::EventPhase::Capturing);
-        auto list = std::any_cast<std::vector<std::any>>(ze.data);
-        EXPECT_EQ(std::any_cast<std::string>(list.at(0)), "level=3");
-        std::any_cast<contract::ZavGameEvent::SaveCallback>(list.at(1))();
+        auto* vo = contract::SaveDataEventVO::read(ze.data);
+        ASSERT_TRUE(vo);
+        EXPECT_EQ(vo->text, "level=3");
+        vo->done();
     }, true);
     std::optional<std::string> loaded = std::string("untouched");
     host->addEventListener(contract::ZavGameEvent::READ_DATA, [&](rt::Event& e) {
-        auto list = std::any_cast<std::vector<std::any>>(dynamic_cast<contract::ZavGameEvent&>(e).data);
-        std::any_cast<contract::ZavGameEvent::ReadCallback>(list.at(0))(std::nullopt);  // nothing stored
+        auto* vo = contract::ReadDataEventVO::read(dynamic_cast<contract::ZavGameEvent&>(e).data);
+        ASSERT_TRUE(vo);
+        vo->answer(std::nullopt);  // nothing stored
     }, true);
     int bubbled = 0;
     stage().addEventListener(contract::ZavGameEvent::SHOW_TIPS, [&](rt::Event&) { ++bubbled; });

@@ -1,6 +1,8 @@
 // Number and list tools, text parameters, rectangles, request data and the hub: no display needed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <map>
 #include <set>
@@ -78,6 +80,30 @@ TEST(MyMaths, RandomAryDrawsWithoutReplacement) {
     std::set<std::vector<int>> orders;
     for (int i = 0; i < 400; ++i) orders.insert(MyMaths::randomAry(list));
     EXPECT_EQ(orders.size(), 24u);
+}
+
+TEST(MyMaths, RandomAryMakesTheDrawsOfTheRemoveFromTheMiddleLoopOnLargeLists) {
+    std::vector<int> list(1000);
+    for (int i = 0; i < 1000; ++i) list[static_cast<size_t>(i)] = i;
+    for (size_t len : {size_t(0), size_t(1), size_t(37), size_t(1000)}) {
+        MyMaths::seed(21);
+        std::vector<int> pool = list, expected;
+        const size_t n = len == 0 ? pool.size() : len;
+        while (expected.size() < n) {
+            auto i = static_cast<size_t>(MyMaths::random() * static_cast<double>(pool.size()));
+            if (i >= pool.size()) i = pool.size() - 1;
+            expected.push_back(pool[i]);
+            pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        MyMaths::seed(21);
+        EXPECT_EQ(MyMaths::randomAry(list, len), expected) << len;
+    }
+    // A bank of 200,000 records shuffles into a permutation of itself (quickly: no quadratic loop).
+    std::vector<int> big(200000);
+    for (int i = 0; i < 200000; ++i) big[static_cast<size_t>(i)] = i;
+    auto shuffled = MyMaths::randomAry(big);
+    std::sort(shuffled.begin(), shuffled.end());
+    EXPECT_EQ(shuffled, big);
 }
 
 TEST(MyMaths, ListTools) {

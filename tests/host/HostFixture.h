@@ -8,6 +8,8 @@
 
 #include "ShellFixture.h"
 #include "contract/IZavGame.h"
+#include "contract/ShareButtonEventVO.h"
+#include "contract/TipsEventVO.h"
 #include "contract/ZavGameEvent.h"
 #include "runtime/Container.h"
 #include "runtime/PointerEvent.h"
@@ -52,6 +54,18 @@ public:
         root->dispatchEvent(e);
     }
 };
+
+// Payloads as a game's AppVO sends them.
+inline std::any share(int score) {
+    contract::ShareButtonEventVO vo;
+    vo.score = score;
+    return vo.wrap();
+}
+inline std::any tip(std::string text) {
+    contract::TipsEventVO vo;
+    vo.text = std::move(text);
+    return vo.wrap();
+}
 
 class FakeMap : public shell::UISubLevel {
 public:

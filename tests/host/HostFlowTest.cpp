@@ -214,7 +214,7 @@ TEST_P(HostFlow, MapToTheGameToTheShareSheetAndBack) {
 
     // A won game without score, as a game reports it on its root.
     remote::RemoteParamsManager::I().itunesDeveloperUrl = "null";
-    ZavGameEvent won(ZavGameEvent::SHOW_SHARE_BUTTON, -1);
+    ZavGameEvent won(ZavGameEvent::SHOW_SHARE_BUTTON, hosttest::share(-1));
     gameRoot->dispatchEvent(won);
     ASSERT_TRUE(stepUntil([&] { return h->uiShare && h->uiShare->score() == -1; }, 10));
     tap(*h->uiShare->share_btn->content);

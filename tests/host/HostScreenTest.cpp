@@ -5,6 +5,9 @@
 #include <regex>
 
 #include "HostFixture.h"
+#include "contract/ReadDataEventVO.h"
+#include "contract/SaveDataEventVO.h"
+#include "shell/vo/GameLaunchVO.h"
 #include "remote/manager/AdvertisementManager.h"
 #include "remote/manager/DelayClickManager.h"
 #include "remote/manager/RemoteParamsManager.h"
@@ -123,20 +126,20 @@ TEST_F(HostScreen, StoredTextAndTips) {
     ASSERT_TRUE(launch(1));
     std::vector<std::optional<std::string>> read;
     ZavGameEvent::ReadCallback onRead = [&](std::optional<std::string> t) { read.push_back(t); };
-    lastGame->send(ZavGameEvent::READ_DATA, std::vector<std::any>{onRead});
+    lastGame->send(ZavGameEvent::READ_DATA, contract::ReadDataEventVO{{}, onRead}.wrap());
     ASSERT_EQ(read.size(), 1u);
     EXPECT_FALSE(read[0]) << "nothing stored yet: none";
 
     int saved = 0;
     ZavGameEvent::SaveCallback onSave = [&] { ++saved; };
-    lastGame->send(ZavGameEvent::SAVE_DATA, std::vector<std::any>{std::string("level=3"), onSave});
+    lastGame->send(ZavGameEvent::SAVE_DATA, contract::SaveDataEventVO{{}, "level=3", onSave}.wrap());
     EXPECT_EQ(saved, 1);
     EXPECT_EQ(SaveLoadGameManager::I().dict->at(1).at(1), "level=3");
-    lastGame->send(ZavGameEvent::READ_DATA, std::vector<std::any>{onRead});
+    lastGame->send(ZavGameEvent::READ_DATA, contract::ReadDataEventVO{{}, onRead}.wrap());
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[1], std::optional<std::string>("level=3"));
 
-    lastGame->send(ZavGameEvent::SHOW_TIPS, std::string("再试一次"));
+    lastGame->send(ZavGameEvent::SHOW_TIPS, hosttest::tip("再试一次"));
     EXPECT_EQ(tips, std::vector<std::string>{"再试一次"});
     // Pause and resume change nothing here.
     lastGame->send(ZavGameEvent::PAUSE_GAME);
@@ -153,7 +156,7 @@ TEST_F(HostScreen, GameEndShowsThePanelAfter100msAndAsksForAnAdAfterTheDelay) {
     const int adsBefore = ads.interstitialRequests;
     remote::RemoteParamsManager::I().showAdPerWhenFinGame = 40;
     const double t0 = runtime->clock().now();
-    lastGame->send(ZavGameEvent::SHOW_SHARE_BUTTON, 20);
+    lastGame->send(ZavGameEvent::SHOW_SHARE_BUTTON, hosttest::share(20));
     EXPECT_TRUE(logged("广告延迟：1000毫秒"));
     EXPECT_FALSE(h->uiShare);
     for (int n = 0; n < 10 && !h->uiShare; ++n) {
@@ -191,11 +194,11 @@ TEST_F(HostScreen, ASecondEndReplacesThePanelAndHideRemovesIt) {
     start();
     ASSERT_TRUE(launch(1));
     auto h = host();
-    lastGame->send(ZavGameEvent::SHOW_SHARE_BUTTON, 0);
+    lastGame->send(ZavGameEvent::SHOW_SHARE_BUTTON, hosttest::share(0));
     runtime->runFrames(4);
     ASSERT_TRUE(h->uiShare);
     auto firstPicture = h->uiShare->picture();
-    lastGame->send(ZavGameEvent::SHOW_SHARE_BUTTON, -1);
+    lastGame->send(ZavGameEvent::SHOW_SHARE_BUTTON, hosttest::share(-1));
     runtime->runFrames(4);
     ASSERT_TRUE(h->uiShare);
     EXPECT_EQ(h->uiShare->score(), -1);
@@ -232,7 +235,7 @@ TEST_F(HostScreen, TappingShareWritesOneJpegAndOpensTheSheet) {
     start(960, 640);
     ASSERT_TRUE(launch(1));
     auto h = host();
-    lastGame->send(ZavGameEvent::SHOW_SHARE_BUTTON, 30);
+    lastGame->send(ZavGameEvent::SHOW_SHARE_BUTTON, hosttest::share(30));
     runtime->runFrames(4);
     ASSERT_TRUE(h->uiShare && h->uiShare->share_btn);
     // 30 px in from the right and bottom edges of the design area.
@@ -268,7 +271,7 @@ TEST_F(HostScreen, TappingShareWritesOneJpegAndOpensTheSheet) {
     EXPECT_EQ(native.history()[1].file, files[0].string());
 
     // A new end brings a new picture and a new file.
-    lastGame->send(ZavGameEvent::SHOW_SHARE_BUTTON, 31);
+    lastGame->send(ZavGameEvent::SHOW_SHARE_BUTTON, hosttest::share(31));
     runtime->runFrames(4);
     NativeShare::I().closeSheet();
     tap(*h->uiShare->share_btn->content);
@@ -279,7 +282,7 @@ TEST_F(HostScreen, OnAPcNothingIsSharedOrWritten) {
     start();
     AppVO::IS_PC = true;
     ASSERT_TRUE(launch(1));
-    lastGame->send(ZavGameEvent::SHOW_SHARE_BUTTON, 5);
+    lastGame->send(ZavGameEvent::SHOW_SHARE_BUTTON, hosttest::share(5));
     runtime->runFrames(4);
     ASSERT_TRUE(host()->uiShare);
     tap(*host()->uiShare->share_btn->content);
@@ -292,7 +295,7 @@ TEST_F(HostScreen, ExitGoesBackToTheMapAndEndsTheGame) {
     start();
     ASSERT_TRUE(launch(1));
     auto h = host();
-    lastGame->send(ZavGameEvent::SHOW_SHARE_BUTTON, 9);
+    lastGame->send(ZavGameEvent::SHOW_SHARE_BUTTON, hosttest::share(9));
     runtime->runFrames(4);
     ASSERT_TRUE(h->uiShare);
     auto game = lastGame;
@@ -308,7 +311,7 @@ TEST_F(HostScreen, ExitGoesBackToTheMapAndEndsTheGame) {
     EXPECT_EQ(WindowManager::I().oc.spare("UIGame"), 1u);
     // The game's events no longer reach the host.
     tips.clear();
-    game->send(ZavGameEvent::SHOW_TIPS, std::string("x"));
+    game->send(ZavGameEvent::SHOW_TIPS, hosttest::tip("x"));
     EXPECT_TRUE(tips.empty());
     runtime->runFrames(30);
 
@@ -324,21 +327,27 @@ TEST_F(HostScreen, OneGameAtATimeAndBadScreenDataStartsNothing) {
     auto h = host();
     auto first = lastGame;
     auto second = std::make_shared<FakeGame>();
-    h->setData(std::vector<std::any>{std::any{}, std::any(std::shared_ptr<contract::IZavGame>(second)),
-                                     std::any(std::string("g2/")), std::any(1024), std::any(768)});
+    shell::GameLaunchVO launch2;
+    launch2.root = second;
+    launch2.url = "g2/";
+    launch2.width = 1024;
+    launch2.height = 768;
+    h->setData(launch2.wrap());
     EXPECT_EQ(first->destroys, 1);
     EXPECT_FALSE(first->root->parent());
     EXPECT_EQ(second->inits, 1);
     EXPECT_EQ(h->game, second);
     h->setData(std::vector<std::any>{std::any{}, std::any(std::string("not a game"))});
     EXPECT_EQ(h->game, second) << "data without a game leaves the running one alone";
+    h->setData(shell::GameLaunchVO{}.wrap());
+    EXPECT_EQ(h->game, second) << "a launch record without a root leaves it alone too";
     EXPECT_EQ(second->destroys, 0);
 }
 
 TEST_F(HostScreen, AFileThatCannotBeWrittenIsReportedAndTheSheetStillOpens) {
     start();
     ASSERT_TRUE(launch(1));
-    lastGame->send(ZavGameEvent::SHOW_SHARE_BUTTON, 12);
+    lastGame->send(ZavGameEvent::SHOW_SHARE_BUTTON, hosttest::share(12));
     runtime->runFrames(4);
     ASSERT_TRUE(host()->uiShare);
     runtime->files().setBeforeRenameHook([](const std::string&) { return false; });
@@ -350,4 +359,25 @@ TEST_F(HostScreen, AFileThatCannotBeWrittenIsReportedAndTheSheetStillOpens) {
     ASSERT_EQ(NativeShare::I().history().size(), 1u);
     EXPECT_TRUE(NativeShare::I().sheet());
     EXPECT_FALSE(NativeShare::I().sheet()->picture) << "no picture to show from a file that is not there";
+}
+
+TEST_F(HostScreen, TheScreenSleepingAndWakingReachesTheGameOnTheDisplayRoot) {
+    start();
+    ASSERT_TRUE(launch(1));
+    std::vector<std::string> seen;
+    auto& stage = runtime->stage();
+    for (const char* t : {ZavGameEvent::DEACTIVATE, ZavGameEvent::ACTIVATE})
+        stage.addEventListener(t, [&seen](rt::Event& e) { seen.push_back(e.type); }, false, 0, this);
+    rt::Event sleep(rt::Event::DEACTIVATE), wake(rt::Event::ACTIVATE);
+    stage.dispatchEvent(sleep);
+    stage.dispatchEvent(wake);
+    EXPECT_EQ(seen, (std::vector<std::string>{ZavGameEvent::DEACTIVATE, ZavGameEvent::ACTIVATE}));
+
+    // Back on the map, no game is told anything.
+    lastGame->send(ZavGameEvent::EXIT_GAME);
+    runtime->runFrames(2);
+    seen.clear();
+    stage.dispatchEvent(sleep);
+    EXPECT_TRUE(seen.empty());
+    stage.removeEventListenersOf(this);
 }

@@ -28,7 +28,7 @@
 #include "shell/manager/VolumeManager.h"
 #include "shell/manager/WindowManager.h"
 #include "shell/mobileTool/vo/AppVO.h"
-#include "shell/util/Singletons.h"
+#include "core/Single.h"
 #include "shell/vo/GameVO.h"
 
 using namespace shell;
@@ -55,7 +55,7 @@ protected:
     }
     void TearDown() override {
         map.reset();
-        Singletons::releaseAll();
+        core::Singletons::releaseAll();
         ObjectPool::clear();
         run_.reset();
         AppVO::resetDefaults();
@@ -129,6 +129,8 @@ TEST_P(MapScreen, PressingEachBuildingWalksThereAndRequestsItsGame) {
         EXPECT_FALSE(map->arrow->shown());
         ASSERT_FALSE(reached.empty());
         EXPECT_TRUE(reached.back().equal(layout().buildings[id - 1]));
+        // No game is built into this test: the load fails and the building stops glowing.
+        EXPECT_EQ(map->buildingList[id - 1]->status(), 1) << id;
     }
 }
 

@@ -17,7 +17,7 @@
 #include "shell/event/MyEventDispatcher.h"
 #include "shell/game/utils/Process.h"
 #include "shell/kest/myTools/ObjectPool.h"
-#include "shell/util/Singletons.h"
+#include "core/Single.h"
 
 using namespace shell;
 
@@ -48,7 +48,7 @@ protected:
     }
     void TearDown() override {
         robot.reset();
-        Singletons::releaseAll();
+        core::Singletons::releaseAll();
         ObjectPool::clear();
         run_.reset();
     }

@@ -127,7 +127,11 @@ TEST_F(Protocol, EqualScoresKeepTheEarlierAhead) {
 
 TEST_F(Protocol, RanksFromTheTop) {
     std::string first = registerPlayer("P0");
-    EXPECT_EQ(call(ranksRequest(4, first, 0, 19))["error"], 11000);
+    // A board the server keeps answers an empty list before its first upload; others 11000.
+    json empty = call(ranksRequest(4, first, 0, 19));
+    EXPECT_EQ(empty["state"], 0) << empty.dump();
+    EXPECT_EQ(empty["total"], 0);
+    EXPECT_EQ(call(ranksRequest(4, first, 0, 19, 59999))["error"], 11000);
     std::vector<std::string> keys{first};
     for (int i = 1; i < 8; ++i) keys.push_back(registerPlayer("P" + std::to_string(i)));
     for (int i = 0; i < 8; ++i) upload(keys[i], 100 - i);
@@ -168,10 +172,15 @@ TEST_F(Protocol, RanksAroundMeShiftAtTheEnds) {
     EXPECT_EQ(mid["myRank"]["rank"], 5);
     EXPECT_EQ(names(call(ranksRequest(6, keys[0], 2, 2))), (std::vector<std::string>{"P0", "P1", "P2", "P3"}));
     EXPECT_EQ(names(call(ranksRequest(6, keys[8], 2, 2))), (std::vector<std::string>{"P5", "P6", "P7", "P8"}));
-    // The client's defaults (11, 9) ask for 20 rows; max_rows 5 keeps the player in view.
+    // The client's defaults (11, 9) ask for 20 rows; max_rows 5 keeps the player in view with
+    // the asked share of rows above (10 of 19 -> 2 of 4).
     json capped = call(ranksRequest(6, keys[6], 11, 9));
     EXPECT_EQ(capped["len"], 5);
-    EXPECT_EQ(capped["ranks"][4]["rank"], 7);
+    EXPECT_EQ(capped["ranks"][2]["rank"], 7);
+    EXPECT_EQ(capped["ranks"][0]["rank"], 5);
+    // A symmetric request stays centred.
+    json centred = call(ranksRequest(6, keys[4], 11, 10));
+    EXPECT_EQ(names(centred), (std::vector<std::string>{"P2", "P3", "P4", "P5", "P6"}));
 }
 
 TEST_F(Protocol, CloudSaveAndLoad) {
@@ -272,8 +281,8 @@ TEST_F(Protocol, BadInputIsAnsweredNeverStored) {
         EXPECT_EQ(a["error"], 1003) << c.what;
         EXPECT_EQ(a["type"], c.type) << c.what;
     }
-    // None of those created the board.
-    EXPECT_EQ(call(ranksRequest(4, key, 0, 9))["error"], 11000);
+    // None of those wrote a score.
+    EXPECT_EQ(call(ranksRequest(4, key, 0, 9))["total"], 0);
     EXPECT_EQ(upload(key, 5)["state"], 0);
 }
 

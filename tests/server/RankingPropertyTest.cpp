@@ -38,6 +38,8 @@ TEST_F(RankingProperty, ListsMatchABruteForceRanking) {
     constexpr int kPlayers = 30;
     constexpr int kMaxRows = 12;
     config.maxRows = kMaxRows;
+    std::string error;
+    ASSERT_TRUE(config.set("board", "50000 50001-50008", error)) << error;
     start();
     std::vector<std::string> keys;
     for (int i = 0; i < kPlayers; ++i) keys.push_back(registerPlayer("R" + std::to_string(i)));
@@ -98,9 +100,14 @@ TEST_F(RankingProperty, ListsMatchABruteForceRanking) {
                               {"gameid", 50000}});
             ASSERT_EQ(near["state"], 0) << near.dump();
             // The window: as many rows as asked (at most the limit and the board), holding the
-            // player, with as close to the asked number of rows above the player as fits.
-            long size = std::min<long>({std::max(above - 1, 0) + 1 + std::max(below, 0), kMaxRows, n});
-            long wantAbove = std::max(above - 1, 0);
+            // player, with as close to the asked number of rows above the player as fits; a
+            // window cut to the limit keeps the asked share above (rounded to the nearest row).
+            long wantAbove = std::max(above - 1, 0), wantBelow = std::max(below, 0);
+            long count = std::min<long>(wantAbove + 1 + wantBelow, kMaxRows);
+            if (wantAbove + wantBelow > count - 1) {
+                wantAbove = (wantAbove * (count - 1) + (wantAbove + wantBelow) / 2) / (wantAbove + wantBelow);
+            }
+            long size = std::min<long>(count, n);
             long start = 0;
             if (ranked) {
                 long best = -1, bestCost = 1L << 40;

@@ -6,7 +6,7 @@
 using namespace shell;
 
 struct Bus : ::testing::Test {
-    void TearDown() override { Singletons::releaseAll(); }
+    void TearDown() override { core::Singletons::releaseAll(); }
 };
 
 TEST_F(Bus, HigherPriorityFirstThenOrderOfSubscription) {

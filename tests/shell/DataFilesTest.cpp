@@ -11,7 +11,7 @@
 #include "runtime/Cipher.h"
 #include "shell/GameConst.h"
 #include "shell/util/LangUtil.h"
-#include "shell/util/Singletons.h"
+#include "core/Single.h"
 #include "shell/vo/GameVO.h"
 
 using namespace shell;
@@ -27,7 +27,7 @@ std::string slurp(const std::string& path) {
 
 struct DataFiles : ::testing::Test {
     void TearDown() override {
-        Singletons::releaseAll();
+        core::Singletons::releaseAll();
         GameConst::resetDefaults();
     }
     pugi::xml_document parse(const std::string& xml) {

@@ -1,11 +1,21 @@
 // Encrypted text loaders and the save files on a running runtime.
 #include "ShellFixture.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "remote/manager/AdvertisementManager.h"
 #include "remote/manager/DelayClickManager.h"
+#include "remote/manager/RemoteParamsManager.h"
+#include "shell/event/MyEvent.h"
+#include "shell/event/MyEventDispatcher.h"
 #include "shell/kest/myTools/LoadWord.h"
 #include "shell/kest/myTools/LoadXML.h"
 #include "shell/manager/SaveLoadGameManager.h"
 #include "shell/manager/SaveLoadManager.h"
+#include "shell/manager/ServiceLinks.h"
 #include "shell/mobileTool/file/MobileSaveLoad.h"
 #include "shell/vo/GameVO.h"
 #include "shell/vo/SaveRecordVO.h"
@@ -73,7 +83,7 @@ TEST_F(Files, GameTextsRoundTripThroughTheSaveFileAtomically) {
     // Read back into a fresh app state; reaction times come along when there are any.
     remote::DelayClickManager::I().data = {300, 450};
     SaveLoadManager::I().save();
-    Singletons::releaseAll();
+    core::Singletons::releaseAll();
     bool done = false;
     SaveLoadManager::I().load([&] { done = true; });
     runtime->runFrames(1);
@@ -94,7 +104,8 @@ TEST_F(Files, ASaveWithoutClicksLeavesTheRecordedTimesAlone) {
 }
 
 TEST_F(Files, AFailedWriteIsPrintedAndTheStateStays) {
-    fs::create_directories(mainSave());  // a directory where the file should go
+    fs::create_directories(mainSave());  // directories where the file and its private copy should go
+    fs::create_directories(root / "storage" / "xxgame" / "zav1" / "v1.sav");
     SaveLoadGameManager::I().save(1, 1, "kept");
     EXPECT_TRUE(logged("保存失败:sl 1"));
     EXPECT_EQ((*SaveLoadGameManager::I().dict)[1][1], "kept");
@@ -118,6 +129,7 @@ TEST_F(Files, FilesLiveInTheirDirectoriesAndHandBackTheExtraDatum) {
 }
 
 TEST_F(Files, ReactionTimesAreSampledWithinLimitsKeptElevenAndSaved) {
+    ServiceLinks::connect();  // as the entry object does at start
     auto& d = remote::DelayClickManager::I();
     EXPECT_EQ(d.delay(), 1000);
     auto sample = [&](double ms) {
@@ -138,4 +150,100 @@ TEST_F(Files, ReactionTimesAreSampledWithinLimitsKeptElevenAndSaved) {
     auto record = SaveRecordVO::decode(slurp(mainSave()));
     ASSERT_TRUE(record && record->clickData);
     EXPECT_EQ(*record->clickData, d.data);
+}
+
+TEST_F(Files, UnusableDocumentsKeepTheSaveInPrivateStorageUnderItsOwnName) {
+    // The documents folder cannot be created: a file stands where its "xxgame" folder belongs.
+    spit(root / "documents" / "xxgame", "in the way");
+    SaveLoadGameManager::I().save(1, 5, "level=4");
+    EXPECT_FALSE(loggedPrefix("保存失败:sl"));
+    const fs::path copy = root / "storage" / "xxgame" / "zav1" / "v1.sav";
+    ASSERT_TRUE(fs::is_regular_file(copy));
+    EXPECT_FALSE(fs::exists(root / "storage" / "kelvanto.txt")) << "the other fallback file is never written";
+
+    // The next start finds it.
+    core::Singletons::releaseAll();
+    bool done = false;
+    SaveLoadManager::I().load([&] { done = true; });
+    runtime->runFrames(1);
+    ASSERT_TRUE(done);
+    EXPECT_EQ((*SaveLoadGameManager::I().dict)[1][5], "level=4");
+
+    // Documents usable again: the save goes there and the private copy, now stale, goes.
+    fs::remove(root / "documents" / "xxgame");
+    SaveLoadGameManager::I().save(1, 5, "level=5");
+    EXPECT_TRUE(fs::is_regular_file(mainSave()));
+    EXPECT_FALSE(fs::exists(copy));
+}
+
+TEST_F(Files, OnlySmallRegularFilesAreReadAndLeftOverTemporariesAreSwept) {
+    // A named pipe in place of the save must not block start-up; an oversized save is unreadable.
+    fs::create_directories(mainSave().parent_path());
+    ASSERT_EQ(::mkfifo(mainSave().c_str(), 0644), 0);
+    {
+        std::ofstream big(root / "storage" / "kelvanto.txt", std::ios::binary);
+        big << std::string(core::TextFile::MAX_BYTES + 1, 'A');
+    }
+    // A write killed before its rename (an impossible pid: no such process), and one of ours.
+    spit(root / "storage" / "rankuixx.sav.tmp-999999999-3", "half");
+    spit(mainSave().parent_path() / ("x.sav.tmp-" + std::to_string(::getpid()) + "-1"), "mine");
+    bool done = false;
+    SaveLoadManager::I().load([&] { done = true; });
+    runtime->runFrames(2);
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(logged("载入存档失败:sl 1 (cannot read documents/xxgame/zav1/v1.sav: not a regular file)"));
+    EXPECT_TRUE(loggedPrefix("载入存档失败:sl 11 (cannot read storage/kelvanto.txt: too large"));
+    EXPECT_FALSE(fs::exists(root / "storage" / "rankuixx.sav.tmp-999999999-3"));
+    EXPECT_TRUE(fs::exists(mainSave().parent_path() / ("x.sav.tmp-" + std::to_string(::getpid()) + "-1")));
+}
+
+TEST_F(Files, AFirstStartWithoutASaveIsNotAnError) {
+    bool done = false;
+    SaveLoadManager::I().load([&] { done = true; });
+    runtime->runFrames(2);
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(logged("载入存档失败:sl 1 (no such file)"));
+    EXPECT_FALSE(loggedPrefix("FileStore:")) << "a missing save is an answer, not a file fault";
+}
+
+TEST_F(Files, RemoteNotificationsReachTheShellOnlyOnceWiredAtStart) {
+    std::string seen;
+    auto& bus = MyEventDispatcher::I();
+    bus.addEventListener(MyEvent::TAVREL_PARAMS_UPDATE, [&](MyEvent&) { seen += "params;"; });
+    bus.addEventListener(MyEvent::ADS_INITED, [&](MyEvent&) { seen += "ads;"; });
+    auto& d = remote::DelayClickManager::I();
+    EXPECT_FALSE(d.onSample || remote::RemoteParamsManager::I().onParamsUpdate || remote::AdvertisementManager::I().onInited)
+        << "the remote library does not reach the shell by itself";
+    d.start();
+    runUntil(runtime->clock().now() + 300);
+    d.stop();
+    EXPECT_EQ(d.data.size(), 1u);
+    EXPECT_FALSE(fs::exists(mainSave())) << "no save before the shell wired it";
+
+    ServiceLinks::connect();
+    remote::RemoteParamsManager::I().onParamsUpdate();
+    remote::AdvertisementManager::I().onInited();
+    EXPECT_EQ(seen, "params;ads;");
+    d.start();
+    runUntil(runtime->clock().now() + 300);
+    d.stop();
+    auto record = SaveRecordVO::decode(slurp(mainSave()));
+    ASSERT_TRUE(record && record->clickData);
+    EXPECT_EQ(*record->clickData, d.data);
+}
+
+TEST_F(Files, TextThatIsNotUtf8FailsToLoadEvenWhenItDecrypts) {
+    const std::string key = "gnu_orchard_lamp_sky_738";
+    spit(root / "app" / "raw.xml", "<games><app appName=\"\xff\xfe\"/></games>");
+    spit(root / "app" / "raw.word", *rt::Cipher::encrypt(rt::Cipher::Algo::AES, "<c name=\"\xc0\xaf\"/>", key));
+    spit(root / "app" / "good.word", *rt::Cipher::encrypt(rt::Cipher::Algo::AES, "<c name=\"开心\"/>", key));
+    std::string failed, loaded;
+    LoadXML plain("raw.xml", {}, [&](const std::string& url) { failed += url + ";"; });
+    LoadXML bad("raw.word", {}, [&](const std::string& url) { failed += url + ";"; }, {}, key, "aes");
+    LoadXML good("good.word", [&](const pugi::xml_document& x, const std::any&) {
+        loaded = x.document_element().attribute("name").value();
+    }, [&](const std::string& url) { failed += url + ";"; }, {}, key, "aes");
+    runtime->runFrames(1);
+    EXPECT_EQ(failed, "raw.xml;raw.word;");
+    EXPECT_EQ(loaded, "开心");
 }

@@ -48,14 +48,53 @@ TEST(SaveRecord, DamagedContentIsRejectedWhole) {
         "{not json",
         "[1,2]",
         R"({"gameData":"1_1_x"})",
-        R"({"gameData":["1_1_x", 5]})",
-        R"({"gameData":["nounderscore"]})",
-        R"({"gameData":["a_1_x"]})",
         R"({"gameData":["1_1_x"],"version":3})",
-        R"({"gameData":["1_1_x"],"clickData":[1,"2"]})",
+        R"({"gameData":["1_1_x"],"clickData":"300"})",
     };
     for (auto j : badJson) EXPECT_FALSE(SaveRecordVO::decode(rt::Base64::encode(j))) << j;
     auto ok = SaveRecordVO::decode(rt::Base64::encode(R"({"version":"v"})"));
     ASSERT_TRUE(ok);
     EXPECT_FALSE(ok->hasGameData);
+}
+
+TEST(SaveRecord, RejectionsNameTheirReason) {
+    struct Case {
+        std::string text;
+        const char* why;
+    } cases[] = {
+        {"not base64 !!", "not Base64"},
+        {rt::Base64::encode("{not json"), "not JSON"},
+        {rt::Base64::encode("[1,2]"), "wrong member type"},
+        {rt::Base64::encode(R"({"version":3})"), "wrong member type: version"},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_FALSE(SaveRecordVO::decode(c.text, &why));
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.text << " -> " << why;
+    }
+}
+
+TEST(SaveRecord, BadListEntriesAreDroppedOneByOneAndTheRestKept) {
+    struct Case {
+        const char* json;
+        std::vector<std::string> games;
+        std::vector<int> clicks;
+    } cases[] = {
+        // Game texts that do not split into type_id_text go; the others stay.
+        {R"({"gameData":["1_1_x", 5, "nounderscore", "a_1_x", "1_2_y"]})", {"1_1_x", "1_2_y"}, {}},
+        // Reaction times outside the sampled range, wrapped-looking huge ones and non-integers go.
+        {R"({"gameData":["1_1_x"],"clickData":[300, 4294967596, -300, 49, 5001, "400", 2.5, 50, 5000]})",
+         {"1_1_x"}, {300, 50, 5000}},
+        // More than are ever kept: the newest eleven.
+        {R"({"clickData":[100,101,102,103,104,105,106,107,108,109,110,111,112]})",
+         {}, {102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112}},
+        // Unknown members are ignored.
+        {R"({"gameData":["1_1_x"],"future":{"a":1},"clickData":[700]})", {"1_1_x"}, {700}},
+    };
+    for (const auto& c : cases) {
+        auto r = SaveRecordVO::decode(rt::Base64::encode(c.json));
+        ASSERT_TRUE(r) << c.json;
+        EXPECT_EQ(r->gameData, c.games) << c.json;
+        EXPECT_EQ(r->clickData.value_or(std::vector<int>{}), c.clicks) << c.json;
+    }
 }

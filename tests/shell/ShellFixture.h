@@ -26,7 +26,7 @@
 #include "shell/GameConst.h"
 #include "shell/kest/myTools/ObjectPool.h"
 #include "shell/mobileTool/vo/AppVO.h"
-#include "shell/util/Singletons.h"
+#include "core/Single.h"
 
 namespace shelltest {
 
@@ -71,7 +71,7 @@ protected:
     }
 
     void TearDown() override {
-        shell::Singletons::releaseAll();
+        core::Singletons::releaseAll();
         shell::ObjectPool::clear();
         rt::Log::setSink({});
         runtime.reset();
@@ -106,6 +106,11 @@ protected:
     bool logged(const std::string& line) const {
         for (auto& l : logLines)
             if (l == line) return true;
+        return false;
+    }
+    bool loggedPrefix(const std::string& start) const {
+        for (auto& l : logLines)
+            if (l.rfind(start, 0) == 0) return true;
         return false;
     }
     int soundPlays(const std::string& name) const {

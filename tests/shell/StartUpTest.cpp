@@ -163,7 +163,7 @@ TEST_F(StartUp, DeviceKindAndStretchFromTheScreenSize) {
         EXPECT_NEAR(app->scaleY, c.sy, 1e-4);
         app->removeFromParent();
         app.reset();
-        Singletons::releaseAll();
+        core::Singletons::releaseAll();
         ObjectPool::clear();
         runtime.reset();
         GameConst::resetDefaults();
@@ -186,7 +186,7 @@ TEST_F(StartUp, BadOrMissingConfigurationLeavesDebugOff) {
         EXPECT_EQ(app->state(), Kelvanto_Android::Stage::Loaded);
         app->removeFromParent();
         app.reset();
-        Singletons::releaseAll();
+        core::Singletons::releaseAll();
         ObjectPool::clear();
         runtime.reset();
         GameConst::resetDefaults();
@@ -270,7 +270,7 @@ TEST_F(StartUp, SaveFilesMainDamagedFallbackAndNone) {
         }
         app->removeFromParent();
         app.reset();
-        Singletons::releaseAll();
+        core::Singletons::releaseAll();
         ObjectPool::clear();
         runtime.reset();
         GameConst::resetDefaults();

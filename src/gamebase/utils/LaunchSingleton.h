@@ -1,37 +1,32 @@
 #pragma once
 #include <memory>
 
+#include "core/Single.h"
+
 namespace gamebase {
 
-// One instance per launch of a game: made on first use of I(), dropped by destory() (the
-// teardown), so the next launch starts fresh. peek() reads without making one, for code that may
-// run after the teardown (a chain that began before it). The holder is never destroyed, so a
-// late use during static teardown finds it empty instead of freed.
+// One instance per launch of a game, on the app's one holder (core::Single), unlisted: made on
+// first use of I(), dropped by destory() (the teardown), so the next launch starts fresh. peek()
+// reads without making one, for code that may run after the teardown (a chain that began before it).
 // T may define attach() (called once after it is made, e.g. to subscribe to the hub) and
 // detach() (called by destory()).
 template <class T>
-class LaunchSingleton {
+class LaunchSingleton : public core::Single<T, false> {
+    using Holder = core::Single<T, false>;
+
 public:
     static std::shared_ptr<T> I() {
-        auto& s = slot();
-        if (!s) {
-            s = std::make_shared<T>();
-            if constexpr (requires(T& t) { t.attach(); }) s->attach();
-        }
+        const bool made = !Holder::exists();
+        auto s = Holder::hold();
+        if constexpr (requires(T& t) { t.attach(); })
+            if (made) s->attach();
         return s;
     }
-    static std::shared_ptr<T> peek() { return slot(); }
     static void destory() {
-        auto p = std::move(slot());
-        slot().reset();
+        auto p = Holder::peek();
+        Holder::release();
         if constexpr (requires(T& t) { t.detach(); })
             if (p) p->detach();
-    }
-
-private:
-    static std::shared_ptr<T>& slot() {
-        static auto* s = new std::shared_ptr<T>();
-        return *s;
     }
 };
 

@@ -28,14 +28,28 @@ public:
     // len elements drawn without replacement (all of them when len is 0 or too large).
     template <class T>
     static std::vector<T> randomAry(const std::vector<T>& list, size_t len = 0) {
-        std::vector<T> pool = list, out;
-        size_t n = (len == 0 || len > pool.size()) ? pool.size() : len;
+        // Each draw takes the i-th of the items still left, in list order. A Fenwick tree of the
+        // items left finds it in O(log n), so large lists (question banks) shuffle in O(n log n)
+        // with exactly the draws of the plain remove-from-the-middle loop.
+        const size_t m = list.size();
+        const size_t n = (len == 0 || len > m) ? m : len;
+        std::vector<T> out;
         out.reserve(n);
-        while (out.size() < n) {
-            auto i = static_cast<size_t>(random() * static_cast<double>(pool.size()));
-            if (i >= pool.size()) i = pool.size() - 1;
-            out.push_back(pool[i]);
-            pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(i));
+        std::vector<size_t> left(m + 1);
+        for (size_t k = 1; k <= m; ++k) left[k] = k & (~k + 1);
+        size_t top = 1;
+        while (top * 2 <= m) top *= 2;
+        for (size_t remaining = m; out.size() < n; --remaining) {
+            auto i = static_cast<size_t>(random() * static_cast<double>(remaining));
+            if (i >= remaining) i = remaining - 1;
+            size_t pos = 0, want = i + 1;
+            for (size_t step = top; step; step >>= 1)
+                if (pos + step <= m && left[pos + step] < want) {
+                    pos += step;
+                    want -= left[pos];
+                }
+            out.push_back(list[pos]);
+            for (size_t k = pos + 1; k <= m; k += k & (~k + 1)) --left[k];
         }
         return out;
     }

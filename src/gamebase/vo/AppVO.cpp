@@ -2,6 +2,10 @@
 
 #include <vector>
 
+#include "contract/ReadDataEventVO.h"
+#include "contract/SaveDataEventVO.h"
+#include "contract/ShareButtonEventVO.h"
+#include "contract/TipsEventVO.h"
 #include "contract/ZavGameEvent.h"
 #include "runtime/DisplayObject.h"
 #include "runtime/Stage.h"
@@ -26,16 +30,27 @@ bool AppVO::LOADED() {
 }
 
 void AppVO::save(const std::string& d, std::function<void()> callBack) {
-    contract::ZavGameEvent::SaveCallback cb = std::move(callBack);
-    send(contract::ZavGameEvent::SAVE_DATA, std::vector<std::any>{d, cb});
+    contract::SaveDataEventVO vo;
+    vo.text = d;
+    vo.done = std::move(callBack);
+    send(contract::ZavGameEvent::SAVE_DATA, vo.wrap());
 }
 void AppVO::load(ReadCallback callBack) {
-    contract::ZavGameEvent::ReadCallback cb = std::move(callBack);
-    send(contract::ZavGameEvent::READ_DATA, std::vector<std::any>{cb});
+    contract::ReadDataEventVO vo;
+    vo.answer = std::move(callBack);
+    send(contract::ZavGameEvent::READ_DATA, vo.wrap());
 }
-void AppVO::showTips(const std::string& str) { send(contract::ZavGameEvent::SHOW_TIPS, str); }
+void AppVO::showTips(const std::string& str) {
+    contract::TipsEventVO vo;
+    vo.text = str;
+    send(contract::ZavGameEvent::SHOW_TIPS, vo.wrap());
+}
 void AppVO::exitGame() { send(contract::ZavGameEvent::EXIT_GAME); }
-void AppVO::showShareButton(int score) { send(contract::ZavGameEvent::SHOW_SHARE_BUTTON, score); }
+void AppVO::showShareButton(int score) {
+    contract::ShareButtonEventVO vo;
+    vo.score = score;
+    send(contract::ZavGameEvent::SHOW_SHARE_BUTTON, vo.wrap());
+}
 void AppVO::hideShareButton() { send(contract::ZavGameEvent::HIDE_SHARE_BUTTON); }
 void AppVO::pauseGame() { send(contract::ZavGameEvent::PAUSE_GAME); }
 void AppVO::resumeGame() { send(contract::ZavGameEvent::RESUME_GAME); }

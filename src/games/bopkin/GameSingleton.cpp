@@ -1,6 +1,8 @@
 #include "games/bopkin/GameSingleton.h"
 
 #include "gamebase/utils/MyMaths.h"
+#include "runtime/Log.h"
+#include "runtime/Utf8.h"
 
 namespace bopkin {
 
@@ -69,6 +71,13 @@ std::string trim(const std::string& s) {
     }
     return s.substr(b, e - b);
 }
+// Well-formed UTF-8 without control characters (C0, DEL, C1).
+bool showable(const std::string& s) {
+    if (!rt::Utf8::valid(s)) return false;
+    for (char32_t c : rt::Utf8::decode(s))
+        if (c < 0x20 || (c >= 0x7f && c <= 0x9f)) return false;
+    return true;
+}
 
 }  // namespace
 
@@ -77,17 +86,21 @@ std::vector<std::string> GameSingleton::parseWords(const std::string& raw) {
     // Read as UTF-8 text: a byte-order mark is not part of the first record.
     std::string text = raw.compare(0, bom.size(), bom) == 0 ? raw.substr(bom.size()) : raw;
     std::vector<std::string> out;
+    size_t skipped = 0;
     size_t start = 0;
     while (start <= text.size()) {
         size_t next = text.find(marker, start);
         std::string record = text.substr(start, next == std::string::npos ? std::string::npos : next - start);
         if (!record.empty()) {
             std::string word = trim(record.substr(0, record.find(separator)));
-            if (chars(word).size() == 4) out.push_back(word);
+            // Broken bytes or control characters would reach the child's screen as odd glyphs.
+            if (!showable(word)) ++skipped;
+            else if (chars(word).size() == 4) out.push_back(word);
         }
         if (next == std::string::npos) break;
         start = next + marker.size();
     }
+    if (skipped) rt::Log::print("bopkin: skipped " + std::to_string(skipped) + " bank records with broken bytes or control characters");
     return out;
 }
 

@@ -1,7 +1,7 @@
 #include "games/bopkin/Zav_bopkin.h"
 
 #include "games/bopkin/GameSingleton.h"
-#include "games/bopkin/display/scene/cover/SceneCover.h"
+#include "games/bopkin/scenes/SceneCover.h"
 #include "gamebase/GameController.h"
 
 namespace bopkin {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/util/Singletons.h"
+#include "core/Single.h"
 
 namespace rt { class Stage; }
 
@@ -11,7 +11,7 @@ namespace rank {
 
 // The leaderboard client's one entry for the rest of the app. Boards are recorded now; the
 // login, upload and board boxes arrive with the client.
-class RankManager : public shell::Single<RankManager> {
+class RankManager : public core::Single<RankManager> {
 public:
     struct BoardVO {
         int id = 0;

@@ -1,12 +1,17 @@
 #pragma once
-#include "shell/util/Singletons.h"
+#include <functional>
+
+#include "core/Single.h"
 
 namespace remote {
 
 // Banner and interstitial facade. No ad network client is wired in yet, so nothing is set up and
-// every request does nothing, as when advertising is switched off.
-class AdvertisementManager : public shell::Single<AdvertisementManager> {
+// every request does nothing, as when advertising is switched off. `onInited` is the notification
+// that the clients are set up; the shell sets it at start to send MyEvent::ADS_INITED on its bus.
+class AdvertisementManager : public core::Single<AdvertisementManager> {
 public:
+    std::function<void()> onInited;
+
     void init();
     void showBanner(int pro = 100, bool isTop = false);
     void hideBanner();

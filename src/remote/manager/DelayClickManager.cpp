@@ -2,7 +2,6 @@
 
 #include "runtime/Clock.h"
 #include "runtime/Runtime.h"
-#include "shell/manager/SaveLoadManager.h"
 
 namespace remote {
 
@@ -16,7 +15,7 @@ void DelayClickManager::stop() {
     if (d < MIN_SAMPLE || d > MAX_SAMPLE) return;
     if (data.size() > 10) data.erase(data.begin());
     data.push_back(d);
-    shell::SaveLoadManager::I().save();
+    if (auto saved = onSample) saved();
 }
 
 int DelayClickManager::delay() const {

@@ -7,6 +7,7 @@ void RemoteParamsManager::init(const std::string&) {}
 
 void RemoteParamsManager::configParamsUpdateSuccess() {
     if (!hasInit_) return;
+    if (auto ready = onParamsUpdate) ready();
 }
 
 void RemoteParamsManager::onResume() {}

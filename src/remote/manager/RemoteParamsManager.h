@@ -1,13 +1,16 @@
 #pragma once
+#include <functional>
 #include <string>
 
-#include "shell/util/Singletons.h"
+#include "core/Single.h"
 
 namespace remote {
 
 // Online parameters with their built-in defaults. Until an analytics client is wired in, `init`
 // starts nothing, so `hasInit` stays false and the defaults rule (as on a desktop system).
-class RemoteParamsManager : public shell::Single<RemoteParamsManager> {
+// `onParamsUpdate` is the ready notification; the shell sets it at start to send
+// MyEvent::TAVREL_PARAMS_UPDATE on its bus.
+class RemoteParamsManager : public core::Single<RemoteParamsManager> {
 public:
     bool isShowAd = true;
     std::string itunesDeveloperUrl = "null";
@@ -23,6 +26,8 @@ public:
     bool useRank = true;
     std::string bannerConfig = "baidu";
     std::string fullConfig = "baidu";
+
+    std::function<void()> onParamsUpdate;
 
     void init(const std::string& key);
     void configParamsUpdateSuccess();

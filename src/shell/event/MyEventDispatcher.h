@@ -7,14 +7,14 @@
 
 #include "runtime/ListenerList.h"
 #include "shell/event/MyEvent.h"
-#include "shell/util/Singletons.h"
+#include "core/Single.h"
 
 namespace shell {
 
 // The shell bus. Handlers of one type run in descending priority, equal priorities in order of
 // subscription; sending is synchronous. Subscribing or unsubscribing during a send is safe: a
 // removed handler is never called again, one added waits for the next send (rt::ListenerList).
-class MyEventDispatcher : public Single<MyEventDispatcher> {
+class MyEventDispatcher : public core::Single<MyEventDispatcher> {
 public:
     using Handler = std::function<void(MyEvent&)>;
     using Id = std::uint64_t;  // 0 is never a valid id

@@ -7,7 +7,7 @@
 #include "runtime/EventDispatcher.h"
 #include "shell/event/vo/ShowBoxEventVO.h"
 #include "shell/util/ObjectCache.h"
-#include "shell/util/Singletons.h"
+#include "core/Single.h"
 
 namespace rt { class Container; }
 
@@ -18,7 +18,7 @@ class UIBase;
 
 // Shows boxes one at a time over a dim layer, queueing further requests (first in, first out),
 // and blocks the screen manager's back handling while a box is open.
-class BoxManager : public Single<BoxManager> {
+class BoxManager : public core::Single<BoxManager> {
 public:
     BoxManager();
     ~BoxManager();

@@ -2,14 +2,14 @@
 #include <memory>
 
 #include "shell/event/vo/ShowEffectEventVO.h"
-#include "shell/util/Singletons.h"
+#include "core/Single.h"
 
 namespace rt { class Container; }
 
 namespace shell {
 
 // Shows transient effects on the effect layer (input off), each with an optional touch shield.
-class EffectManager : public Single<EffectManager> {
+class EffectManager : public core::Single<EffectManager> {
 public:
     EffectManager();
     ~EffectManager();

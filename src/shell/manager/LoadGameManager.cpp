@@ -14,6 +14,7 @@
 #include "shell/mobileTool/vo/AppVO.h"
 #include "shell/util/GC.h"
 #include "shell/util/LangUtil.h"
+#include "shell/vo/GameLaunchVO.h"
 #include "shell/vo/PlayVO.h"
 
 namespace shell {
@@ -81,11 +82,12 @@ bool LoadGameManager::loadGame(const PlayVO* playVO) {
     BoxManager::I().oc.clear();
     WindowManager::I().oc.clear();
     GC::gc();
-    const std::string url = playVO->url;
-    MyEventDispatcher::I().dispatchEvent(
-        MyEvent::NEXT_UI,
-        ShowUIEventVO("UIGame", std::vector<std::any>{std::any{}, std::any(root), std::any(url),
-                                                     std::any(DESIGN_WIDTH), std::any(DESIGN_HEIGHT)}));
+    GameLaunchVO launch;
+    launch.root = root;
+    launch.url = playVO->url;
+    launch.width = DESIGN_WIDTH;
+    launch.height = DESIGN_HEIGHT;
+    MyEventDispatcher::I().dispatchEvent(MyEvent::NEXT_UI, ShowUIEventVO("UIGame", launch.wrap()));
     return true;
 }
 

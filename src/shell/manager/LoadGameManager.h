@@ -4,7 +4,7 @@
 #include <string>
 
 #include "contract/IZavGame.h"
-#include "shell/util/Singletons.h"
+#include "core/Single.h"
 
 namespace shell {
 
@@ -16,7 +16,7 @@ struct PlayVO;
 // The shell never includes a game. Each game's root class is known here by name only; whoever links
 // the games in (the app, or a test) registers a factory under that name. A class without a factory
 // is a game that is not built: loading it shows the tip "加载游戏失败".
-class LoadGameManager : public Single<LoadGameManager> {
+class LoadGameManager : public core::Single<LoadGameManager> {
 public:
     static constexpr int DESIGN_WIDTH = 1024;
     static constexpr int DESIGN_HEIGHT = 768;

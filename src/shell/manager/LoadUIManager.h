@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/util/Singletons.h"
+#include "core/Single.h"
 
 namespace shell {
 
@@ -19,7 +19,7 @@ class UIBase;
 // with a static initialiser:
 //     static const bool kBound = shell::LoadUIManager::bind("UIMap1", shell::LoadUIManager::TYPE_UI,
 //                                                           [] { return std::make_shared<UIMap1>(...); });
-class LoadUIManager : public Single<LoadUIManager> {
+class LoadUIManager : public core::Single<LoadUIManager> {
 public:
     static inline const std::string TYPE_UI = "ui";
     static inline const std::string TYPE_BOX = "box";

@@ -4,12 +4,12 @@
 #include <optional>
 #include <string>
 
-#include "shell/util/Singletons.h"
+#include "core/Single.h"
 
 namespace shell {
 
 // The games' stored texts by game type and id; every save writes the whole save file.
-class SaveLoadGameManager : public Single<SaveLoadGameManager> {
+class SaveLoadGameManager : public core::Single<SaveLoadGameManager> {
 public:
     using Text = std::optional<std::string>;
     // None until the first load or save.

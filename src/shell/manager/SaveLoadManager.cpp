@@ -2,6 +2,7 @@
 
 #include "remote/manager/DelayClickManager.h"
 #include "runtime/Log.h"
+#include "runtime/Runtime.h"
 #include "shell/manager/SaveLoadGameManager.h"
 #include "shell/mobileTool/file/MobileSaveLoad.h"
 #include "shell/vo/GameVO.h"
@@ -28,7 +29,8 @@ SaveRecordVO SaveLoadManager::build() {
 
 bool SaveLoadManager::save() {
     return main_->save(build().encode(), [](const std::any& ex) {
-        rt::Log::print("保存失败:sl " + std::to_string(std::any_cast<int>(ex)));
+        const int* n = std::any_cast<int>(&ex);
+        rt::Log::print("保存失败:sl " + std::to_string(n ? *n : 0));
     }, 1);
 }
 
@@ -48,12 +50,18 @@ void SaveLoadManager::apply(const SaveRecordVO& r) {
 
 void SaveLoadManager::load(std::function<void()> rHand, std::function<void()>) {
     rHand_ = std::move(rHand);
+    // Temporaries left by a write that a kill cut short would otherwise stay for ever.
+    if (rt::Runtime::exists()) {
+        auto& files = rt::Runtime::current().files();
+        files.removeLeftoverTemporaries(rt::FileStore::Dir::Storage);
+        files.removeLeftoverTemporaries(rt::FileStore::Dir::Documents, "xxgame");
+    }
     readFile(*main_, 1);
 }
 
 void SaveLoadManager::readFile(MobileSaveLoad& file, int exData) {
-    auto failed = [this](int ex) {
-        rt::Log::print("载入存档失败:sl " + std::to_string(ex));
+    auto failed = [this](int ex, const std::string& why) {
+        rt::Log::print("载入存档失败:sl " + std::to_string(ex) + " (" + why + ")");
         if (ex == 1) {
             readFile(*fallback_, 11);
             return;
@@ -61,20 +69,25 @@ void SaveLoadManager::readFile(MobileSaveLoad& file, int exData) {
         auto done = std::move(rHand_);
         if (done) done();
     };
+    auto number = [](const std::any& ex) {
+        const int* n = std::any_cast<int>(&ex);
+        return n ? *n : 0;
+    };
     file.load(
-        [this, failed](const std::string& text, const std::any& ex) {
-            int n = std::any_cast<int>(ex);
+        [this, failed, number](const std::string& text, const std::any& ex) {
+            int n = number(ex);
             rt::Log::print("读取存档成功:sl " + std::to_string(n));
-            auto record = SaveRecordVO::decode(text);
+            std::string why;
+            auto record = SaveRecordVO::decode(text, &why);
             if (!record) {
-                failed(n);
+                failed(n, why);
                 return;
             }
             apply(*record);
             auto done = std::move(rHand_);
             if (done) done();
         },
-        [failed](const std::any& ex) { failed(std::any_cast<int>(ex)); }, exData);
+        [failed, number, &file](const std::any& ex) { failed(number(ex), file.lastError()); }, exData);
 }
 
 }  // namespace shell

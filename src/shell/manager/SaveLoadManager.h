@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/util/Singletons.h"
+#include "core/Single.h"
 
 namespace shell {
 
@@ -13,7 +13,7 @@ struct SaveRecordVO;
 // The app's save file: the games' texts, the reaction times and the version, as Base64 of JSON.
 // Main file "xxgame/zav1/v1.sav" in documents; "kelvanto.txt" in private storage is read only
 // when the main file cannot be.
-class SaveLoadManager : public Single<SaveLoadManager> {
+class SaveLoadManager : public core::Single<SaveLoadManager> {
 public:
     static inline const std::string MAIN_FILE = "xxgame/zav1/v1.sav";
     static inline const std::string FALLBACK_FILE = "kelvanto.txt";

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/util/Singletons.h"
+#include "core/Single.h"
 
 namespace rt { class BitmapData; }
 
@@ -10,7 +10,7 @@ namespace shell {
 
 // Turns a finished game's picture into a JPEG in the documents directory and hands it, the app's
 // name and a boasting text to the native share sheet.
-class ShareManager : public Single<ShareManager> {
+class ShareManager : public core::Single<ShareManager> {
 public:
     static constexpr int JPEG_QUALITY = 70;
 

@@ -2,12 +2,12 @@
 #include <string>
 
 #include "shell/util/NamedSound.h"
-#include "shell/util/Singletons.h"
+#include "core/Single.h"
 
 namespace shell {
 
 // Interface sounds: resources "sound_" + name ("change_page" after each screen change).
-class SoundController : public NamedSound, public Single<SoundController> {
+class SoundController : public NamedSound, public core::Single<SoundController> {
 public:
     static inline const std::string SOUND_BASE_URL = "sound_";
     SoundController() : NamedSound(SOUND_BASE_URL) {}

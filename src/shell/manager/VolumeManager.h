@@ -1,11 +1,11 @@
 #pragma once
 #include "shell/util/NamedSound.h"
-#include "shell/util/Singletons.h"
+#include "core/Single.h"
 
 namespace shell {
 
 // Music and shared sounds: resources "sound_b_" + name ("bg1" is map 1's music).
-class VolumeManager : public NamedSound, public Single<VolumeManager> {
+class VolumeManager : public NamedSound, public core::Single<VolumeManager> {
 public:
     VolumeManager() : NamedSound("sound_b_") {}
 };

@@ -7,7 +7,7 @@
 
 #include "runtime/EventDispatcher.h"
 #include "shell/util/ObjectCache.h"
-#include "shell/util/Singletons.h"
+#include "core/Single.h"
 
 namespace rt { class Container; class Stage; }
 
@@ -18,7 +18,7 @@ class UISubLevel;
 
 // The screen manager: one screen at a time in `content`, a history of screen classes for going
 // back, a cache of screen instances, and the banner rule after every change.
-class WindowManager : public Single<WindowManager> {
+class WindowManager : public core::Single<WindowManager> {
 public:
     WindowManager();
     ~WindowManager();

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/util/Singletons.h"
+#include "core/Single.h"
 #include "shell/vo/PlayVO.h"
 
 namespace pugi { class xml_node; }
@@ -11,7 +11,7 @@ namespace pugi { class xml_node; }
 namespace shell {
 
 // The shared game state: the game list and which game is current.
-class GameVO : public Single<GameVO> {
+class GameVO : public core::Single<GameVO> {
 public:
     std::optional<std::string> appName;
     int curGameType = 1;

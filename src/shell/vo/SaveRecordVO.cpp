@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "remote/manager/DelayClickManager.h"
 #include "runtime/Base64.h"
 
 namespace shell {
@@ -16,31 +17,40 @@ std::string SaveRecordVO::encode() const {
     return rt::Base64::encode(j.dump());
 }
 
-std::optional<SaveRecordVO> SaveRecordVO::decode(const std::string& text) {
+std::optional<SaveRecordVO> SaveRecordVO::decode(const std::string& text, std::string* why) {
+    auto reject = [why](const char* reason) -> std::optional<SaveRecordVO> {
+        if (why) *why = reason;
+        return std::nullopt;
+    };
     auto bytes = rt::Base64::decode(text);
-    if (!bytes) return std::nullopt;
+    if (!bytes) return reject("not Base64");
     auto j = nlohmann::json::parse(*bytes, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    if (j.is_discarded()) return reject("not JSON");
+    if (!j.is_object()) return reject("wrong member type: not an object");
     SaveRecordVO r;
     if (auto it = j.find("gameData"); it != j.end()) {
-        if (!it->is_array()) return std::nullopt;
-        for (auto& e : *it) {
-            if (!e.is_string() || !splitEntry(e.get<std::string>())) return std::nullopt;
-            r.gameData.push_back(e.get<std::string>());
-        }
+        if (!it->is_array()) return reject("wrong member type: gameData");
+        for (auto& e : *it)
+            if (e.is_string() && splitEntry(e.get<std::string>())) r.gameData.push_back(e.get<std::string>());
         r.hasGameData = true;
     }
     if (auto it = j.find("version"); it != j.end()) {
         if (it->is_string()) r.version = it->get<std::string>();
-        else if (!it->is_null()) return std::nullopt;
+        else if (!it->is_null()) return reject("wrong member type: version");
     }
     if (auto it = j.find("clickData"); it != j.end()) {
-        if (!it->is_array()) return std::nullopt;
+        if (!it->is_array()) return reject("wrong member type: clickData");
         std::vector<int> v;
         for (auto& e : *it) {
-            if (!e.is_number_integer()) return std::nullopt;
-            v.push_back(e.get<int>());
+            // Read wide, so a huge number is out of range instead of wrapping into it.
+            if (!e.is_number_integer()) continue;
+            long long ms = -1;
+            if (!e.is_number_unsigned()) ms = e.get<long long>();
+            else if (auto u = e.get<unsigned long long>(); u <= static_cast<unsigned long long>(remote::DelayClickManager::MAX_SAMPLE)) ms = static_cast<long long>(u);
+            if (ms < remote::DelayClickManager::MIN_SAMPLE || ms > remote::DelayClickManager::MAX_SAMPLE) continue;
+            v.push_back(static_cast<int>(ms));
         }
+        if (v.size() > CLICKS_KEPT) v.erase(v.begin(), v.end() - static_cast<std::ptrdiff_t>(CLICKS_KEPT));
         r.clickData = std::move(v);
     }
     return r;

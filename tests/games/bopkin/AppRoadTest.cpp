@@ -5,6 +5,7 @@
 
 #include "Bot.h"
 #include "HostFixture.h"
+#include "contract/ShareButtonEventVO.h"
 #include "contract/ZavGameEvent.h"
 #include "games/bopkin/GameSingleton.h"
 #include "games/bopkin/Zav_bopkin.h"
@@ -73,7 +74,7 @@ TEST_F(AppRoad, FromBuildingThreeThroughAWholeRoundAndBackToTheMap) {
     std::vector<int> shared;
     h->addEventListener(ZavGameEvent::SHOW_SHARE_BUTTON, [&](rt::Event& e) {
         if (auto* z = dynamic_cast<ZavGameEvent*>(&e))
-            if (auto* v = std::any_cast<int>(&z->data)) shared.push_back(*v);
+            if (auto* v = contract::ShareButtonEventVO::read(z->data)) shared.push_back(v->score);
     }, true);
 
     auto start = gameRoot()->findByName("start_btn");

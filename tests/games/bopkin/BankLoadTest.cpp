@@ -54,12 +54,23 @@ class BadBanks : public bktest::BopkinFixture, public ::testing::WithParamInterf
 TEST_P(BadBanks, ShowTheTipAndLeaveTheStartButtonDead) {
     bank = GetParam().text;
     launch();
+    // As a mouse does in a window: over the button first, then the tap.
+    const rt::Rect r = find("start_btn")->getBounds(nullptr);
+    stage().pointerMove(r.x + r.width / 2, r.y + r.height / 2);
     tap(*find("start_btn"));
     frames(2);
     EXPECT_EQ(sceneName(), "SceneCover");
     EXPECT_EQ(tips, (Words{"加载题库失败，请退出游戏。"}));
     EXPECT_FALSE(gamebase::LoadingManager::I()->loading());
     EXPECT_EQ(std::dynamic_pointer_cast<rt::Clip>(find("start_btn"))->currentFrame(), 3);  // drawn disabled
+    // The pointer that tapped it moves away, and comes back and presses: still drawn disabled.
+    stage().pointerMove(5, 5);
+    EXPECT_EQ(std::dynamic_pointer_cast<rt::Clip>(find("start_btn"))->currentFrame(), 3);
+    stage().pointerMove(r.x + r.width / 2, r.y + r.height / 2);
+    stage().pointerDown(r.x + r.width / 2, r.y + r.height / 2);
+    stage().pointerMove(5, 5);
+    stage().pointerUp(5, 5);
+    EXPECT_EQ(std::dynamic_pointer_cast<rt::Clip>(find("start_btn"))->currentFrame(), 3);
     const int clicks = played("sound_b_click");
     tap(*find("start_btn"));
     frames(2);

@@ -41,7 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {"杯弓蛇影", "掩耳盗铃"}},
         ParseCase{"WideSpacesAreTrimmed", "[1]\xE3\x80\x80拔苗助长\xC2\xA0\t\\n急于求成", {"拔苗助长"}},
         ParseCase{"ASeparatorFirstLeavesNoIdiom", "[1]\t\\n画蛇添足", {}},
-        ParseCase{"BrokenBytesNeverCrash", "[1]\xE4\xB8\t\\n[1]\xFF\xFE\xFD\xFC[1]\xE4", {"\xFF\xFE\xFD\xFC"}},
+        ParseCase{"BrokenBytesAreSkipped", "[1]\xE4\xB8\t\\n[1]\xFF\xFE\xFD\xFC[1]\xE4[1]守株待兔", {"守株待兔"}},
+        ParseCase{"ControlCharactersAreSkipped", "[1]一心\x01一意[1]一\x7F心一[1]对牛\xC2\x85弹琴[1]画龙点睛\t\\n说明\x01",
+                  {"画龙点睛"}},
         ParseCase{"EmptyText", "", {}},
         ParseCase{"FileOrderIsKept", "[1]丁丁丁丁[1]甲甲甲甲[1]乙乙乙乙", {"丁丁丁丁", "甲甲甲甲", "乙乙乙乙"}}),
     [](const auto& info) { return std::string(info.param.name); });

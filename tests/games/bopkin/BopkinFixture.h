@@ -12,12 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "support/SilentWav.h"
-#include "TestHost.h"
+#include "support/GameFixture.h"
 #include "contract/ZavGameEvent.h"
 #include "games/bopkin/GameSingleton.h"
 #include "games/bopkin/Zav_bopkin.h"
-#include "games/bopkin/display/scene/game/SceneGame.h"
+#include "games/bopkin/scenes/SceneGame.h"
 #include "gamebase/GameManager.h"
 #include "gamebase/manager/SceneManager.h"
 #include "gamebase/vo/AppVO.h"
@@ -32,106 +31,44 @@
 namespace bktest {
 
 namespace fs = std::filesystem;
+inline constexpr const char* kBankPath = "lib1/que/chengyu/word.txt";
 
 inline std::string slurp(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-class BopkinFixture : public ::testing::Test {
+class BopkinFixture : public kvsupport::GameFixture<bopkin::Zav_bopkin> {
 protected:
+    BopkinFixture()
+        : GameFixture("bopkin", {"bopkin.s_game_name", "bopkin.s_bg", "bopkin.s_next_word", "bopkin.s_right",
+                                 "bopkin.s_wrong"}) {}
+
     // The bank the next launch reads; none means no file at all.
     std::optional<std::string> bank = slurp(KV_BOPKIN_BANK);
-    bool render = false;
-    std::shared_ptr<fwtest::TestHost> host;
-    std::vector<std::string> tips;
-
-    void SetUp() override {
-        rt::Log::setQuiet(true);
-        dir_ = fs::temp_directory_path() /
-               ("kv_bopkin_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        for (const char* d : {"sound", "storage", "docs", "lib1/que/chengyu"}) fs::create_directories(dir_ / d);
-        for (const char* n : {"sound_b_click", "sound_b_star", "sound_b_win", "sound_b_lose", "sound_b_right",
-                              "sound_b_wrong", "bopkin.s_game_name", "bopkin.s_bg", "bopkin.s_next_word",
-                              "bopkin.s_right", "bopkin.s_wrong"})
-            kvsupport::writeSilentWav(dir_ / "sound" / (std::string(n) + ".wav"), 200);
-    }
 
     void TearDown() override {
         if (host && host->game) host->game->destroy();
         bopkin::GameSingleton::destory();
-        gamebase::GameManager::I()->destoryGame();
-        host.reset();
-        rt_.reset();
-        fs::remove_all(dir_);
+        GameFixture::TearDown();
     }
 
     // A runtime and a host with the game in it, reading `bank`.
     void launch() {
-        if (!rt_) {
-            rt::Runtime::Options o;
-            o.assetDir = dir_.string();
-            o.storageDir = (dir_ / "storage").string();
-            o.documentsDir = (dir_ / "docs").string();
-            o.render = render;
-            o.seed = 11;
-            rt_ = std::make_unique<rt::Runtime>(o);
-            ASSERT_TRUE(rt_->art().loadModule(KV_GAMEBASE_ART));
-            ASSERT_TRUE(rt_->art().loadModule(KV_BOPKIN_ART));
-        }
-        auto bankPath = dir_ / "lib1/que/chengyu/word.txt";
-        fs::remove(bankPath);
-        if (bank) std::ofstream(bankPath, std::ios::binary) << *bank;
-        if (!host) {
-            host = std::make_shared<fwtest::TestHost>();
-            host->listen();
-            host->addEventListener(contract::ZavGameEvent::SHOW_TIPS, [this](rt::Event& e) {
-                if (auto* z = dynamic_cast<contract::ZavGameEvent*>(&e))
-                    if (auto* s = std::any_cast<std::string>(&z->data)) tips.push_back(*s);
-            }, true);
-            stage().addChild(host);
-        }
-        host->launch(std::make_shared<bopkin::Zav_bopkin>());
+        files.erase(kBankPath);
+        std::filesystem::remove(dir() / kBankPath);
+        if (bank) files[kBankPath] = *bank;
+        GameFixture::launch();
     }
 
-    rt::Runtime& runtime() { return *rt_; }
-    rt::Stage& stage() { return rt_->stage(); }
-    void frames(int n) { rt_->runFrames(n); }
-    void runFor(double ms) { rt_->runFor(ms); }
-
-    std::string sceneName() {
-        auto sm = gamebase::SceneManager::peek();
-        auto s = sm ? sm->scene() : nullptr;
-        return s ? s->name() : "";
-    }
     std::shared_ptr<bopkin::SceneGame> game() {
         auto sm = gamebase::SceneManager::peek();
         return std::dynamic_pointer_cast<bopkin::SceneGame>(sm ? sm->scene() : nullptr);
     }
-    rt::DisplayObjectPtr find(const std::string& n) {
-        auto c = std::dynamic_pointer_cast<rt::Container>(gamebase::AppVO::ROOT.lock());
-        return c ? c->findByName(n) : nullptr;
-    }
     std::shared_ptr<bopkin::GameSingleton> gs() { return bopkin::GameSingleton::I(); }
 
-    void tapAt(rt::Point p) {
-        stage().pointerDown(p.x, p.y);
-        stage().pointerUp(p.x, p.y);
-    }
-    void tap(const rt::DisplayObject& o) {
-        rt::Rect r = o.getBounds(nullptr);
-        tapAt({r.x + r.width / 2, r.y + r.height / 2});
-    }
     // Where a finger hits a mole: the sign it holds while standing.
     void tapMole(const bopkin::Susliks& m) { tapAt(m.content()->localToGlobal({0, -40})); }
-
-    int played(const std::string& name) const {
-        int n = 0;
-        for (auto& p : rt_->sound().history()) n += p.name == name;
-        return n;
-    }
 
     // Cover -> bank -> game scene, then the countdown.
     void startPlaying() {
@@ -164,9 +101,6 @@ protected:
         return out;
     }
 
-private:
-    fs::path dir_;
-    std::unique_ptr<rt::Runtime> rt_;
 };
 
 }  // namespace bktest

@@ -1,5 +1,6 @@
 // Hits, scoring, the word box, the mole cycle and pause, on a game scene in play.
 #include "BopkinFixture.h"
+#include "games/bopkin/vo/SuslikVO.h"
 #include "gamebase/display/ui/UIGameBase.h"
 #include "gamebase/event/GameEventDispatcher.h"
 
@@ -205,6 +206,35 @@ TEST_F(Play, PauseHoldsClockAndMolesButNotTheNextIdiomWait) {
     EXPECT_GE(game()->clock()->curTime(), t + 6);
 }
 
+TEST_F(Play, TheScreenSleepingPausesTheRoundAndWakingResumesOnlyThatPause) {
+    auto sleepWake = [&](const char* type) {
+        contract::ZavGameEvent e(type);
+        stage().dispatchEvent(e);
+    };
+    const double t = game()->clock()->curTime();
+    sleepWake(contract::ZavGameEvent::DEACTIVATE);
+    EXPECT_TRUE(gs()->pause);
+    EXPECT_FALSE(find("yes_btn")) << "a sleep is not the player's pause: no exit box";
+    runFor(5000);
+    EXPECT_DOUBLE_EQ(game()->clock()->curTime(), t);
+    sleepWake(contract::ZavGameEvent::ACTIVATE);
+    EXPECT_FALSE(gs()->pause);
+    runFor(2000);
+    EXPECT_GE(game()->clock()->curTime(), t + 1);
+
+    // Paused by the player, then asleep and awake: still paused, until the player goes on.
+    tap(*find("back_btn"));
+    ASSERT_TRUE(find("yes_btn"));
+    const double held = game()->clock()->curTime();
+    sleepWake(contract::ZavGameEvent::DEACTIVATE);
+    sleepWake(contract::ZavGameEvent::ACTIVATE);
+    runFor(3000);
+    EXPECT_TRUE(gs()->pause);
+    EXPECT_DOUBLE_EQ(game()->clock()->curTime(), held);
+    tap(*find("no_btn"));
+    EXPECT_FALSE(gs()->pause);
+}
+
 TEST_F(Play, TimeOverIgnoresHitsAndEndsTwoSecondsLaterAfterAPendingIdiom) {
     ask("井底之蛙", {0, 2});
     game()->clock()->setCurTime(99);
@@ -223,7 +253,7 @@ TEST_F(Play, TimeOverIgnoresHitsAndEndsTwoSecondsLaterAfterAPendingIdiom) {
     // Hits after the time ran out count for nothing, even when sent straight to the hub.
     runFor(100);
     auto m = standing(2, "蛙");
-    gamebase::GameEventDispatcher::send(GameSingleton::HIT_SUSLIKS, m);
+    gamebase::GameEventDispatcher::send(GameSingleton::HIT_SUSLIKS, bopkin::SuslikVO{{}, m}.wrap());
     tapMole(*m);
     EXPECT_EQ(gs()->gameScore, score);
     EXPECT_EQ(m->status(), Susliks::STATUS_STAND);

@@ -1,7 +1,10 @@
 // A whole round played by the bot, alone with the game's host; and a second round from the cover.
 #include "Bot.h"
 #include "BopkinFixture.h"
+#include "runtime/BitmapData.h"
 #include "runtime/Compositor.h"
+
+#include <cmath>
 
 using bopkin::GameSingleton;
 
@@ -106,6 +109,42 @@ TEST_F(Round, ASecondRoundStartsFromTheCoverWithoutLoadingAgain) {
     EXPECT_EQ(sceneName(), "SceneGame");  // no second load
     EXPECT_EQ(gs()->gameScore, 0);
     EXPECT_EQ(gs()->wordStep(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+double luminance(std::uint32_t rgb) {
+    auto lin = [](std::uint32_t c) {
+        double v = c / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin((rgb >> 16) & 0xff) + 0.7152 * lin((rgb >> 8) & 0xff) + 0.0722 * lin(rgb & 0xff);
+}
+double contrast(std::uint32_t a, std::uint32_t b) {
+    double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(Round, TheWordBoxCellsLetTheRedAndWhiteCharactersReadClearly) {
+    render = true;
+    launch();
+    startPlaying();
+    auto box = std::dynamic_pointer_cast<rt::Container>(find("wordBox"));
+    ASSERT_TRUE(box);
+    for (int i = 1; i <= 4; ++i) {
+        auto cell = box->findByName("t" + std::to_string(i));
+        ASSERT_TRUE(cell);
+        // The cell's own background, drawn alone at 2x, sampled in two corners clear of its glyph.
+        rt::BitmapData pic(140, 150, 0xff000000);
+        ASSERT_TRUE(rt::Compositor::drawToBitmap(pic, *cell, rt::Matrix{2, 0, 0, 2, 70, 75}));
+        for (auto [x, y] : {std::pair{70 + 44, 75 - 58}, std::pair{70 - 44, 75 + 54}}) {
+            const std::uint32_t bg = pic.getPixel(x, y);
+            EXPECT_GE(contrast(bg, 0xff0000), 4.5) << "cell " << i << " y " << y << std::hex << " bg " << bg;
+            EXPECT_GE(contrast(bg, 0xffffff), 4.5) << "cell " << i << std::hex << " bg " << bg;
+        }
+    }
 }
 
 }  // namespace

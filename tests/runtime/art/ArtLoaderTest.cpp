@@ -228,3 +228,36 @@ TEST(ArtLoader, ModuleIsTheFileStem) {
     EXPECT_EQ(ArtLoader::moduleOf("/x/assets/art/bopkin.svg"), "bopkin");
     EXPECT_EQ(ArtLoader::moduleOf("shell.svg"), "shell");
 }
+
+TEST(ArtLoader, ArtNestedTooDeeplyIsRefusedWithItsLineInsteadOfOverflowingTheStack) {
+    auto nested = [](int levels) {
+        std::string open, close;
+        for (int i = 0; i < levels; ++i) {
+            open += "<g>\n";
+            close += "</g>";
+        }
+        return module("<g kv:symbol=\"deep\">\n" + open + "<rect width=\"5\" height=\"5\"/>" + close + "</g>");
+    };
+    auto r = ArtLoader::parse(nested(5000), "deep.svg");
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.symbols.empty());
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_NE(r.messages[0].find("nested too deeply"), std::string::npos) << r.messages[0];
+    EXPECT_EQ(r.messages[0].rfind("deep.svg:", 0), 0u) << r.messages[0];
+
+    auto fine = ArtLoader::parse(nested(200), "fine.svg");  // deep, but within what drawings use
+    EXPECT_TRUE(fine.ok);
+    EXPECT_NE(symbolNamed(fine, "deep"), nullptr);
+}
+
+TEST(ArtLoader, InstancesNamedByKvSymbolAreNotReportedButNestedSymbolGroupsAre) {
+    auto r = ArtLoader::parse(module("<g kv:symbol=\"b\"><rect width=\"5\" height=\"5\"/></g>\n"
+                                     "<g kv:symbol=\"a\">\n<use kv:symbol=\"b\" kv:name=\"b_mc\"/>\n</g>"),
+                              "use.svg");
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.messages.empty()) << r.messages[0];
+    auto nested = ArtLoader::parse(module("<g kv:symbol=\"a\">\n<g kv:symbol=\"inner\"><rect width=\"5\" height=\"5\"/></g>\n</g>"),
+                                   "nested.svg");
+    ASSERT_EQ(nested.messages.size(), 1u);
+    EXPECT_NE(nested.messages[0].find("not a direct child"), std::string::npos);
+}

@@ -98,6 +98,10 @@ TEST_F(ScriptRunnerTest, LinesThatDoNotParseNameTheirFileAndLine) {
         {"screenshot ../escape", "no folders"},
         {"expect frame Panel/lamp_mc two", "usage: expect frame"},
         {"press 1 2 3", "usage: press X Y"},
+        {"wait 100000000s", "at most 1 hour"},
+        {"wait 1e30", "at most 1 hour"},
+        {"wait 90000 frames", "at most 1 hour"},
+        {"wait 90000f", "at most 1 hour"},
     };
     for (const auto& c : cases) {
         std::string text = std::string("# a comment\n") + c.line + "\nwait 1 frames\n";
@@ -168,4 +172,34 @@ TEST_F(ScriptRunnerTest, AFailingExpectationStopsTheRunAtItsLine) {
     ASSERT_TRUE(runner->loadString("expect exists Panel/nothing_here\n", "fail.kvs"));
     EXPECT_FALSE(runner->run());
     EXPECT_NE(runner->error().find("fail.kvs:1: expected an object at Panel/nothing_here"), std::string::npos) << runner->error();
+}
+
+TEST_F(ScriptRunnerTest, AScriptThatCannotBeOpenedSaysWhy) {
+    EXPECT_FALSE(runner->load(dir.string()));
+    EXPECT_NE(runner->error().find("it is a directory"), std::string::npos) << runner->error();
+    EXPECT_FALSE(runner->load((dir / "missing.kvs").string()));
+    EXPECT_NE(runner->error().find("No such file or directory"), std::string::npos) << runner->error();
+}
+
+TEST_F(ScriptRunnerTest, ManyDoubleStarStepsMatchInOnePassPerStep) {
+    // A chain 30 deep: trying every split of 22 "**" steps would never end.
+    std::shared_ptr<rt::Container> at = std::make_shared<rt::Container>();
+    at->name = "top";
+    runtime->stage().addChild(at);
+    for (int i = 0; i < 30; ++i) {
+        auto c = std::make_shared<rt::Container>();
+        c->name = "n" + std::to_string(i);
+        at->addChild(c);
+        at = c;
+    }
+    std::string path;
+    for (int i = 0; i < 22; ++i) path += "**/";
+    EXPECT_EQ(runner->findAll(path + "n29").size(), 1u);
+    EXPECT_EQ(runner->findAll("top/" + path + "n5/**/n29").size(), 1u);
+    EXPECT_EQ(runner->findAll(path + "n29/n30").size(), 0u);
+    // Tree order, each once: every node at or below n27.
+    auto under = runner->findAll("**/n27/**");
+    ASSERT_EQ(under.size(), 3u);
+    EXPECT_EQ(under[0]->name, "n27");
+    EXPECT_EQ(under[2]->name, "n29");
 }

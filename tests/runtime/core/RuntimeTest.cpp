@@ -12,6 +12,7 @@
 #include "runtime/Container.h"
 #include "runtime/FileStore.h"
 #include "runtime/FrameRegistry.h"
+#include "runtime/Log.h"
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
 #include "runtime/Tween.h"
@@ -190,4 +191,24 @@ TEST(RuntimeLifetime, ASecondRuntimeAfterTheFirstWorks) {
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(oldTimer, 0);
     EXPECT_FLOAT_EQ(obj->x, 10);
+}
+
+// Asking for the runtime when none is alive is an ordering fault: logged and thrown, never papered
+// over with a made-up runtime.
+TEST(RuntimeLife, CurrentWithoutARuntimeIsALoggedFaultAndMakesNone) {
+    ASSERT_FALSE(Runtime::exists());
+    std::vector<std::string> lines;
+    Log::setSink([&](const std::string& l) { lines.push_back(l); });
+    Log::setQuiet(true);
+    EXPECT_THROW(Runtime::current(), std::logic_error);
+    Log::setSink({});
+    Log::setQuiet(false);
+    EXPECT_FALSE(Runtime::exists());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "runtime: Runtime::current() called while no runtime exists");
+    EXPECT_EQ(getTimer(), 0) << "the guarded helpers still answer without one";
+
+    TempDirs dirs;
+    Runtime later(dirs.options());
+    EXPECT_EQ(&Runtime::current(), &later);
 }

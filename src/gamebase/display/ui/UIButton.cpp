@@ -17,17 +17,28 @@ void UIButton::setSelected(bool v) {
     up();
 }
 
+void UIButton::setEnabled(bool v) {
+    enabled_ = v;
+    setMouseEnabled(v);
+    up();
+}
+
 void UIButton::onClick(std::function<void()> fn) {
-    listen(content_, rt::PointerEvent::CLICK, [f = std::move(fn)](rt::Event&) { f(); });
+    listen(content_, rt::PointerEvent::CLICK, [this, f = std::move(fn)](rt::Event&) {
+        if (enabled_) f();
+    });
 }
 
 void UIButton::up() {
-    if (selected_)
+    if (selected_ || !enabled_)
         content_->gotoAndStop(content_->totalFrames() >= 3 ? 3 : 1);
     else
         content_->gotoAndStop(1);
 }
 
-void UIButton::over() { content_->gotoAndStop(content_->totalFrames() >= 2 ? 2 : 1); }
+void UIButton::over() {
+    if (!enabled_) return up();
+    content_->gotoAndStop(content_->totalFrames() >= 2 ? 2 : 1);
+}
 
 }  // namespace gamebase

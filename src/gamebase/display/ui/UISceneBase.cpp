@@ -3,6 +3,7 @@
 #include "contract/ZavGameEvent.h"
 #include "gamebase/GameManager.h"
 #include "gamebase/event/GameEvent.h"
+#include "gamebase/event/GameEventDispatcher.h"
 #include "gamebase/utils/ISound.h"
 #include "gamebase/vo/AppVO.h"
 #include "runtime/Stage.h"
@@ -15,8 +16,15 @@ void UISceneBase::created() {
 }
 
 void UISceneBase::addListeners() {
-    addListener(GameEvent::PAUSE_GAME, [this](GameEvent&) { pauseGame(); });
-    addListener(GameEvent::RESUME_GAME, [this](GameEvent&) { resumeGame(); });
+    addListener(GameEvent::PAUSE_GAME, [this](GameEvent&) {
+        paused_ = true;
+        pauseGame();
+    });
+    addListener(GameEvent::RESUME_GAME, [this](GameEvent&) {
+        paused_ = false;
+        pausedBySleep_ = false;
+        resumeGame();
+    });
     if (auto stage = AppVO::STAGE.lock()) {
         listen(stage, contract::ZavGameEvent::ACTIVATE, [this](rt::Event&) { activateGame(); });
         listen(stage, contract::ZavGameEvent::DEACTIVATE, [this](rt::Event&) { deactivateGame(); });
@@ -29,8 +37,19 @@ void UISceneBase::removeListeners() {
     if (auto stage = AppVO::STAGE.lock()) unlistenAll(stage.get());
 }
 
-void UISceneBase::activateGame() { ISound::setAllVolume(1); }
-void UISceneBase::deactivateGame() { ISound::setAllVolume(0); }
+void UISceneBase::activateGame() {
+    ISound::setAllVolume(1);
+    if (!pausedBySleep_) return;
+    pausedBySleep_ = false;
+    GameEventDispatcher::send(GameEvent::RESUME_GAME);
+}
+
+void UISceneBase::deactivateGame() {
+    ISound::setAllVolume(0);
+    if (paused_) return;
+    GameEventDispatcher::send(GameEvent::PAUSE_GAME);
+    pausedBySleep_ = paused_;  // set only if this scene heard its own pause
+}
 
 void UISceneBase::destory() {
     if (destored_) return;

@@ -17,8 +17,16 @@ protected:
     virtual void removeListeners();
     virtual void pauseGame() {}
     virtual void resumeGame() {}
-    void activateGame();    // every playing sound to volume 1
-    void deactivateGame();  // every playing sound to volume 0
+    // Screen asleep: every playing sound to volume 0, and the game paused on its hub (not the
+    // player's own pause, which would roll an ad chance) unless it is paused already. Awake: the
+    // sounds back, and resumed only what the sleep paused.
+    void activateGame();
+    void deactivateGame();
+    bool paused() const { return paused_; }
+
+private:
+    bool paused_ = false;            // between the hub's PAUSE_GAME and RESUME_GAME
+    bool pausedBySleep_ = false;     // that pause came from deactivateGame
 };
 
 }  // namespace gamebase

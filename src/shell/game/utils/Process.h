@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "runtime/EventDispatcher.h"
+#include "core/Single.h"
 #include "runtime/ListenerList.h"
-#include "shell/util/Singletons.h"
 
 namespace rt { class DisplayObject; }
 
@@ -15,7 +15,7 @@ namespace shell {
 // handler added during a frame first runs in the next; a removed one is never called again.
 // A private, never-shown display object's frame tick drives it, so ticks come whether or not
 // anything is on screen.
-class Process : public Single<Process> {
+class Process : public core::Single<Process> {
 public:
     ~Process();
     bool running = false;

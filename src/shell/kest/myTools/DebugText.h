@@ -6,7 +6,7 @@
 #include <type_traits>
 
 #include "runtime/EventDispatcher.h"
-#include "shell/util/Singletons.h"
+#include "core/Single.h"
 
 namespace rt { class Container; class Shape; class TextField; }
 
@@ -14,7 +14,7 @@ namespace shell {
 
 // The on-screen debug console (debug mode only). Everything printed through rt::Log shows here
 // once `create` has run: the last 20 lines on a white panel; a tap on the panel clears and hides it.
-class DebugText : public Single<DebugText> {
+class DebugText : public core::Single<DebugText> {
 public:
     static constexpr std::size_t MAX_LINES = 20;
     ~DebugText();

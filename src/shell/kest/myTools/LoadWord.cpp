@@ -1,7 +1,9 @@
 #include "shell/kest/myTools/LoadWord.h"
 
 #include "runtime/Cipher.h"
+#include "runtime/Log.h"
 #include "runtime/Runtime.h"
+#include "runtime/Utf8.h"
 
 namespace shell {
 
@@ -23,7 +25,13 @@ std::optional<std::string> LoadWord::decode(const std::string& text, const std::
                                             const std::string& mode) {
     if (key.empty()) return text;
     auto algo = type == "aes" ? rt::Cipher::Algo::AES : rt::Cipher::Algo::DES;
-    return rt::Cipher::decrypt(algo, text, key, mode);
+    auto plain = rt::Cipher::decrypt(algo, text, key, mode);
+    // Our encrypted files hold UTF-8 text: anything else is a wrong key or a damaged file.
+    if (plain && !rt::Utf8::valid(*plain)) {
+        rt::Log::print("LoadWord: " + std::string("decrypted text is not UTF-8"));
+        return std::nullopt;
+    }
+    return plain;
 }
 
 void LoadWord::report(const std::optional<std::string>& text) {

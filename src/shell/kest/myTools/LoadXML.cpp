@@ -1,5 +1,7 @@
 #include "shell/kest/myTools/LoadXML.h"
 
+#include "runtime/Log.h"
+#include "runtime/Utf8.h"
 #include "shell/kest/myTools/LoadWord.h"
 
 namespace shell {
@@ -13,7 +15,14 @@ LoadXML::LoadXML(std::string url, Result rHand, Failure fHand, std::any param, s
         std::move(url),
         [this, fail, u](const std::string& text, const std::any& p) {
             pugi::xml_document doc;
-            if (!doc.load_buffer(text.data(), text.size()) || !doc.document_element()) {
+            // Names from these files reach the screen: raw bytes must never pass for text.
+            if (!rt::Utf8::valid(text)) {
+                rt::Log::print("LoadXML: " + u + " is not UTF-8");
+                if (*fail) (*fail)(u);
+                return;
+            }
+            if (!doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8) ||
+                !doc.document_element()) {
                 if (*fail) (*fail)(u);
                 return;
             }

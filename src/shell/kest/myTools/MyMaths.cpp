@@ -1,10 +1,7 @@
 #include "shell/kest/myTools/MyMaths.h"
 
-#include <charconv>
-
+#include "core/Chance.h"
 #include "runtime/Container.h"
-#include "runtime/Random.h"
-#include "runtime/Runtime.h"
 
 namespace shell {
 
@@ -23,41 +20,11 @@ std::vector<std::shared_ptr<rt::DisplayObject>> MyMaths::buildList(const rt::Con
     return out;
 }
 
-double MyMaths::getRandom(double min, double max, bool isInt) {
-    double r = rt::Runtime::current().random().next();
-    if (isInt) {
-        double i = std::round(min), j = std::round(max);
-        return std::floor(r * (j - i + 1) + i);
-    }
-    return r * (max - min) + min;
-}
-
-bool MyMaths::probability(double n) { return getRandom(0, 1) * 100 < n; }
-
-int MyMaths::getProbability(const std::vector<int>& list) {
-    if (list.empty()) return -1;
-    long long total = 0;
-    for (int w : list) total += w;
-    auto r = static_cast<long long>(getRandom(1, static_cast<double>(total), true));
-    long long run = 0;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        run += list[i];
-        if (run >= r) return static_cast<int>(i);
-    }
-    return static_cast<int>(list.size()) - 1;
-}
-
-int MyMaths::getProbability(const std::vector<std::string>& list) {
-    std::vector<int> w;
-    for (auto& s : list) {
-        int v = 0;
-        auto b = s.data(), e = s.data() + s.size();
-        while (b < e && *b == ' ') ++b;
-        std::from_chars(b, e, v);  // not a number: 0
-        w.push_back(v);
-    }
-    return getProbability(w);
-}
+// The draws are the app's shared ones (core::Chance), on the runtime's seeded source.
+double MyMaths::getRandom(double min, double max, bool isInt) { return core::Chance::getRandom(min, max, isInt); }
+bool MyMaths::probability(double n) { return core::Chance::probability(n); }
+int MyMaths::getProbability(const std::vector<int>& list) { return core::Chance::getProbability(list); }
+int MyMaths::getProbability(const std::vector<std::string>& list) { return core::Chance::getProbability(list); }
 
 std::vector<int> MyMaths::createOrderNumberList(int start, int end) {
     std::vector<int> v;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/util/Singletons.h"
+#include "core/Single.h"
 
 namespace shell {
 
@@ -12,7 +12,7 @@ class ShareSheet;
 // The native image-sharing facility. This build has no platform share extension, so this layer is
 // the sheet itself: it opens a share sheet over the whole app (the picture, the title, the text and
 // a close button) and records each share on the debug console. Nothing comes back to the app.
-class NativeShare : public Single<NativeShare> {
+class NativeShare : public core::Single<NativeShare> {
 public:
     struct Request {
         std::string file;  // absolute path of the image

@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "contract/ReadDataEventVO.h"
+#include "contract/SaveDataEventVO.h"
+#include "contract/ShareButtonEventVO.h"
+#include "contract/TipsEventVO.h"
 #include "contract/ZavGameEvent.h"
 #include "rank/manager/RankManager.h"
 #include "remote/manager/AdvertisementManager.h"
@@ -25,7 +29,9 @@
 #include "shell/manager/VolumeManager.h"
 #include "shell/manager/WindowManager.h"
 #include "shell/mobileTool/vo/AppVO.h"
+#include "shell/vo/GameLaunchVO.h"
 #include "shell/vo/GameVO.h"
+#include "shell/vo/ShareDataVO.h"
 
 namespace shell {
 
@@ -90,29 +96,25 @@ UIGame::Fit UIGame::fit(double w, double h, double W, double H, bool fixGame) {
 }
 
 void UIGame::setData(std::any d) {
-    const auto* list = std::any_cast<std::vector<std::any>>(&d);
-    const auto* root = list && list->size() >= 5 ? std::any_cast<std::shared_ptr<contract::IZavGame>>(&(*list)[1]) : nullptr;
-    if (!root || !*root || !(*root)->displayObject()) {
+    const auto* launch = GameLaunchVO::read(d);
+    if (!launch || !launch->root || !launch->root->displayObject()) {
         rt::Log::print("UIGame: no game in the screen data");
         return;
     }
     if (game) endGame();  // one game at a time: a second start ends the first
     UISubLevel::setData(d);
-    list = std::any_cast<std::vector<std::any>>(&data_);
-    root = std::any_cast<std::shared_ptr<contract::IZavGame>>(&(*list)[1]);
+    launch = GameLaunchVO::read(data_);
 
     VolumeManager::I().stopAllSounds();
-    game = *root;
+    game = launch->root;
     listenGame(true);
-    const auto* path = std::any_cast<std::string>(&(*list)[2]);
-    const auto* w = std::any_cast<int>(&(*list)[3]);
-    const auto* h = std::any_cast<int>(&(*list)[4]);
-    fitGame(w ? *w : GameConst::GAME_WIDTH, h ? *h : GameConst::GAME_HEIGHT);
+    fitGame(launch->width > 0 ? launch->width : GameConst::GAME_WIDTH,
+            launch->height > 0 ? launch->height : GameConst::GAME_HEIGHT);
     auto& vo = GameVO::I();
     vo.lastGameType = vo.curGameType;
     vo.lastGameID = vo.curGameID;
     // The start data is an empty object: no screen chooses a question book.
-    game->init(path ? *path : "", GameConst::DIR_QUE(), std::any{});
+    game->init(launch->url, GameConst::DIR_QUE(), std::any{});
 }
 
 void UIGame::fitGame(int w, int h) {
@@ -141,10 +143,26 @@ void UIGame::fitGame(int w, int h) {
 void UIGame::listenGame(bool on) {
     for (auto id : gameIds_) removeEventListener(id);
     gameIds_.clear();
+    if (rt::Runtime::exists())
+        for (auto id : stageIds_) rt::Runtime::current().stage().removeEventListener(id);
+    stageIds_.clear();
     if (!on) return;
     for (const char* t : {ZavGameEvent::EXIT_GAME, ZavGameEvent::READ_DATA, ZavGameEvent::SAVE_DATA,
                           ZavGameEvent::SHOW_TIPS, ZavGameEvent::SHOW_SHARE_BUTTON, ZavGameEvent::HIDE_SHARE_BUTTON})
         gameIds_.push_back(addEventListener(t, [this](rt::Event& e) { onGameEvent(e); }, true, 0, this));
+    // A child who switches away must not come back to a lost round: tell the game the screen slept
+    // and woke, on the display root where its scenes listen.
+    if (!rt::Runtime::exists()) return;
+    auto& stage = rt::Runtime::current().stage();
+    for (auto [from, to] : {std::pair{rt::Event::DEACTIVATE, ZavGameEvent::DEACTIVATE},
+                            std::pair{rt::Event::ACTIVATE, ZavGameEvent::ACTIVATE}}) {
+        const char* sent = to;
+        stageIds_.push_back(stage.addEventListener(from, [sent](rt::Event&) {
+            if (!rt::Runtime::exists()) return;
+            ZavGameEvent e(sent);
+            rt::Runtime::current().stage().dispatchEvent(e);
+        }, false, 0, this));
+    }
 }
 
 void UIGame::onGameEvent(rt::Event& e) {
@@ -155,33 +173,31 @@ void UIGame::onGameEvent(rt::Event& e) {
     auto* ze = dynamic_cast<ZavGameEvent*>(&e);
     const std::any none;
     const std::any& data = ze ? ze->data : none;
-    const auto* args = std::any_cast<std::vector<std::any>>(&data);
     auto& vo = GameVO::I();
     if (e.type == ZavGameEvent::EXIT_GAME) {
         MyEventDispatcher::I().dispatchEvent(MyEvent::PREV_UI);
     } else if (e.type == ZavGameEvent::READ_DATA) {
-        const auto* cb = args && !args->empty() ? std::any_cast<ZavGameEvent::ReadCallback>(&(*args)[0]) : nullptr;
-        auto fn = cb ? *cb : ZavGameEvent::ReadCallback{};
+        const auto* req = contract::ReadDataEventVO::read(data);
+        auto fn = req ? req->answer : ZavGameEvent::ReadCallback{};
         auto answer = [fn](const SaveLoadGameManager::Text& t) {
             if (fn) fn(t);
         };
         SaveLoadGameManager::I().load(vo.curGameType, vo.curGameID, answer, answer);
     } else if (e.type == ZavGameEvent::SAVE_DATA) {
-        const auto* text = args && !args->empty() ? std::any_cast<std::string>(&(*args)[0]) : nullptr;
-        const auto* cb = args && args->size() > 1 ? std::any_cast<ZavGameEvent::SaveCallback>(&(*args)[1]) : nullptr;
-        if (!text) {
+        const auto* req = contract::SaveDataEventVO::read(data);
+        if (!req) {
             rt::Log::print("UIGame: nothing to save");
             return;
         }
-        SaveLoadGameManager::I().save(vo.curGameType, vo.curGameID, *text, cb ? *cb : ZavGameEvent::SaveCallback{});
+        SaveLoadGameManager::I().save(vo.curGameType, vo.curGameID, req->text, req->done);
     } else if (e.type == ZavGameEvent::SHOW_TIPS) {
-        const auto* text = std::any_cast<std::string>(&data);
+        const auto* tip = contract::TipsEventVO::read(data);
         MyEventDispatcher::I().dispatchEvent(
             MyEvent::SHOW_EFFECT,
-            ShowEffectEventVO::of<EffectTips>("EffectTips", text ? *text : std::string(), AppVO::CENTER_POINT(), false, 3));
+            ShowEffectEventVO::of<EffectTips>("EffectTips", tip ? tip->text : std::string(), AppVO::CENTER_POINT(), false, 3));
     } else if (e.type == ZavGameEvent::SHOW_SHARE_BUTTON) {
-        const auto* s = std::any_cast<int>(&data);
-        gameEnd(s ? *s : -1);
+        const auto* s = contract::ShareButtonEventVO::read(data);
+        gameEnd(s ? s->score : -1);
     } else if (e.type == ZavGameEvent::HIDE_SHARE_BUTTON) {
         removeShare();
     }
@@ -244,7 +260,10 @@ std::shared_ptr<rt::BitmapData> UIGame::takePicture() {
 void UIGame::showShare(int score) {
     removeShare();
     uiShare = ObjectPool::getObject<UIShare>();
-    uiShare->setData(std::vector<std::any>{std::any(score), std::any(takePicture())});
+    ShareDataVO share;
+    share.score = score;
+    share.picture = takePicture();
+    uiShare->setData(share.wrap());
     addChild(uiShare);
 }
 

@@ -56,6 +56,8 @@ private:
     void endGame();
 
     std::vector<rt::ListenerId> gameIds_;
+
+    std::vector<rt::ListenerId> stageIds_;  // the screen's sleep and wake, passed on to the game
     rt::ListenerId pressId_ = 0;
     rt::TimerHandle shareTimer_;
     rt::TimerScope timers_;

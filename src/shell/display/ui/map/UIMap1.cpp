@@ -74,7 +74,10 @@ void UIMap1::checkBuilding(int id) {
     GameVO::I().curGameID = id;
     const PlayVO* play = GameVO::I().playVO();
     rt::Log::print("map: game " + std::to_string(id) + " requested" + (play ? " (" + play->name + ")" : ""));
-    LoadGameManager::I().loadGame(play);
+    // A game that does not load leaves the map as it was: its building no longer glows.
+    if (!LoadGameManager::I().loadGame(play) && id >= 1 && static_cast<std::size_t>(id) <= buildingList.size() &&
+        buildingList[id - 1])
+        buildingList[id - 1]->setStatus(1);
 }
 
 }  // namespace shell

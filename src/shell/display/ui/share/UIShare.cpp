@@ -1,5 +1,7 @@
 #include "shell/display/ui/share/UIShare.h"
 
+#include "shell/vo/ShareDataVO.h"
+
 #include <vector>
 
 #include "runtime/BitmapData.h"
@@ -28,11 +30,9 @@ void UIShare::setData(std::any d) {
     UIBase::setData(d);
     score_ = -1;
     picture_.reset();
-    if (const auto* l = std::any_cast<std::vector<std::any>>(&data_)) {
-        if (!l->empty())
-            if (const auto* s = std::any_cast<int>(&(*l)[0])) score_ = *s;
-        if (l->size() > 1)
-            if (const auto* p = std::any_cast<std::shared_ptr<rt::BitmapData>>(&(*l)[1])) picture_ = *p;
+    if (const auto* vo = ShareDataVO::read(data_)) {
+        score_ = vo->score;
+        picture_ = vo->picture;
     }
 }
 

@@ -1,0 +1,14 @@
+#pragma once
+#include "runtime/Payload.h"
+#include "contract/ZavGameEvent.h"
+
+namespace contract {
+
+// SHOW_SHARE_BUTTON: the round's score; -1 is a won game without a score.
+struct ShareButtonEventVO : rt::Payload<ShareButtonEventVO> {
+    static constexpr const char* NAME = "ShareButtonEventVO";
+    static constexpr const char* EVENT = ZavGameEvent::SHOW_SHARE_BUTTON;
+    int score = -1;
+};
+
+}  // namespace contract
