@@ -454,6 +454,43 @@ TEST_F(Elements, SoundPlayerRecordsTheLastChannelPerName) {
     EXPECT_EQ(snd.volume(ISound::dict().at("sound_b_win")), 1);
 }
 
+// Several elements looping the same name: each has its own channel and stops only its own.
+TEST_F(Elements, OwnChannelsOfOneNamePlayAndStopApart) {
+    auto& snd = runtime().sound();
+    auto a = ISound::startChannel("sound_b_click", -1);
+    auto b = ISound::startChannel("sound_b_click", -1);
+    ASSERT_NE(a, 0);
+    ASSERT_NE(b, 0);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(ISound::dict().count("sound_b_click"), 0u);  // never recorded under the name
+    EXPECT_EQ(ISound::startChannel("no_such_sound", -1), 0);
+    frames(48);  // loops outlast their 250 ms
+    EXPECT_TRUE(snd.isPlaying(a));
+    ISound::startSound("sound_b_click");
+    ISound::stopSound("sound_b_click");  // the named play only
+    EXPECT_TRUE(snd.isPlaying(a));
+    EXPECT_TRUE(snd.isPlaying(b));
+    ISound::stopChannel(a);
+    EXPECT_FALSE(snd.isPlaying(a));
+    EXPECT_TRUE(snd.isPlaying(b));
+    ISound::stopChannel(a);  // twice is harmless
+    ISound::setAllVolume(0);
+    EXPECT_EQ(snd.volume(b), 0);
+    ISound::stopAllSounds({"sound_b_click"});
+    EXPECT_TRUE(snd.isPlaying(b));
+    ISound::stopAllSounds();
+    EXPECT_FALSE(snd.isPlaying(b));
+    EXPECT_TRUE(ISound::channels().empty());
+
+    auto once = ISound::startChannel("sound_b_star", 1);
+    frames(10);
+    EXPECT_FALSE(snd.isPlaying(once));
+    EXPECT_TRUE(ISound::channels().empty());
+    auto late = ISound::startChannel("sound_b_star", -1);
+    ISound::destory();
+    EXPECT_FALSE(snd.isPlaying(late));
+}
+
 TEST_F(Elements, SoundCompletionAndMissingAssets) {
     int done = 0, missing = 0;
     ISound::startSound("sound_b_right", 2, [&] { ++done; });

@@ -129,6 +129,8 @@ TEST_P(MapScreen, PressingEachBuildingWalksThereAndRequestsItsGame) {
         EXPECT_FALSE(map->arrow->shown());
         ASSERT_FALSE(reached.empty());
         EXPECT_TRUE(reached.back().equal(layout().buildings[id - 1]));
+        // The whole robot stays on the screen, at the top row too.
+        EXPECT_GE(map->robot->getBounds(nullptr).y, 0.f) << id;
         // No game is built into this test: the load fails and the building stops glowing.
         EXPECT_EQ(map->buildingList[id - 1]->status(), 1) << id;
     }

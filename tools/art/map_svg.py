@@ -366,7 +366,10 @@ def skin(name, k, rng):
         top = y < 0.12 * H  # the top row has less room above its door: smaller, and set a little lower
         sc = s * (0.86 if top else 1.0)
         lift = 18 if top else 0  # the robot then stands on the building's doorstep
-        ax = min(max(x, hw * sc + 14), W - hw * sc - 14)  # the art stays on screen; its door may sit beside the cell
+        # A top-row building stands beside its cell, so the robot waiting there covers neither its
+        # drawing nor its sign.
+        side = -(hw * sc + 26) if top else 0
+        ax = min(max(x + side, hw * sc + 14), W - hw * sc - 14)  # the art stays on screen; its door may sit beside the cell
         bodies[n] = (ax, y + lift, hw * sc, h * sc, sc, lift)
 
     def clear_of(px, py, r):

@@ -42,11 +42,46 @@ void ISound::stopSound(const std::string& name) {
     if (rt::Runtime::exists()) rt::Runtime::current().sound().stop(ch);
 }
 
+rt::Sound::Channel ISound::startChannel(const std::string& name, int times) {
+    if (!rt::Runtime::exists() || name.empty()) return 0;
+    auto& snd = rt::Runtime::current().sound();
+    if (!snd.hasAsset(name)) return 0;
+    auto holder = std::make_shared<rt::Sound::Channel>(0);
+    const auto gen = state().generation;
+    auto ch = snd.play(name, times < 0 ? -1 : std::max(1, times), 1.0f, [holder, gen] {
+        auto& s = state();
+        if (s.generation != gen) return;
+        s.started.erase(*holder);
+        s.own.erase(*holder);
+    });
+    if (ch == 0) return 0;
+    *holder = ch;
+    state().own[ch] = name;
+    state().started.insert(ch);
+    return ch;
+}
+
+void ISound::stopChannel(rt::Sound::Channel ch) {
+    auto& s = state();
+    auto it = s.own.find(ch);
+    if (ch == 0 || it == s.own.end()) return;  // not ours, or over already
+    s.own.erase(it);
+    s.started.erase(ch);
+    if (rt::Runtime::exists()) rt::Runtime::current().sound().stop(ch);
+}
+
 void ISound::stopAllSounds(const std::vector<std::string>& filterList) {
+    auto kept = [&](const std::string& n) {
+        return std::find(filterList.begin(), filterList.end(), n) != filterList.end();
+    };
     std::vector<std::string> names;
     for (auto& [n, ch] : state().dict)
-        if (std::find(filterList.begin(), filterList.end(), n) == filterList.end()) names.push_back(n);
+        if (!kept(n)) names.push_back(n);
     for (auto& n : names) stopSound(n);
+    std::vector<rt::Sound::Channel> own;
+    for (auto& [ch, n] : state().own)
+        if (!kept(n)) own.push_back(ch);
+    for (auto ch : own) stopChannel(ch);
 }
 
 void ISound::setVolume(const std::string& name, float volume) {
@@ -57,6 +92,8 @@ void ISound::setVolume(const std::string& name, float volume) {
 
 void ISound::setAllVolume(float volume) {
     for (auto& [n, ch] : state().dict) setVolume(n, volume);
+    if (rt::Runtime::exists())
+        for (auto& [ch, n] : state().own) rt::Runtime::current().sound().setVolume(ch, std::clamp(volume, 0.0f, 1.0f));
 }
 
 void ISound::destory() {
@@ -64,6 +101,7 @@ void ISound::destory() {
     auto& s = state();
     auto rest = std::move(s.started);
     s.started.clear();
+    s.own.clear();
     if (rt::Runtime::exists())
         for (auto ch : rest) rt::Runtime::current().sound().stop(ch);
     ++s.generation;

@@ -19,6 +19,14 @@ public:
     static void stopAllSounds(const std::vector<std::string>& filterList = {});
     static void setVolume(const std::string& name, float volume);
     static void setAllVolume(float volume);
+    // A channel of the caller's own, for elements that each play the same name at once (every car
+    // its engine loop): not recorded under the name, so playing it again does not take over another
+    // element's channel. times < 0 loops until stopped. Returns 0 when nothing plays. Own channels
+    // are stopped by stopChannel, by stopAllSounds (unless their name is filtered) and by destory(),
+    // and setAllVolume reaches them.
+    static rt::Sound::Channel startChannel(const std::string& name, int times = 1);
+    static void stopChannel(rt::Sound::Channel ch);
+    static const std::map<rt::Sound::Channel, std::string>& channels() { return state().own; }
     // Stops every sound this player started (recorded or not) and drops pending completions.
     static void destory();
     static const std::map<std::string, rt::Sound::Channel>& dict() { return state().dict; }
@@ -27,6 +35,7 @@ private:
     struct State {
         std::map<std::string, rt::Sound::Channel> dict;
         std::set<rt::Sound::Channel> started;  // every channel still playing, recorded or not
+        std::map<rt::Sound::Channel, std::string> own;  // startChannel's, by channel
         std::uint64_t generation = 1;
     };
     static State& state();

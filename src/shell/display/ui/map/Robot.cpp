@@ -33,6 +33,7 @@ void Robot::init(const std::shared_ptr<rt::Container>& container, const std::sha
     if (container)
         for (auto& c : container->children()) objectList_.push_back(c);
     sortDepth();
+    keepHeadOnScreen();
 }
 
 MapVO Robot::curIndex() const {
@@ -76,6 +77,7 @@ void Robot::update() {
     x += vx;
     y += vy;
     sortDepth();
+    keepHeadOnScreen();
 }
 
 void Robot::aim(int k) {
@@ -124,6 +126,7 @@ void Robot::arrive(const MapVO& cell) {
     pathLength = 0;
     curStep = 0;
     sortDepth();
+    keepHeadOnScreen();
     dispatch(MyEvent::REACH_POINT, curIndex());
 }
 
@@ -131,6 +134,15 @@ void Robot::stopRun() {
     if (pathList.empty()) return;
     const int k = std::clamp(curStep, 0, pathLength - 1);
     arrive(pathList[static_cast<std::size_t>(k)]);
+}
+
+void Robot::keepHeadOnScreen() {
+    if (!content) return;
+    // The cells of the top row sit closer to the edge than the robot is tall: there its drawing
+    // steps down (its cell, depth and arrival stay where they are), so its head is never cut off.
+    const rt::Rect b = content->getBounds(this);
+    const float top = b.y - content->y;  // where the art reaches above the feet, unshifted
+    content->y = std::max(0.f, HEAD_MARGIN - top - y);
 }
 
 void Robot::sortDepth() {

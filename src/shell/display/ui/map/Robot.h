@@ -18,7 +18,8 @@ class MapRange;
 // the objects around it depth-sorted by y. Taken from the global pool at every showing of a map.
 class Robot : public UIBase {
 public:
-    static constexpr float SPEED = 15;  // pixels per frame
+    static constexpr float SPEED = 15;        // pixels per frame
+    static constexpr float HEAD_MARGIN = 4;   // the least room above the robot's head, in map pixels
 
     Robot();
     ~Robot() override;
@@ -48,6 +49,7 @@ private:
     void arrive(const MapVO& cell);
     void stand();
     void sortDepth();
+    void keepHeadOnScreen();
     std::shared_ptr<rt::Clip> walkCycle() const;
 
     std::weak_ptr<MapRange> range_;

@@ -1,0 +1,128 @@
+// Plane shooter at its busiest: five craft (the boss firing its beam among them), about forty
+// bullets, clouds, pick-ups and effects. One frame of logic (a frame tick) and one drawn frame
+// (tick plus the software compositor), medians over repetitions.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "games/skyvek/GameSingleton.h"
+#include "games/skyvek/Zav_skyvek.h"
+#include "games/skyvek/parts/Boss.h"
+#include "games/skyvek/parts/Bullet.h"
+#include "games/skyvek/parts/Enermy.h"
+#include "games/skyvek/parts/Tibo.h"
+#include "games/skyvek/parts/Tool.h"
+#include "games/skyvek/scenes/SceneGame.h"
+#include "gamebase/manager/SceneManager.h"
+#include "runtime/Compositor.h"
+#include "runtime/Container.h"
+#include "runtime/Log.h"
+#include "runtime/Runtime.h"
+#include "runtime/Stage.h"
+
+namespace {
+
+using namespace skyvek;
+
+struct Battle {
+    std::unique_ptr<rt::Runtime> run;
+    std::shared_ptr<rt::Container> host = std::make_shared<rt::Container>();
+    std::shared_ptr<Zav_skyvek> game;
+    Battle() {
+        rt::Log::setQuiet(true);
+        rt::Runtime::Options o;
+        o.render = true;
+        o.assetDir = KV_SKYVEK_ASSETS;
+        run = std::make_unique<rt::Runtime>(o);
+        game = std::make_shared<Zav_skyvek>();
+        run->stage().addChild(host);
+        host->addChild(game);
+        game->init("lib1/games/skyvek/", "lib1/que/");
+        auto start = game->findByName("start_btn");
+        if (!start) return;
+        rt::Rect r = start->getBounds(nullptr);
+        run->stage().pointerDown(r.x + r.width / 2, r.y + r.height / 2);
+        run->stage().pointerUp(r.x + r.width / 2, r.y + r.height / 2);
+        run->runFrames(24 * 6);
+        if (!scene()) return;
+        scene()->enermyCreator()->stop();
+        fill();
+    }
+    std::shared_ptr<SceneGame> scene() const {
+        auto sm = gamebase::SceneManager::peek();
+        return std::dynamic_pointer_cast<SceneGame>(sm ? sm->scene() : nullptr);
+    }
+    bool playing() const { return scene() && scene()->playing() && !scene()->isOver(); }
+    // Tops the field up to its fullest: four enemies and the boss, forty bullets, two pick-ups.
+    void fill() {
+        auto s = scene();
+        auto gs = GameSingleton::I();
+        bool boss = Plane::hasBoss();
+        if (!boss) {
+            auto b = gs->getBoss();
+            b->setPosition({909, 300});
+            s->containerPlane()->addChild(b->content());
+            b->init();
+        }
+        for (int id = 1; Plane::list().size() < 5; id = id % 4 + 1) {
+            auto e = gs->getEnermy(id);
+            e->setPosition({1000.f + 40.f * id, 160.f + 110.f * id});
+            s->containerPlane()->addChild(e->content());
+            e->init();
+        }
+        for (int i = 0; Bullet::list().size() < 40; ++i) {
+            auto b = gs->getBullet(i % 4);
+            b->setPosition({static_cast<float>(80 + (i * 97) % 900), static_cast<float>(150 + (i * 53) % 540)});
+            s->containerBullet()->addChild(b->content());
+            b->init(0, 0);
+        }
+        while (Tool::list().size() < 2) {
+            auto t = gs->getTool(static_cast<int>(Tool::list().size()) + 1);
+            t->setPosition({700, 200.f + 300.f * static_cast<float>(Tool::list().size())});
+            s->containerPlane()->addChild(t->content());
+            t->init();
+        }
+    }
+    void frame() {
+        auto s = scene();
+        if (auto t = Tibo::I()) t->setHp(100);
+        s->timer()->setCurTime(0);
+        for (auto& p : Plane::list()) {
+            p->setHp(p->maxHp);
+            if (p->x() < 300) p->setX(1000);
+        }
+        for (auto& t : Tool::list()) t->setX(700);
+        if (++frames_ % 24 == 0) fill();
+        run->step();
+    }
+    long frames_ = 0;
+    ~Battle() {
+        game->destroy();
+        host->removeFromParent();
+        game.reset();
+        run.reset();
+    }
+};
+
+void BM_BattleTick(benchmark::State& st) {
+    Battle b;
+    if (!b.playing()) st.SkipWithError("the game did not start");
+    for (auto _ : st) b.frame();
+    if (!b.playing()) st.SkipWithError("the play ended");
+}
+BENCHMARK(BM_BattleTick)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+void BM_BattleDraw(benchmark::State& st) {
+    Battle b;
+    if (!b.playing() || !b.run->compositor()) st.SkipWithError("the game did not start");
+    for (auto _ : st) {
+        b.frame();
+        b.run->compositor()->render();
+    }
+    if (!b.playing()) st.SkipWithError("the play ended");
+}
+BENCHMARK(BM_BattleDraw)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,1 @@
+#include "games/skyvek/parts/Explode0.h"

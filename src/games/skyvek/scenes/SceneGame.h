@@ -1,0 +1,88 @@
+#pragma once
+#include <memory>
+
+#include "games/skyvek/parts/EnermyCreator.h"
+#include "games/skyvek/parts/Tibo.h"
+#include "gamebase/data/Bounds.h"
+#include "gamebase/display/ui/Clock.h"
+#include "gamebase/display/ui/UISceneBase.h"
+#include "gamebase/display/ui/UIScore.h"
+#include "gamebase/utils/Heartbeat.h"
+
+namespace skyvek {
+
+class Plane;
+class Tool;
+
+// The battle: the player's plane against waves of enemies and the boss for 120 s. The pieces
+// report hits and contacts on the hub; this scene applies the rules (health, score, pick-ups,
+// the end).
+class SceneGame : public gamebase::UISceneBase {
+public:
+    static constexpr const char* S_BG = "skyvek.s_bg";
+    static constexpr const char* S_HURT0 = "skyvek.s_hurt0";
+    static constexpr const char* S_HURT1 = "skyvek.s_hurt1";
+    static constexpr const char* S_EXPLODE = "skyvek.s_explode";
+    static constexpr const char* S_EFFECT = "skyvek.s_effect";
+    static constexpr int BODY_DAMAGE_CRAFT = 10;
+    static constexpr int BODY_DAMAGE_TIBO = 50;
+    static constexpr int CLOUD_MIN_S = 3, CLOUD_MAX_S = 7;
+    static constexpr double WIN_DELAY_MS = 1000;
+    static constexpr double LOSE_DELAY_MS = 3000;
+    static constexpr int SCORE_SPACING = 23;
+    static constexpr float SCORE_SCALE = 1.2f;
+    static constexpr float FLY_UP = 100;
+
+    SceneGame() : UISceneBase("skyvek.scene_game") {}
+    void destory() override;
+
+    const std::shared_ptr<gamebase::Clock>& timer() const { return timer_; }
+    const std::shared_ptr<gamebase::Clock>& hp() const { return hp_; }
+    const std::shared_ptr<Tibo>& tibo() const { return tibo_; }
+    EnermyCreator* enermyCreator() const { return enermyCreator_.get(); }
+    const std::unique_ptr<gamebase::UIScore>& uiScore() const { return uiScore_; }
+    const gamebase::Heartbeat* cloudHB() const { return cloudHB_.get(); }
+    const gamebase::Bounds& bounds() const { return bounds_; }
+    bool isOver() const { return isOver_; }
+    bool playing() const { return playing_; }
+    bool paused() const { return paused_; }
+    rt::Container* containerBullet() const { return containerBullet_.get(); }
+    rt::Container* containerPlane() const { return containerPlane_.get(); }
+    rt::Container* containerCloud() const { return containerCloud_.get(); }
+
+    // The rules, also reached through the hub events.
+    void hurtTibo(int p);
+    void hurtEnermy(const std::shared_ptr<Plane>& plane, int p);
+    void addScore(int v, rt::Point at);
+    void addHP(int v, rt::Point at);
+    void addTime(int v, rt::Point at);
+
+protected:
+    void created() override;
+    void addListeners() override;
+    void removeListeners() override;
+    void pauseGame() override;
+    void resumeGame() override;
+
+private:
+    void start();
+    void addCloud();
+    void stopGameProcess();
+    void timeOver();
+    void shoot(const std::shared_ptr<Plane>& shooter);
+    void getTool(const std::shared_ptr<Tool>& tool);
+    void applyPause(bool p);
+
+    std::shared_ptr<rt::Container> containerBullet_, containerPlane_, containerCloud_;
+    std::shared_ptr<gamebase::Clock> hp_, timer_;
+    std::unique_ptr<gamebase::UIScore> uiScore_;
+    gamebase::Bounds bounds_;
+    std::shared_ptr<Tibo> tibo_;
+    std::unique_ptr<gamebase::Heartbeat> cloudHB_, cloudRetired_;
+    std::unique_ptr<EnermyCreator> enermyCreator_;
+    bool isOver_ = false;
+    bool playing_ = false;
+    bool paused_ = false;
+};
+
+}  // namespace skyvek

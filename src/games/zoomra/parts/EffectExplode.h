@@ -1,0 +1,12 @@
+#pragma once
+#include "gamebase/display/effect/EffectBase.h"
+
+namespace zoomra {
+
+// The bump of a crash over a wrecked car, played once.
+class EffectExplode : public gamebase::EffectBase {
+public:
+    EffectExplode() : EffectBase("zoomra.effect_explode") {}
+};
+
+}  // namespace zoomra
