@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <type_traits>
@@ -269,18 +270,22 @@ std::size_t ListenerList<T>::countIf(Pred pred) const {
 template <class T>
 void ListenerList<T>::compact() {
     garbage_ = false;
-    std::vector<std::unique_ptr<Node>> dead;
+    // Live nodes slide forward in order, hidden ones gather at the tail; the tail leaves the list
+    // before any of it is destroyed, as destructors may change the list.
     auto keep = nodes_.begin();
-    for (auto& n : nodes_) {
-        if (!n->live()) {
-            dead.push_back(std::move(n));
-        } else {
-            if (&*keep != &n) *keep = std::move(n);
-            ++keep;
-        }
+    for (auto it = nodes_.begin(); it != nodes_.end(); ++it) {
+        if (!(*it)->live()) continue;
+        if (keep != it) std::swap(*keep, *it);
+        ++keep;
     }
+    const auto hidden = static_cast<std::size_t>(nodes_.end() - keep);
+    if (hidden == 1) {  // the common case, without a heap allocation
+        std::unique_ptr<Node> dead = std::move(nodes_.back());
+        nodes_.pop_back();
+        return;
+    }
+    std::vector<std::unique_ptr<Node>> dead(std::make_move_iterator(keep), std::make_move_iterator(nodes_.end()));
     nodes_.erase(keep, nodes_.end());
-    // `dead` goes now: its destructors may change the list, which is consistent again.
 }
 
 template <class T>
