@@ -33,12 +33,15 @@ bool isOpening(char32_t c) {
 }
 
 bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+bool isDigit(char32_t c) { return (c >= U'0' && c <= U'9') || (c >= 0xff10 && c <= 0xff19); }
 
 // May a line break before cps[i] (i > 0)?
 bool breakBefore(const std::vector<char32_t>& cps, std::size_t i) {
     char32_t prev = cps[i - 1], cur = cps[i];
     if (isSpace(cur)) return false;  // spaces hang at the end of the line they follow
     if (isClosing(cur) || isOpening(prev)) return false;
+    // A number stays whole and keeps the unit written right after it ("20分").
+    if (isDigit(prev)) return false;
     if (isSpace(prev)) return true;
     return isCjk(prev) || isCjk(cur);
 }

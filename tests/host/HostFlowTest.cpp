@@ -200,6 +200,12 @@ TEST_P(HostFlow, MapToTheGameToTheShareSheetAndBack) {
     ASSERT_EQ(native.history().size(), 1u);
     EXPECT_EQ(native.history()[0].text, "嘿嘿，我在《Kelvanto-翻牌》中获得20分，谁比我厉害呢？");
     ASSERT_TRUE(native.sheet() && native.sheet()->close_btn);
+    // The picture fills its frame on every design, wide ones too: no bands beside or above it.
+    ASSERT_TRUE(native.sheet()->picture);
+    const auto* frame = native.sheet()->picture->parent();
+    const rt::Rect pic = frame->getBounds(frame);  // what shows: the picture inside its frame's mask
+    EXPECT_NEAR(pic.width, ShareSheet::PIC_WIDTH, 0.5);
+    EXPECT_NEAR(pic.height, ShareSheet::PIC_HEIGHT, 0.5);
     tap(*native.sheet()->close_btn->content);
     EXPECT_FALSE(native.sheet());
 

@@ -53,6 +53,7 @@ protected:
 
     bool render = false;      // set before launch() to take screenshots
     std::uint64_t seed = 11;  // the runtime's seed (the framework's maths is seeded from it)
+    int screenWidth = 1024, screenHeight = 768;  // the device screen (set before launch())
     // Asset-relative files written before each launch ("lib1/que/chengyu/word.txt" -> text).
     std::map<std::string, std::string> files;
     std::shared_ptr<fwtest::TestHost> host;
@@ -89,6 +90,8 @@ protected:
             o.documentsDir = (dir_ / "docs").string();
             o.render = render;
             o.seed = seed;
+            o.screenWidth = screenWidth;
+            o.screenHeight = screenHeight;
             rt_ = std::make_unique<rt::Runtime>(o);
             ASSERT_TRUE(rt_->art().loadModule(std::string(KV_ART_DIR) + "/gamebase.svg"));
             ASSERT_TRUE(rt_->art().loadModule(std::string(KV_ART_DIR) + "/" + word_ + ".svg"));

@@ -39,6 +39,9 @@ TEST(TextField, CjkBreaksBetweenIdeographsButNeverBeforeClosingPunctuation) {
         {"你好。再见！", 2, {"你", "好。", "再", "见！"}},
         // An opening bracket never ends a line, a closing one never starts one.
         {"我爱「汉字」", 3, {"我爱", "「汉", "字」"}},
+        // A number is never cut, nor parted from the unit after it.
+        {"我得了20分", 5, {"我得了", "20分"}},
+        {"得分１２分", 3, {"得分", "１２分"}},
     };
     for (auto& c : cases) {
         auto t = field(c.perLine * kSize);

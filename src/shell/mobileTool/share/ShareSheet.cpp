@@ -54,10 +54,13 @@ void ShareSheet::setRequest(const std::string& file, const std::string& title, c
     if (!bmd || !holder || bmd->width() <= 0 || bmd->height() <= 0) return;
     picture = std::make_shared<rt::Bitmap>(bmd);
     picture->name = "picture";
-    const float s = std::min(PIC_WIDTH / bmd->width(), PIC_HEIGHT / bmd->height());
+    // The picture fills its frame, cut to the frame's shape: a wide screen's picture leaves no
+    // white bands.
+    const float s = std::max(PIC_WIDTH / bmd->width(), PIC_HEIGHT / bmd->height());
     picture->scaleX = picture->scaleY = s;
     picture->x = -bmd->width() * s / 2;
     picture->y = -bmd->height() * s / 2;
+    holder->maskRect = rt::Rect{-PIC_WIDTH / 2, -PIC_HEIGHT / 2, PIC_WIDTH, PIC_HEIGHT};
     holder->addChild(picture);
 }
 
