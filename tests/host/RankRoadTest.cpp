@@ -44,6 +44,7 @@ protected:
     void SetUp() override {
         HostFixture::SetUp();
         dropClient();
+        shelltest::fs::remove(root / "storage" / rank::RankManager::SAVE_FILE);  // not logged in yet
         {
             std::ofstream conf(root / "rankd.conf");
             conf << "argon2_ops = 1\nargon2_mem = 1048576\nlog = none\nrate_auth_per_sec = 0\n"
@@ -60,7 +61,6 @@ protected:
         app.reset();
         HostFixture::TearDown();
         dropClient();
-        ::unsetenv("KV_RANK_URL");
         rankd.reset();
     }
     static void dropClient() {
