@@ -33,15 +33,21 @@ void RankManager::init(const std::shared_ptr<rt::Stage>& stage, const std::share
 void RankManager::loadSave() {
     file_->load(
         [this](const std::string& text) {
-            auto j = nlohmann::json::parse(text, nullptr, false);
-            if (j.is_discarded() || !j.is_object()) {
+            if (auto kid = readSave(text)) {
+                if (!kid->empty()) kid_ = *kid;
+            } else {
                 rt::Log::print("rank: the leaderboard save is not JSON; logged out");
-            } else if (auto it = j.find("kid"); it != j.end() && it->is_string()) {
-                kid_ = it->get<std::string>();
             }
             loaded();
         },
         [this] { loaded(); });
+}
+
+std::optional<std::string> RankManager::readSave(const std::string& text) {
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    auto it = j.find("kid");
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 void RankManager::loaded() {

@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ namespace rank {
 class RankManager : public core::Single<RankManager> {
 public:
     static constexpr const char* SAVE_FILE = "rankuixx.sav";
+    // The login key a save file holds ("" when none); nullopt when it is not a JSON object.
+    static std::optional<std::string> readSave(const std::string& text);
 
     RankManager();
     ~RankManager();
