@@ -207,3 +207,23 @@ TEST_F(Operator, WithoutATokenThereIsNoConsole) {
     std::string error;
     EXPECT_FALSE(config.set("admin_token", "short", error));
 }
+
+#ifdef KV_CONSOLE_TEST_DIR
+#include "ScratchProcess.h"
+
+// Debian's Chromium driven by Playwright (scripts/setup installs both) against a seeded board.
+TEST_F(Operator, ABrowserFindsAndRemovesAForgedScore) {
+    startConsole();
+    std::string ava = registerPlayer("Ava"), cheat = registerPlayer("Cheat");
+    upload(ava, 120);
+    upload(cheat, 99999999);
+    std::string out;
+    const std::string dir = KV_CONSOLE_TEST_DIR;
+    std::vector<std::string> argv{"node", dir + "/console.mjs", "http://127.0.0.1:" + std::to_string(server->adminPort()),
+                                  kToken};
+    if (const char* shot = std::getenv("KV_CONSOLE_SCREENSHOT")) argv.push_back(shot);
+    int rc = ScratchProcess::run(argv, uid_t(-1), gid_t(-1), out);
+    ASSERT_EQ(rc, 0) << out << "(scripts/setup installs chromium and the npm packages)";
+    EXPECT_EQ(names(call(ranksRequest(ava))), std::vector<std::string>{"Ava"});
+}
+#endif
