@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/AppEntry.h"
 #include "app/ArtSheet.h"
+#include "app/WindowMode.h"
 #include "runtime/Device.h"
 #include "runtime/Log.h"
 #include "runtime/Runtime.h"
@@ -27,6 +29,9 @@ const char* const USAGE = R"(usage: kelvanto [options]
   --documents DIR       documents directory (default: $XDG_DATA_HOME/kelvanto/documents)
   --assets DIR          installed assets: art/, sound/, lib1/ (default: the build's)
   --headless            no window: virtual clock, as fast as the machine allows
+  --fullscreen, --windowed
+                        open full screen or in a window (default: as last time, full screen
+                        the first time); F11 switches while the app runs
   --script FILE         run a script (docs/script.md), then exit with its status
   --screenshot DIR      where the script's screenshots go
   --frames N            headless: run N frames (after the script, if any), then exit
@@ -41,6 +46,7 @@ struct Args {
     std::uint32_t seed = 1;
     std::string storage, documents, assets;
     bool headless = false;
+    std::optional<bool> fullScreen;
     std::string script, screenshotDir;
     long frames = -1;
     std::string sheetModule, sheetFile;
@@ -78,6 +84,8 @@ int parseArgs(int argc, char** argv, Args& a) {
             return 1;
         } else if (o == "--headless") {
             a.headless = true;
+        } else if (o == "--fullscreen" || o == "--windowed") {
+            a.fullScreen = o == "--fullscreen";
         } else if (o == "--screen") {
             if (!value(v)) return 3;
             if (!parseSize(v, a.width, a.height)) {
@@ -183,11 +191,13 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<rt::Backend> backend;
     if (!headless) {
-        backend = rt::WindowBackend::create(runtime, "Kelvanto");
-        if (!backend) {
+        auto window = rt::WindowBackend::create(runtime, "Kelvanto", WindowMode::choose(a.fullScreen));
+        if (!window) {
             rt::Log::print("kelvanto: no window can open here; run with --headless");
             return 1;
         }
+        WindowMode::follow(*window);
+        backend = std::move(window);
     } else {
         backend = std::make_unique<rt::HeadlessBackend>();
     }
