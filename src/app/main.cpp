@@ -10,6 +10,7 @@
 
 #include "app/AppEntry.h"
 #include "app/ArtSheet.h"
+#include "app/InstallDir.h"
 #include "app/WindowMode.h"
 #include "runtime/Device.h"
 #include "runtime/Log.h"
@@ -27,7 +28,8 @@ const char* const USAGE = R"(usage: kelvanto [options]
   --seed N              seed of the one random source (default 1)
   --storage DIR         app storage directory (default: $XDG_DATA_HOME/kelvanto/storage)
   --documents DIR       documents directory (default: $XDG_DATA_HOME/kelvanto/documents)
-  --assets DIR          installed assets: art/, sound/, lib1/ (default: the build's)
+  --assets DIR          installed assets: art/, sound/, lib1/ (default: ../share/kelvanto
+                        beside the program when it is installed, else the build's)
   --headless            no window: virtual clock, as fast as the machine allows
   --fullscreen, --windowed
                         open full screen or in a window (default: as last time, full screen
@@ -177,7 +179,7 @@ int main(int argc, char** argv) {
     o.headless = headless;
     o.render = headless;  // screenshots and bitmap draws need the offscreen compositor
     o.seed = a.seed;
-    o.assetDir = a.assets;
+    o.assetDir = a.assets.empty() ? InstallDir::assets() : a.assets;
     o.device = profile.name;
     o.storageDir = a.storage.empty() ? dataHome() + "/storage" : a.storage;
     o.documentsDir = a.documents.empty() ? dataHome() + "/documents" : a.documents;
