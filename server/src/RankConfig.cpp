@@ -88,6 +88,10 @@ bool RankConfig::set(const std::string& key, const std::string& value, std::stri
         listen = value;
     } else if (key == "port") {
         ok = parseNumber(value, port, 0, 65535);
+    } else if (key == "static_dir") {
+        staticDir = value;
+    } else if (key == "static_max_bytes") {
+        ok = parseNumber<std::size_t>(value, staticMaxBytes, 1, std::size_t(1) << 32);
     } else if (key == "db") {
         ok = !value.empty();
         db = value;

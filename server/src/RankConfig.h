@@ -65,6 +65,11 @@ struct RankConfig {
 
     std::vector<AchievementDef> achievements;
 
+    // Static files (the operator's parameter file, house-ad and promotion pictures) under
+    // StaticFiles::kPrefix; empty: not served. Files larger than staticMaxBytes are refused.
+    std::string staticDir;
+    std::size_t staticMaxBytes = 8u * 1024u * 1024u;
+
     // Applies one "key = value" setting; false with a message when the key or value is bad.
     bool set(const std::string& key, const std::string& value, std::string& error);
     // Reads a configuration file of "key = value" lines ('#' starts a comment).

@@ -4,6 +4,7 @@
 #include "HttpServer.h"
 #include "RankService.h"
 #include "ServerLog.h"
+#include "StaticFiles.h"
 
 namespace rankd {
 
@@ -30,7 +31,17 @@ bool RankServer::start(std::string& error) {
     limits.maxConnections = config_.maxConnections;
 
     RankService* service = service_.get();
-    auto handler = [service](HttpRequest& req, const HttpServer::Respond& respond) {
+    std::shared_ptr<const StaticFiles> files;
+    if (!config_.staticDir.empty()) {
+        files = std::make_shared<StaticFiles>(config_.staticDir, config_.staticMaxBytes);
+        if (!files->ok()) {
+            error = "static_dir: " + files->error();
+            service_.reset();
+            return false;
+        }
+    }
+    auto handler = [service, files](HttpRequest& req, const HttpServer::Respond& respond) {
+        if (files && StaticFiles::claims(req.path)) return respond(files->serve(req.method, req.path));
         if (req.path == kEndpoint && req.method == "POST") {
             auto content = FormBody::field(req.body, "content");
             if (!content) return respond({400, "text/plain", "missing content field\n"});

@@ -37,6 +37,8 @@ const char* const USAGE = R"(usage: kelvanto [options]
   --script FILE         run a script (docs/script.md), then exit with its status
   --screenshot DIR      where the script's screenshots go
   --frames N            headless: run N frames (after the script, if any), then exit
+  --draw-every-frame    headless: draw every frame (as a window does), so drawing can be measured
+  --stats               at exit, print draw calls, pixels, rasterisations and frame-time percentiles
   --art-sheet MODULE FILE.png
                         draw every symbol of an art module with all its frames, then exit
   --help                this text
@@ -52,6 +54,7 @@ struct Args {
     std::string script, screenshotDir;
     long frames = -1;
     std::string sheetModule, sheetFile;
+    bool drawEveryFrame = false, stats = false;
 };
 
 bool parseSize(const std::string& s, int& w, int& h) {
@@ -123,6 +126,10 @@ int parseArgs(int argc, char** argv, Args& a) {
                 std::cerr << "kelvanto: --frames wants a count\n";
                 return 3;
             }
+        } else if (o == "--draw-every-frame") {
+            a.drawEveryFrame = true;
+        } else if (o == "--stats") {
+            a.stats = true;
         } else if (o == "--art-sheet") {
             if (!value(a.sheetModule) || !value(a.sheetFile)) return 3;
         } else {
@@ -201,7 +208,9 @@ int main(int argc, char** argv) {
         WindowMode::follow(*window);
         backend = std::move(window);
     } else {
-        backend = std::make_unique<rt::HeadlessBackend>();
+        auto hb = std::make_unique<rt::HeadlessBackend>();
+        hb->drawEveryFrame = a.drawEveryFrame;
+        backend = std::move(hb);
     }
     runtime.setBackend(backend.get());
 
@@ -223,6 +232,8 @@ int main(int argc, char** argv) {
         while (!runtime.quitRequested()) runtime.step();
     }
     if (status == 0 && runtime.quitRequested()) status = runtime.exitCode();
+    if (a.stats)
+        if (auto* hb = dynamic_cast<rt::HeadlessBackend*>(backend.get())) std::cout << hb->statsReport(runtime);
     runtime.setBackend(nullptr);
     backend.reset();
     return status;

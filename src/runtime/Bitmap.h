@@ -8,8 +8,8 @@ namespace rt {
 
 class Bitmap : public DisplayObject {
 public:
-    Bitmap() = default;
-    explicit Bitmap(std::shared_ptr<BitmapData> data) : bitmapData(std::move(data)) {}
+    Bitmap() : DisplayObject(Kind::Bitmap) {}
+    explicit Bitmap(std::shared_ptr<BitmapData> data) : DisplayObject(Kind::Bitmap), bitmapData(std::move(data)) {}
     std::string className() const override { return "Bitmap"; }
     std::shared_ptr<BitmapData> bitmapData;
     bool smoothing = true;

@@ -28,9 +28,9 @@ struct Clip::Impl {
     int depth = 0;
 };
 
-Clip::Clip() : impl_(std::make_unique<Impl>()) {}
+Clip::Clip() : Container(Kind::Clip), impl_(std::make_unique<Impl>()) {}
 
-Clip::Clip(std::shared_ptr<const SymbolDef> symbol) : symbol_(std::move(symbol)), impl_(std::make_unique<Impl>()) {
+Clip::Clip(std::shared_ptr<const SymbolDef> symbol) : Container(Kind::Clip), symbol_(std::move(symbol)), impl_(std::make_unique<Impl>()) {
     if (symbol_ && symbol_->mask) maskRect = symbol_->mask;
 }
 

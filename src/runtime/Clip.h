@@ -35,6 +35,7 @@ public:
     int frameOfLabel(const std::string& label) const;  // 0 when unknown
     bool isPlaying() const { return playing_; }
     const std::string& symbolName() const;
+    const std::shared_ptr<const SymbolDef>& symbol() const { return symbol_; }  // null when built from code
 
     void play();
     void stop();

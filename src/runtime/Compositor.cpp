@@ -1,8 +1,9 @@
 // Compositor: the draw pass over the display tree.
 //   create / drawToBitmap   targets (offscreen surface, borrowed renderer, a bitmap's pixels)
-//   drawNode                visibility, alpha, masks as clip rectangles, recursion
-//   blit                    RenderCopy for axis-aligned draws, RenderCopyEx for rotated or mirrored
-//   drawShape / drawBitmap  art leaves, shapes drawn from code, bitmaps
+//   collect                 visibility, alpha, masks as clip rectangles, culling, into the draw list
+//   addCopy / addFill       one draw item: snapped or stretched copy, rotated copy, filled rectangle
+//   occlude / flush         skipping what opaque items above hide; the list to SDL in order
+//   prepare                 rasterising a subtree's art when it is put on the stage
 #include "runtime/Compositor.h"
 
 #include <SDL_image.h>
@@ -14,6 +15,7 @@
 
 #include "runtime/ArtTypes.h"
 #include "runtime/Bitmap.h"
+#include "runtime/Clip.h"
 #include "runtime/BitmapData.h"
 #include "runtime/Container.h"
 #include "runtime/Log.h"
@@ -26,7 +28,7 @@ namespace rt {
 
 namespace {
 constexpr float PI = 3.14159265358979f;
-constexpr std::uint64_t KEEP_FRAMES = 240;  // code shapes, texts and bitmaps unused this long are dropped
+constexpr std::uint64_t KEEP_FRAMES = 72;  // code shapes, texts and bitmaps unused for 3 s are dropped
 
 SurfacePtr makeSurface(int w, int h) {
     return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888));
@@ -37,9 +39,10 @@ float worldScaleOf(const Matrix& m) {
     return std::max(sx, sy);
 }
 
-bool intersect(const SDL_Rect* a, const SDL_Rect& b, SDL_Rect& out) {
-    if (!a) { out = b; return b.w > 0 && b.h > 0; }
-    return SDL_IntersectRect(a, &b, &out) == SDL_TRUE;
+std::string hex6(std::uint32_t rgb) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%06x", rgb & 0xffffff);
+    return buf;
 }
 }  // namespace
 
@@ -67,9 +70,11 @@ Compositor::Compositor(std::weak_ptr<Stage> stage, SDL_Renderer* renderer, Surfa
     : stage_(std::move(stage)), renderer_(renderer), surface_(std::move(surface)), ownsRenderer_(ownsRenderer),
       leaves_(std::make_unique<LeafCache>(renderer)), text_(std::make_unique<TextRenderer>(renderer)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    hookStage();
 }
 
 Compositor::~Compositor() {
+    if (auto st = stage_.lock()) st->setAttachHook(this, {});
     // Textures belong to the renderer: release them before it goes.
     codeShapes_.clear();
     shapeMemo_.clear();
@@ -77,6 +82,15 @@ Compositor::~Compositor() {
     text_.reset();
     leaves_.reset();
     if (ownsRenderer_ && renderer_) SDL_DestroyRenderer(renderer_);
+}
+
+void Compositor::hookStage() {
+    auto st = stage_.lock();
+    if (!st) return;
+    // The stage owns the hook and the compositor removes it when it goes, so `this` never dangles.
+    st->setAttachHook(this, [this](const DisplayObject& o) {
+        if (prepareOnAttach) prepare(o);
+    });
 }
 
 namespace {
@@ -120,12 +134,14 @@ bool Compositor::drawToBitmap(BitmapData& target, const DisplayObject& source, c
     auto* px = static_cast<std::uint8_t*>(s->pixels);
     for (int y = 0; y < h; ++y) std::memcpy(px + std::size_t(y) * s->pitch, target.pixels().data() + std::size_t(y) * w, std::size_t(w) * 4);
     Compositor& c = *d.compositor;
-    SDL_Rect region{0, 0, w, h};
-    c.drawNode(source, matrix, 1, &region, true);
-    SDL_RenderSetClipRect(c.renderer_, nullptr);
+    // A draw target of its own: only what the subtree draws can hide parts of it.
+    ++c.frame_;
+    c.beginFrame(SDL_Rect{0, 0, w, h});
+    c.collect(source, matrix, 1, -1);
+    c.endFrame();
     SDL_RenderFlush(c.renderer_);
     for (int y = 0; y < h; ++y) std::memcpy(target.pixels().data() + std::size_t(y) * w, px + std::size_t(y) * s->pitch, std::size_t(w) * 4);
-    if (++c.frame_ % 60 == 0) c.trimCaches();
+    if (c.frame_ % 60 == 0) c.trimCaches();
     target.touch();
     return true;
 }
@@ -142,7 +158,9 @@ void Compositor::ensureSize() {
         return;
     }
     codeShapes_.clear();
+    shapeMemo_.clear();
     bitmaps_.clear();
+    preparedSymbols_.clear();
     text_ = std::make_unique<TextRenderer>(r);
     leaves_ = std::make_unique<LeafCache>(r);
     SDL_DestroyRenderer(renderer_);
@@ -156,103 +174,286 @@ void Compositor::render() {
     if (!stage) return;
     ensureSize();
     ++frame_;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, (clearColor >> 16) & 255, (clearColor >> 8) & 255, clearColor & 255, 255);
     SDL_RenderClear(renderer_);
-    drawNode(*stage, stage->localMatrix(), 1, nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    exact_ = !continuous;
+    beginFrame(SDL_Rect{0, 0, w, h});
+    collect(*stage, stage->localMatrix(), 1, -1);
+    endFrame();
+    exact_ = true;
     SDL_RenderFlush(renderer_);
-    if (frame_ % 60 == 0) trimCaches();
-}
-
-void Compositor::trimCaches() {
-    leaves_->trim(frame_);
-    text_->trim(frame_ > KEEP_FRAMES ? frame_ - KEEP_FRAMES : 0);
-    for (auto it = codeShapes_.begin(); it != codeShapes_.end();)
-        it = it->second.lastUse + KEEP_FRAMES < frame_ ? codeShapes_.erase(it) : std::next(it);
-    for (auto it = shapeMemo_.begin(); it != shapeMemo_.end();)
-        it = it->second.owner.expired() ? shapeMemo_.erase(it) : std::next(it);
-    for (auto it = bitmaps_.begin(); it != bitmaps_.end();)
-        it = (it->second.data.expired() || it->second.lastUse + KEEP_FRAMES < frame_) ? bitmaps_.erase(it) : std::next(it);
+    if (continuous) {
+        // Outside the frame: a scale that stayed gets its exact raster, one a frame.
+        int made = leaves_->refine(frame_);
+        last_.refined = std::uint64_t(made);
+        totals_.refined += std::uint64_t(made);
+    }
+    // The budget is checked every frame (a new screen can bring tens of megabytes at once), the
+    // frame-count expiry of texts and shapes every 60.
+    if (leaves_->textureBytes() > leaves_->budgetBytes || frame_ % 60 == 0) trimCaches();
 }
 
 void Compositor::drawSubtree(const DisplayObject& o, const Matrix& matrix, float alpha) {
     ++frame_;
-    drawNode(o, matrix, alpha, nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    beginFrame(SDL_Rect{0, 0, w, h});
+    collect(o, matrix, alpha, -1);
+    endFrame();
 }
 
-void Compositor::drawNode(const DisplayObject& o, const Matrix& m, float alpha, const SDL_Rect* clip, bool applyClip) {
-    if (applyClip) SDL_RenderSetClipRect(renderer_, clip);
+void Compositor::trimCaches() {
+    leaves_->trim(frame_);
+    if (leaves_->generation() != preparedGeneration_) {
+        // Dropped rasters must be prepared again when their screen comes back.
+        preparedSymbols_.clear();
+        preparedGeneration_ = leaves_->generation();
+    }
+    text_->trim(frame_ > KEEP_FRAMES ? frame_ - KEEP_FRAMES : 0);
+    for (auto it = codeShapes_.begin(); it != codeShapes_.end();)
+        it = it->second->lastUse + KEEP_FRAMES < frame_ ? codeShapes_.erase(it) : std::next(it);
+    for (auto it = shapeMemo_.begin(); it != shapeMemo_.end();)
+        it = (it->second.owner.expired() || !it->second.entry || it->second.entry->lastUse + KEEP_FRAMES < frame_)
+                 ? shapeMemo_.erase(it)
+                 : std::next(it);
+    for (auto it = bitmaps_.begin(); it != bitmaps_.end();)
+        it = (it->second.data.expired() || it->second.lastUse + KEEP_FRAMES < frame_) ? bitmaps_.erase(it) : std::next(it);
+}
+
+std::size_t Compositor::rasterBytes() const {
+    std::size_t n = leaves_->textureBytes() + text_->textureBytes();
+    for (const auto& [k, cs] : codeShapes_) n += std::size_t(cs->width) * cs->height * 4;
+    for (const auto& [k, b] : bitmaps_)
+        if (auto d = b.data.lock()) n += std::size_t(d->width()) * d->height() * 4;
+    return n;
+}
+
+// ---- the frame: collect, occlude, flush ----
+
+void Compositor::beginFrame(const SDL_Rect& target) {
+    target_ = target;
+    items_.clear();
+    clips_.clear();
+    last_ = Stats{};
+    last_.frames = 1;
+    frameRasters_ = 0;
+    frameTexts_ = 0;
+    last_.rasters = leaves_->rasterCount();  // the difference is taken at the end
+}
+
+void Compositor::endFrame() {
+    last_.rasters = leaves_->rasterCount() - last_.rasters + frameRasters_;
+    last_.textRasters = frameTexts_;
+    if (occlusion) occlude();
+    flush();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    totals_.frames += 1;
+    totals_.drawCalls += last_.drawCalls;
+    totals_.pixels += last_.pixels;
+    totals_.rasters += last_.rasters;
+    totals_.textRasters += last_.textRasters;
+    totals_.occluded += last_.occluded;
+    totals_.culled += last_.culled;
+}
+
+int Compositor::pushClip(const SDL_Rect& r) {
+    clips_.push_back(r);
+    return int(clips_.size()) - 1;
+}
+
+bool Compositor::visibleArea(const Rect& device, int clip, SDL_Rect& out) const {
+    // One pixel of slack on every side: SDL rounds float destinations, and filtering bleeds.
+    SDL_Rect r{int(std::floor(device.x)) - 1, int(std::floor(device.y)) - 1, 0, 0};
+    r.w = int(std::ceil(device.right())) + 1 - r.x;
+    r.h = int(std::ceil(device.bottom())) + 1 - r.y;
+    const SDL_Rect& c = clipRect(clip);
+    return SDL_IntersectRect(&r, &c, &out) == SDL_TRUE;
+}
+
+void Compositor::collect(const DisplayObject& o, const Matrix& m, float alpha, int clip) {
     if (!o.visible) return;
     float a = alpha * o.alpha;
     if (a <= 0.f) return;  // still hit-testable, but nothing to see
-    const SDL_Rect* outer = clip;
-    SDL_Rect clipRect;
     if (o.maskRect) {
         Rect dev = m.transformRect(*o.maskRect);
         SDL_Rect mr{int(std::floor(dev.x)), int(std::floor(dev.y)), 0, 0};
         mr.w = int(std::ceil(dev.right())) - mr.x;
         mr.h = int(std::ceil(dev.bottom())) - mr.y;
-        if (!intersect(clip, mr, clipRect)) return;
-        SDL_RenderSetClipRect(renderer_, &clipRect);
-        clip = &clipRect;
+        SDL_Rect inside;
+        if (SDL_IntersectRect(&clipRect(clip), &mr, &inside) != SDL_TRUE) return;
+        clip = pushClip(inside);
     }
-    if (auto* c = dynamic_cast<const Container*>(&o)) {
-        for (const auto& child : c->children())
-            if (child) drawNode(*child, m * child->localMatrix(), a, clip);
-    } else if (auto* s = dynamic_cast<const Shape*>(&o)) {
-        drawShape(*s, m, a);
-    } else if (auto* t = dynamic_cast<const TextField*>(&o)) {
-        drawText(*t, m, a);
-    } else if (auto* b = dynamic_cast<const Bitmap*>(&o)) {
-        drawBitmap(*b, m, a);
+    switch (o.kind()) {
+    case DisplayObject::Kind::Container:
+    case DisplayObject::Kind::Clip:
+        for (const auto& child : static_cast<const Container&>(o).children())
+            if (child) collect(*child, m * child->localMatrix(), a, clip);
+        break;
+    case DisplayObject::Kind::Shape: collectShape(static_cast<const Shape&>(o), m, a, clip); break;
+    case DisplayObject::Kind::Text: collectText(static_cast<const TextField&>(o), m, a, clip); break;
+    case DisplayObject::Kind::Bitmap: collectBitmap(static_cast<const Bitmap&>(o), m, a, clip); break;
+    case DisplayObject::Kind::Plain: break;
     }
-    if (o.maskRect) SDL_RenderSetClipRect(renderer_, outer);
 }
 
-void Compositor::blit(SDL_Texture* tex, const Rect& local, const Matrix& m, float alpha, bool smooth) {
+void Compositor::addCopy(SDL_Texture* tex, int tw, int th, const Rect& local, const Matrix& m, float alpha, int clip,
+                         bool smooth, const SDL_Rect* opaque) {
     Uint8 a8 = Uint8(std::clamp(alpha, 0.f, 1.f) * 255.f + 0.5f);
-    if (a8 == 0) return;
-    SDL_SetTextureAlphaMod(tex, a8);
-    ++drawCalls_;
+    if (a8 == 0 || !tex) return;
+    DrawItem it;
+    it.texture = tex;
+    it.alpha = a8;
+    it.clip = clip;
     bool axisAligned = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
     // Scaled between raster steps, art is filtered; the software renderer's smooth rotation costs about
     // five times the plain one, so rotated draws stay unfiltered.
-    SDL_SetTextureScaleMode(tex, smooth && axisAligned ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    it.smooth = smooth && axisAligned;
     if (axisAligned) {
         float x0 = m.a * local.x + m.tx, x1 = m.a * local.right() + m.tx;
         float y0 = m.d * local.y + m.ty, y1 = m.d * local.bottom() + m.ty;
         int flip = SDL_FLIP_NONE;
         if (x1 < x0) { std::swap(x0, x1); flip |= SDL_FLIP_HORIZONTAL; }
         if (y1 < y0) { std::swap(y0, y1); flip |= SDL_FLIP_VERTICAL; }
-        SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-        if (flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
-        else SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        float w = x1 - x0, h = y1 - y0;
+        if (snapping && std::fabs(w - float(tw)) <= 1.f && std::fabs(h - float(th)) <= 1.f) {
+            // Within a device pixel of the raster: copy it pixel for pixel, centred where it was going.
+            it.dst = {std::round((x0 + x1 - float(tw)) / 2), std::round((y0 + y1 - float(th)) / 2), float(tw), float(th)};
+            it.smooth = false;
+        } else {
+            it.dst = {x0, y0, w, h};
+        }
+        it.flip = SDL_RendererFlip(flip);
+        it.op = flip == SDL_FLIP_NONE ? DrawItem::Copy : DrawItem::CopyEx;
+        if (!visibleArea({it.dst.x, it.dst.y, it.dst.w, it.dst.h}, clip, it.area)) {
+            ++last_.culled;
+            return;
+        }
+        if (opaque && opaque->w > 0 && opaque->h > 0 && a8 == 255) {
+            // The opaque part of the texture where it lands. Mirrored copies map it mirrored.
+            const float kx = it.dst.w / float(tw), ky = it.dst.h / float(th);
+            float ox = float(opaque->x), oy = float(opaque->y);
+            if (flip & SDL_FLIP_HORIZONTAL) ox = float(tw - opaque->x - opaque->w);
+            if (flip & SDL_FLIP_VERTICAL) oy = float(th - opaque->y - opaque->h);
+            const float fx0 = it.dst.x + ox * kx, fy0 = it.dst.y + oy * ky;
+            const float fx1 = fx0 + float(opaque->w) * kx, fy1 = fy0 + float(opaque->h) * ky;
+            // SDL truncates float destinations and filtering softens a stretched edge: unless the copy is
+            // pixel for pixel, only whole pixels a rim inside surely get its colour.
+            const bool exact = kx == 1.f && ky == 1.f && std::fabs(it.dst.x - std::round(it.dst.x)) < 1e-3f &&
+                               std::fabs(it.dst.y - std::round(it.dst.y)) < 1e-3f;
+            const int rim = exact ? 0 : 2 + int(std::ceil(std::max(kx, ky)));
+            int ix0 = int(std::ceil(fx0 - 1e-3f)) + rim, iy0 = int(std::ceil(fy0 - 1e-3f)) + rim;
+            int ix1 = int(std::floor(fx1 + 1e-3f)) - rim, iy1 = int(std::floor(fy1 + 1e-3f)) - rim;
+            SDL_Rect in{ix0, iy0, ix1 - ix0, iy1 - iy0};
+            it.cover = SDL_IntersectRect(&in, &clipRect(clip), &it.inner) == SDL_TRUE;
+        }
+        items_.push_back(it);
         return;
     }
     // Rotation (and mirroring) about the texture's centre; skew is not drawn.
     float sx = std::sqrt(m.a * m.a + m.b * m.b);
     float det = m.a * m.d - m.b * m.c;
     float sy = sx > 0 ? det / sx : 0;
-    double angle = std::atan2(m.b, m.a) * 180.0 / PI;
     Point c = m.apply({local.x + local.width / 2, local.y + local.height / 2});
     float w = local.width * sx, h = local.height * std::fabs(sy);
-    SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
-    SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angle, nullptr, sy < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    it.op = DrawItem::CopyEx;
+    it.angle = std::atan2(m.b, m.a) * 180.0 / PI;
+    it.dst = {c.x - w / 2, c.y - h / 2, w, h};
+    it.flip = sy < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    Rect dev = m.transformRect(local);
+    if (!visibleArea({dev.x - 1, dev.y - 1, dev.width + 2, dev.height + 2}, clip, it.area)) {
+        ++last_.culled;
+        return;
+    }
+    items_.push_back(it);
 }
 
-namespace {
-std::string hex6(std::uint32_t rgb) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "#%06x", rgb & 0xffffff);
-    return buf;
+void Compositor::addFill(const SDL_FRect& r, std::uint32_t rgb, float alpha, int clip) {
+    Uint8 a8 = Uint8(std::clamp(alpha, 0.f, 1.f) * 255 + 0.5f);
+    if (a8 == 0) return;
+    DrawItem it;
+    it.op = DrawItem::Fill;
+    it.rgb = rgb;
+    it.alpha = a8;
+    it.clip = clip;
+    it.dst = r;
+    if (!visibleArea({r.x, r.y, r.w, r.h}, clip, it.area)) {
+        ++last_.culled;
+        return;
+    }
+    if (a8 == 255) {
+        int ix0 = int(std::ceil(r.x)) + 1, iy0 = int(std::ceil(r.y)) + 1;
+        SDL_Rect in{ix0, iy0, int(std::floor(r.x + r.w)) - 1 - ix0, int(std::floor(r.y + r.h)) - 1 - iy0};
+        it.cover = SDL_IntersectRect(&in, &clipRect(clip), &it.inner) == SDL_TRUE;
+    }
+    items_.push_back(it);
 }
-}  // namespace
 
-void Compositor::drawShape(const Shape& s, const Matrix& m, float alpha) {
+void Compositor::occlude() {
+    // From the top down: an item wholly inside the painted area of an opaque item above it is never
+    // seen. A handful of the largest covers is plenty (backgrounds, full-screen boxes).
+    constexpr std::size_t MAX_COVERS = 6;
+    SDL_Rect covers[MAX_COVERS];
+    std::size_t n = 0;
+    auto inside = [](const SDL_Rect& a, const SDL_Rect& c) {
+        return a.x >= c.x && a.y >= c.y && a.x + a.w <= c.x + c.w && a.y + a.h <= c.y + c.h;
+    };
+    for (std::size_t i = items_.size(); i-- > 0;) {
+        DrawItem& it = items_[i];
+        for (std::size_t k = 0; k < n; ++k)
+            if (inside(it.area, covers[k])) {
+                it.skip = true;
+                ++last_.occluded;
+                break;
+            }
+        if (it.skip || !it.cover) continue;
+        const long area = long(it.inner.w) * it.inner.h;
+        if (area < long(target_.w) * target_.h / 16) continue;  // small covers rarely hide anything
+        if (n < MAX_COVERS) {
+            covers[n++] = it.inner;
+        } else {
+            std::size_t smallest = 0;
+            for (std::size_t k = 1; k < n; ++k)
+                if (long(covers[k].w) * covers[k].h < long(covers[smallest].w) * covers[smallest].h) smallest = k;
+            if (long(covers[smallest].w) * covers[smallest].h < area) covers[smallest] = it.inner;
+        }
+    }
+}
+
+void Compositor::flush() {
+    int current = -2;
+    for (const DrawItem& it : items_) {
+        if (it.skip) continue;
+        if (it.clip != current) {
+            current = it.clip;
+            SDL_RenderSetClipRect(renderer_, &clipRect(current));
+        }
+        ++last_.drawCalls;
+        last_.pixels += std::uint64_t(it.area.w) * std::uint64_t(it.area.h);
+        if (it.op == DrawItem::Fill) {
+            SDL_SetRenderDrawColor(renderer_, (it.rgb >> 16) & 255, (it.rgb >> 8) & 255, it.rgb & 255, it.alpha);
+            SDL_RenderFillRectF(renderer_, &it.dst);
+            continue;
+        }
+        SDL_SetTextureAlphaMod(it.texture, it.alpha);
+        SDL_SetTextureScaleMode(it.texture, it.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        if (it.op == DrawItem::Copy) SDL_RenderCopyF(renderer_, it.texture, nullptr, &it.dst);
+        else SDL_RenderCopyExF(renderer_, it.texture, nullptr, &it.dst, it.angle, nullptr, it.flip);
+    }
+}
+
+void Compositor::collectShape(const Shape& s, const Matrix& m, float alpha, int clip) {
     if (const auto& leaf = s.leaf()) {
-        if (const LeafCache::Entry* e = leaves_->get(*leaf, worldScaleOf(m), frame_)) blit(e->texture.get(), leaf->bounds, m, alpha);
+        SDL_Rect area;
+        if (!visibleArea(m.transformRect(leaf->bounds), clip, area)) {
+            ++last_.culled;  // off screen: not even rasterised
+        } else {
+            const LeafCache::Entry* e = exact_ ? leaves_->get(*leaf, worldScaleOf(m), frame_)
+                                               : leaves_->getNearest(leaf, worldScaleOf(m), frame_);
+            if (e) addCopy(e->texture.get(), e->width, e->height, leaf->bounds, m, alpha, clip, true, &e->opaque);
+        }
     }
     const auto& cmds = s.commands();
     if (cmds.empty()) return;
@@ -263,65 +464,88 @@ void Compositor::drawShape(const Shape& s, const Matrix& m, float alpha) {
         for (const auto& c : cmds) {
             float x0 = m.a * c.x + m.tx, x1 = m.a * (c.x + c.w) + m.tx;
             float y0 = m.d * c.y + m.ty, y1 = m.d * (c.y + c.h) + m.ty;
-            SDL_FRect r{std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
-            float a = std::clamp(alpha * c.alpha, 0.f, 1.f);
-            SDL_SetRenderDrawColor(renderer_, (c.rgb >> 16) & 255, (c.rgb >> 8) & 255, c.rgb & 255, Uint8(a * 255 + 0.5f));
-            SDL_RenderFillRectF(renderer_, &r);
-            ++drawCalls_;
+            addFill(SDL_FRect{std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)}, c.rgb, alpha * c.alpha, clip);
         }
         return;
     }
     // Anything else is rasterised like drawn art, from an SVG of the commands, and cached by content.
     Rect b = s.localBounds();
     if (b.empty()) return;
-    float scale = LeafCache::scaleStep(worldScaleOf(m));
-    float x0 = std::floor(b.x), y0 = std::floor(b.y), w = std::ceil(b.right()) - x0, h = std::ceil(b.bottom()) - y0;
-    ShapeMemo& memo = shapeMemo_[&s];
-    if (memo.owner.lock().get() != &s || memo.version != s.version() || memo.scale != scale) {
-        std::ostringstream svg;
-        svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h << "\" viewBox=\"" << x0 << " "
-            << y0 << " " << w << " " << h << "\">";
-        for (const auto& c : cmds) {
-            std::string paint = " fill=\"" + hex6(c.rgb) + "\" fill-opacity=\"" + std::to_string(c.alpha) + "\"/>";
-            switch (c.kind) {
-            case Shape::Command::Rect:
-                svg << "<rect x=\"" << c.x << "\" y=\"" << c.y << "\" width=\"" << c.w << "\" height=\"" << c.h << "\"" << paint;
-                break;
-            case Shape::Command::RoundRect:
-                svg << "<rect x=\"" << c.x << "\" y=\"" << c.y << "\" width=\"" << c.w << "\" height=\"" << c.h << "\" rx=\"" << c.r
-                    << "\" ry=\"" << c.r << "\"" << paint;
-                break;
-            case Shape::Command::Circle:
-                svg << "<circle cx=\"" << c.x << "\" cy=\"" << c.y << "\" r=\"" << c.r << "\"" << paint;
-                break;
-            }
-        }
-        svg << "</svg>";
-        memo.owner = s.weak_from_this();
-        memo.version = s.version();
-        memo.scale = scale;
-        memo.key = svg.str() + "@" + std::to_string(scale);
+    SDL_Rect area;
+    if (!visibleArea(m.transformRect(b), clip, area)) {
+        ++last_.culled;
+        return;
     }
-    const std::string& key = memo.key;
+    float scale = LeafCache::scaleStep(worldScaleOf(m));
+    ShapeMemo* memo = nullptr;
+    if (!s.weak_from_this().expired()) {
+        memo = &shapeMemo_[&s];
+        if (memo->entry && !memo->owner.expired() && memo->version == s.version() && memo->scale == scale) {
+            memo->entry->lastUse = frame_;
+            CodeShape& cs = *memo->entry;
+            if (cs.texture) addCopy(cs.texture.get(), cs.width, cs.height, cs.bounds, m, alpha, clip, true);
+            return;
+        }
+    }
+    float x0 = std::floor(b.x), y0 = std::floor(b.y), w = std::ceil(b.right()) - x0, h = std::ceil(b.bottom()) - y0;
+    std::ostringstream svg;
+    svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h << "\" viewBox=\"" << x0 << " "
+        << y0 << " " << w << " " << h << "\">";
+    for (const auto& c : cmds) {
+        std::string paint = " fill=\"" + hex6(c.rgb) + "\" fill-opacity=\"" + std::to_string(c.alpha) + "\"/>";
+        switch (c.kind) {
+        case Shape::Command::Rect:
+            svg << "<rect x=\"" << c.x << "\" y=\"" << c.y << "\" width=\"" << c.w << "\" height=\"" << c.h << "\"" << paint;
+            break;
+        case Shape::Command::RoundRect:
+            svg << "<rect x=\"" << c.x << "\" y=\"" << c.y << "\" width=\"" << c.w << "\" height=\"" << c.h << "\" rx=\"" << c.r
+                << "\" ry=\"" << c.r << "\"" << paint;
+            break;
+        case Shape::Command::Circle:
+            svg << "<circle cx=\"" << c.x << "\" cy=\"" << c.y << "\" r=\"" << c.r << "\"" << paint;
+            break;
+        }
+    }
+    svg << "</svg>";
+    const std::string doc = svg.str();
+    const std::string key = doc + "@" + std::to_string(scale);
     auto it = codeShapes_.find(key);
     if (it == codeShapes_.end()) {
         ArtLeaf tmp;
-        tmp.svg = key.substr(0, key.rfind('@'));
+        tmp.svg = doc;
         tmp.bounds = {x0, y0, w, h};
-        CodeShape cs;
-        cs.bounds = tmp.bounds;
+        auto cs = std::make_shared<CodeShape>();
+        cs->bounds = tmp.bounds;
+        ++frameRasters_;
         if (SurfacePtr surf = LeafCache::rasterize(tmp, scale)) {
-            cs.texture.reset(SDL_CreateTextureFromSurface(renderer_, surf.get()));
-            if (cs.texture) SDL_SetTextureBlendMode(cs.texture.get(), SDL_BLENDMODE_BLEND);
+            cs->texture.reset(SDL_CreateTextureFromSurface(renderer_, surf.get()));
+            cs->width = surf->w;
+            cs->height = surf->h;
+            if (cs->texture) SDL_SetTextureBlendMode(cs->texture.get(), SDL_BLENDMODE_BLEND);
         }
         it = codeShapes_.emplace(key, std::move(cs)).first;
     }
-    it->second.lastUse = frame_;
-    if (it->second.texture) blit(it->second.texture.get(), it->second.bounds, m, alpha);
+    CodeShape& cs = *it->second;
+    cs.lastUse = frame_;
+    if (memo) {
+        memo->owner = s.weak_from_this();
+        memo->version = s.version();
+        memo->scale = scale;
+        memo->entry = it->second;
+    }
+    if (cs.texture) addCopy(cs.texture.get(), cs.width, cs.height, cs.bounds, m, alpha, clip, true);
 }
 
-void Compositor::drawText(const TextField& t, const Matrix& m, float alpha) {
-    if (const TextRenderer::Entry* e = text_->get(t, worldScaleOf(m), frame_)) blit(e->texture.get(), e->local, m, alpha);
+void Compositor::collectText(const TextField& t, const Matrix& m, float alpha, int clip) {
+    SDL_Rect area;
+    if (!visibleArea(m.transformRect(t.localBounds()), clip, area)) {
+        ++last_.culled;
+        return;
+    }
+    std::uint64_t before = text_->renders();
+    if (const TextRenderer::Entry* e = text_->get(t, worldScaleOf(m), frame_))
+        addCopy(e->texture.get(), e->width, e->height, e->local, m, alpha, clip, true);
+    frameTexts_ += text_->renders() - before;
     // The focused input field shows a caret after its text (steady: screenshots stay deterministic).
     if (t.type != TextField::Type::Input) return;
     Stage* st = t.stage();
@@ -339,12 +563,18 @@ void Compositor::drawText(const TextField& t, const Matrix& m, float alpha) {
     }
     Shape caret;
     caret.fillRect(std::min(cx, t.fieldWidth - 2), std::max(0.f, cy), 2, std::min(h, t.fieldHeight), t.format().color);
-    drawShape(caret, m, alpha);
+    collectShape(caret, m, alpha, clip);
 }
 
-void Compositor::drawBitmap(const Bitmap& b, const Matrix& m, float alpha) {
+void Compositor::collectBitmap(const Bitmap& b, const Matrix& m, float alpha, int clip) {
     const auto& data = b.bitmapData;
     if (!data || data->width() <= 0 || data->height() <= 0) return;
+    const Rect local{0, 0, float(data->width()), float(data->height())};
+    SDL_Rect area;
+    if (!visibleArea(m.transformRect(local), clip, area)) {
+        ++last_.culled;
+        return;
+    }
     BitmapTex& bt = bitmaps_[data.get()];
     if (bt.data.lock() != data || bt.version != data->version() || !bt.texture) {
         if (bt.data.lock() != data || !bt.texture) {
@@ -358,7 +588,66 @@ void Compositor::drawBitmap(const Bitmap& b, const Matrix& m, float alpha) {
         bt.version = data->version();
     }
     bt.lastUse = frame_;
-    blit(bt.texture.get(), {0, 0, float(data->width()), float(data->height())}, m, alpha, b.smoothing);
+    addCopy(bt.texture.get(), data->width(), data->height(), local, m, alpha, clip, b.smoothing);
+}
+
+// ---- loading: rasterise before the frame ----
+
+void Compositor::prepare(const DisplayObject& subtree) {
+    if (leaves_->generation() != preparedGeneration_) {
+        preparedSymbols_.clear();
+        preparedGeneration_ = leaves_->generation();
+    }
+    prepareNode(subtree, worldScaleOf(subtree.worldMatrix()), 0);
+}
+
+void Compositor::prepareNode(const DisplayObject& o, float scale, int depth) {
+    if (depth > 64) return;
+    switch (o.kind()) {
+    case DisplayObject::Kind::Shape:
+        if (const auto& leaf = static_cast<const Shape&>(o).leaf()) leaves_->prepare(*leaf, scale, frame_);
+        break;
+    case DisplayObject::Kind::Clip:
+        // Every frame of the timeline: children it creates later find their rasters made.
+        if (const auto& sym = static_cast<const Clip&>(o).symbol()) prepareSymbol(*sym, scale, depth + 1);
+        [[fallthrough]];
+    case DisplayObject::Kind::Container:
+        for (const auto& child : static_cast<const Container&>(o).children())
+            if (child) prepareNode(*child, scale * worldScaleOf(child->localMatrix()), depth + 1);
+        break;
+    default: break;
+    }
+}
+
+void Compositor::prepareSymbol(const SymbolDef& s, float scale, int depth) {
+    if (depth > 64) return;
+    const std::uint64_t key = (std::uint64_t(reinterpret_cast<std::uintptr_t>(&s)) << 8) ^ std::uint64_t(std::lround(LeafCache::scaleStep(scale) * 8));
+    if (!preparedSymbols_.insert(key).second) return;
+    for (const ChildDecl& d : s.children) {
+        // The declared scale, and the ends of a scale motion.
+        float scales[3] = {std::max(std::fabs(d.scaleX), std::fabs(d.scaleY)), 0, 0};
+        int n = 1;
+        for (const MotionKey& k : d.motion)
+            if ((k.prop == MotionKey::Scale || k.prop == MotionKey::ScaleX || k.prop == MotionKey::ScaleY) && n < 3) {
+                scales[n++] = std::max(std::fabs(k.from), std::fabs(k.to));
+            }
+        for (int i = 0; i < n; ++i) {
+            float cs = scale * scales[i];
+            if (cs <= 0) continue;
+            switch (d.kind) {
+            case ChildDecl::Kind::Leaf:
+                if (d.leaf) leaves_->prepare(*d.leaf, cs, frame_);
+                break;
+            case ChildDecl::Kind::Instance:
+                if (auto t = d.target.lock()) prepareSymbol(*t, cs, depth + 1);
+                break;
+            case ChildDecl::Kind::Nested:
+                if (d.nested) prepareSymbol(*d.nested, cs, depth + 1);
+                break;
+            case ChildDecl::Kind::Text: break;
+            }
+        }
+    }
 }
 
 bool Compositor::readPixels(BitmapData& out) {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "runtime/Geometry.h"
 #include "runtime/LeafCache.h"
@@ -19,6 +21,8 @@ class Shape;
 class TextField;
 class Bitmap;
 class TextRenderer;
+class Container;
+struct SymbolDef;
 
 // Draws the display tree through SDL's renderer: leaves from the leaf cache with their world
 // transforms and alpha (SDL_RenderCopy when unrotated and unmirrored, SDL_RenderCopyEx otherwise),
@@ -50,17 +54,79 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
     LeafCache& leaves() { return *leaves_; }
     std::uint32_t clearColor = 0x000000;
-    std::uint64_t drawCalls() const { return drawCalls_; }  // since creation, for benchmarks
+    std::uint64_t drawCalls() const { return totals_.drawCalls; }  // since creation, for benchmarks
+
+    // Each can be turned off, to compare pictures and costs with and without it.
+    bool occlusion = true;  // skip what an opaque draw above it hides, within one draw target
+    bool snapping = true;   // a draw within one device pixel of its raster's size copies it unscaled
+    bool prepareOnAttach = true;  // rasterise art when it is put on the stage, at the scales it will use
+    // Set when frames are drawn one after another (a window, --draw-every-frame): a leaf whose scale
+    // step has no raster yet is drawn from its closest raster, stretched, and rasterised once the scale
+    // has stayed a few frames; single draws (screenshots, tests) rasterise every missing step exactly.
+    bool continuous = false;
+
+    // Counts of the last frame drawn, and since creation.
+    struct Stats {
+        std::uint64_t frames = 0;
+        std::uint64_t drawCalls = 0;  // copies and fills that reached SDL
+        std::uint64_t pixels = 0;     // device pixels they cover (clipped)
+        std::uint64_t rasters = 0;      // leaves and code shapes rasterised inside the frame
+        std::uint64_t textRasters = 0;  // texts rendered inside the frame (a changed score, a new word)
+        std::uint64_t occluded = 0;   // draws skipped because an opaque draw above hides them
+        std::uint64_t culled = 0;     // draws outside the target or their mask
+        std::uint64_t refined = 0;    // exact rasters made after a frame for scales that settled
+    };
+    const Stats& lastFrame() const { return last_; }
+    const Stats& totals() const { return totals_; }
+    // Rasterises the art of a subtree (every frame of its clips) at the scales its world transform and
+    // its declarations give; the stage's attach hook calls it for each subtree put on the stage.
+    void prepare(const DisplayObject& subtree);
+    std::size_t rasterBytes() const;  // leaf, text, code-shape and bitmap textures held
+
+    // One frame: the tree is flattened into draw items (culled, rasters fetched), covered items are
+    // marked, and the rest goes to SDL in order.
+    struct DrawItem {
+        enum Op : std::uint8_t { Copy, CopyEx, Fill } op = Copy;
+        std::uint8_t alpha = 255;
+        bool smooth = true;
+        bool cover = false;  // opaque over `inner`
+        bool skip = false;
+        SDL_RendererFlip flip = SDL_FLIP_NONE;
+        int clip = -1;  // index into clips_, -1 for none
+        SDL_Texture* texture = nullptr;
+        std::uint32_t rgb = 0;
+        double angle = 0;
+        SDL_FRect dst{};
+        SDL_Rect area{};   // device pixels it may touch, clipped
+        SDL_Rect inner{};  // device pixels it surely paints, clipped (covers only)
+    };
+    // The last frame's list (skipped items flagged), and its clip rectangles, for replaying in benches.
+    const std::vector<DrawItem>& drawList() const { return items_; }
+    const SDL_Rect& clipOf(const DrawItem& it) const { return clipRect(it.clip); }
 
 private:
     Compositor(std::weak_ptr<Stage> stage, SDL_Renderer* renderer, SurfacePtr surface, bool ownsRenderer);
     void ensureSize();
-    void drawNode(const DisplayObject& o, const Matrix& m, float alpha, const SDL_Rect* clip, bool applyClip = false);
+    void hookStage();
+
+    void beginFrame(const SDL_Rect& target);
+    void endFrame();
+    void collect(const DisplayObject& o, const Matrix& m, float alpha, int clip);
+    void occlude();
+    void flush();
+    int pushClip(const SDL_Rect& r);
+    const SDL_Rect& clipRect(int clip) const { return clip < 0 ? target_ : clips_[std::size_t(clip)]; }
+    bool visibleArea(const Rect& device, int clip, SDL_Rect& out) const;
+    void addCopy(SDL_Texture* tex, int tw, int th, const Rect& local, const Matrix& m, float alpha, int clip, bool smooth,
+                 const SDL_Rect* opaque = nullptr);
+    void addFill(const SDL_FRect& r, std::uint32_t rgb, float alpha, int clip);
+
     void trimCaches();
-    void drawShape(const Shape& s, const Matrix& m, float alpha);
-    void drawText(const TextField& t, const Matrix& m, float alpha);
-    void drawBitmap(const Bitmap& b, const Matrix& m, float alpha);
-    void blit(SDL_Texture* tex, const Rect& local, const Matrix& m, float alpha, bool smooth = true);
+    void collectShape(const Shape& s, const Matrix& m, float alpha, int clip);
+    void collectText(const TextField& t, const Matrix& m, float alpha, int clip);
+    void collectBitmap(const Bitmap& b, const Matrix& m, float alpha, int clip);
+    void prepareNode(const DisplayObject& o, float scale, int depth);
+    void prepareSymbol(const SymbolDef& s, float scale, int depth);
 
     std::weak_ptr<Stage> stage_;  // the runtime's; the compositor never keeps it alive
     SDL_Renderer* renderer_;
@@ -71,14 +137,15 @@ private:
     struct CodeShape {
         TexturePtr texture;
         Rect bounds;
+        int width = 0, height = 0;
         std::uint64_t lastUse = 0;
     };
-    std::unordered_map<std::string, CodeShape> codeShapes_;  // by drawing commands and scale
-    struct ShapeMemo {  // a shape's last key, so an unchanged shape does not rebuild it every frame
+    std::unordered_map<std::string, std::shared_ptr<CodeShape>> codeShapes_;  // by drawing commands and scale
+    struct ShapeMemo {  // a shape's last raster, so an unchanged shape does not rebuild its key every frame
         std::weak_ptr<const DisplayObject> owner;
         std::uint64_t version = 0;
         float scale = 0;
-        std::string key;
+        std::shared_ptr<CodeShape> entry;
     };
     std::unordered_map<const Shape*, ShapeMemo> shapeMemo_;
     struct BitmapTex {
@@ -89,7 +156,15 @@ private:
     };
     std::unordered_map<const BitmapData*, BitmapTex> bitmaps_;
     std::uint64_t frame_ = 0;
-    std::uint64_t drawCalls_ = 0;
+
+    std::vector<DrawItem> items_;
+    std::vector<SDL_Rect> clips_;
+    SDL_Rect target_{};
+    bool exact_ = true;  // this frame rasterises missing steps exactly
+    Stats last_, totals_;
+    std::uint64_t frameRasters_ = 0, frameTexts_ = 0;  // code shapes and texts rasterised while collecting
+    std::unordered_set<std::uint64_t> preparedSymbols_;  // (symbol, scale step) done since the last eviction
+    std::uint64_t preparedGeneration_ = 0;
 };
 
 }  // namespace rt

@@ -38,7 +38,11 @@ DisplayObjectPtr Container::addChildAt(DisplayObjectPtr child, int index) {
     child->setParentInternal(this);
     Event added(Event::ADDED, true);
     child->dispatchEvent(added);
-    if (child->parent() == this && stage()) child->notifyStage(true);
+    if (child->parent() == this)
+        if (Stage* st = stage()) {
+            child->notifyStage(true);
+            if (child->parent() == this) st->attached(*child);
+        }
     return child;
 }
 

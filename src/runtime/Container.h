@@ -10,7 +10,7 @@ namespace rt {
 // Ordered children; index 0 is drawn first (bottom).
 class Container : public DisplayObject {
 public:
-    Container() = default;
+    Container() : DisplayObject(Kind::Container) {}
     ~Container() override;  // children held elsewhere lose their parent link
     std::string className() const override { return "Container"; }
     bool mouseChildren = true;
@@ -40,6 +40,9 @@ public:
     bool hitLocal(float lx, float ly) const override;
     DisplayObjectPtr hitTarget(float stageX, float stageY) override;
     void notifyStage(bool added) override;
+
+protected:
+    explicit Container(Kind kind) : DisplayObject(kind) {}
 
 private:
     std::vector<DisplayObjectPtr> children_;

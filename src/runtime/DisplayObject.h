@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,8 +17,13 @@ struct FrameEntry;  // FrameRegistry.h
 // the parent link is non-owning and cleared on removal. Rotation is in degrees.
 class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
 public:
+    // What the compositor draws it as, fixed by the class: one switch instead of a cast per node.
+    enum class Kind : std::uint8_t { Plain, Container, Clip, Shape, Text, Bitmap };
+
     DisplayObject();
     ~DisplayObject() override;
+    Kind kind() const { return kind_; }
+    bool isContainer() const { return kind_ == Kind::Container || kind_ == Kind::Clip; }
 
     std::string name;
     float x = 0, y = 0;
@@ -75,10 +81,12 @@ public:
     virtual void notifyStage(bool added);
 
 protected:
+    explicit DisplayObject(Kind kind) : kind_(kind) {}
     void onListenerCountChanged(const std::string& type) override;  // ENTER_FRAME registry
 
 private:
     friend class FrameRegistry;
+    Kind kind_ = Kind::Plain;
     Container* parent_ = nullptr;
     std::shared_ptr<FrameEntry> frameEntry_;  // set while ENTER_FRAME listeners exist
 };

@@ -67,7 +67,12 @@ public:
     }
 
     static size_t onBody(char* data, size_t size, size_t n, void* self) {
-        static_cast<Transfer*>(self)->response.body.append(data, size * n);
+        auto& t = *static_cast<Transfer*>(self);
+        if (t.maxBytes && t.response.body.size() + size * n > t.maxBytes) {
+            t.tooLarge = true;
+            return 0;  // curl ends the transfer with a write error
+        }
+        t.response.body.append(data, size * n);
         return size * n;
     }
     static size_t onHeader(char* data, size_t size, size_t n, void* self) {
@@ -90,6 +95,8 @@ public:
 
     CURL* easy = nullptr;
     bool attached = false;
+    std::size_t maxBytes = 0;
+    bool tooLarge = false;
     std::string postBody;
     char errorBuf[CURL_ERROR_SIZE] = {};
     Response response;
@@ -103,8 +110,10 @@ private:
 struct HttpClient::Impl {
     std::shared_ptr<MultiState> state = std::make_shared<MultiState>();
 
-    TransferHandle start(const std::string& url, const std::string* form, Done done, Fail fail, long timeoutMs) {
+    TransferHandle start(const std::string& url, const std::string* form, Done done, Fail fail, long timeoutMs,
+                         std::size_t maxBytes = 0) {
         auto t = std::make_shared<Transfer>(state);
+        t->maxBytes = maxBytes;
         t->done = std::move(done);
         t->fail = std::move(fail);
         CURL* e = t->easy;
@@ -125,6 +134,7 @@ struct HttpClient::Impl {
         curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuf);
         curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+        if (maxBytes) curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
         if (form) {
             t->postBody = *form;
             curl_easy_setopt(e, CURLOPT_POST, 1L);
@@ -154,8 +164,9 @@ HttpClient::~HttpClient() {
         if (auto t = w.lock()) t->detach();
 }
 
-HttpClient::TransferHandle HttpClient::get(const std::string& url, Done done, Fail fail, long timeoutMs) {
-    return impl_->start(url, nullptr, std::move(done), std::move(fail), timeoutMs);
+HttpClient::TransferHandle HttpClient::get(const std::string& url, Done done, Fail fail, long timeoutMs,
+                                           std::size_t maxBytes) {
+    return impl_->start(url, nullptr, std::move(done), std::move(fail), timeoutMs, maxBytes);
 }
 
 HttpClient::TransferHandle HttpClient::postForm(const std::string& url, const std::map<std::string, std::string>& fields,
@@ -220,7 +231,9 @@ void HttpClient::poll() {
             curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &t->response.status);
             if (done) done(t->response);
         } else {
-            std::string why = failureText(f.rc, t->errorBuf);
+            std::string why = t->tooLarge || f.rc == CURLE_FILESIZE_EXCEEDED
+                                  ? "answer larger than " + std::to_string(t->maxBytes) + " bytes"
+                                  : failureText(f.rc, t->errorBuf);
             Log::print("HttpClient: " + why);
             if (fail) fail(why);
         }

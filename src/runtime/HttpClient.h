@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,7 +22,8 @@ public:
 
     HttpClient();
     ~HttpClient();
-    TransferHandle get(const std::string& url, Done done, Fail fail, long timeoutMs = 30000);
+    // maxBytes > 0: a body longer than that ends the transfer as a failure ("larger than N bytes").
+    TransferHandle get(const std::string& url, Done done, Fail fail, long timeoutMs = 30000, std::size_t maxBytes = 0);
     TransferHandle postForm(const std::string& url, const std::map<std::string, std::string>& fields, Done done,
                             Fail fail, long timeoutMs = 30000);
     void abort(const TransferHandle& t);

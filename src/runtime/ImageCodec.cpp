@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "runtime/Log.h"
@@ -88,6 +89,40 @@ void initImage() {
 }
 
 }  // namespace
+
+std::optional<std::pair<int, int>> ImageCodec::peekSize(const std::string& b) {
+    auto byte = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(b[i])); };
+    auto be16 = [&](std::size_t i) { return static_cast<int>(byte(i) << 8 | byte(i + 1)); };
+    auto be32 = [&](std::size_t i) {
+        return static_cast<long long>(byte(i)) << 24 | byte(i + 1) << 16 | byte(i + 2) << 8 | byte(i + 3);
+    };
+    static const char png[] = "\x89PNG\r\n\x1a\n";
+    if (b.size() >= 24 && b.compare(0, 8, png, 8) == 0 && b.compare(12, 4, "IHDR") == 0) {
+        const long long w = be32(16), h = be32(20);
+        if (w <= 0 || h <= 0 || w > INT32_MAX || h > INT32_MAX) return std::nullopt;
+        return std::pair{static_cast<int>(w), static_cast<int>(h)};
+    }
+    if (b.size() < 4 || byte(0) != 0xFF || byte(1) != 0xD8) return std::nullopt;
+    // JPEG: walk the marker segments to the first start-of-frame.
+    std::size_t i = 2;
+    while (i + 4 <= b.size()) {
+        if (byte(i) != 0xFF) return std::nullopt;
+        const unsigned m = byte(i + 1);
+        if (m == 0xFF) { ++i; continue; }
+        if (m == 0xD8 || m == 0x01 || (m >= 0xD0 && m <= 0xD7)) { i += 2; continue; }
+        const int len = be16(i + 2);
+        if (len < 2) return std::nullopt;
+        const bool sof = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+        if (sof) {
+            if (i + 9 > b.size()) return std::nullopt;
+            const int h = be16(i + 5), w = be16(i + 7);
+            if (w <= 0 || h <= 0) return std::nullopt;
+            return std::pair{w, h};
+        }
+        i += 2 + static_cast<std::size_t>(len);
+    }
+    return std::nullopt;
+}
 
 std::shared_ptr<BitmapData> ImageCodec::decode(const std::string& bytes) {
     initImage();

@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "runtime/BitmapData.h"
 
@@ -10,6 +11,8 @@ namespace rt {
 class ImageCodec {
 public:
     static std::shared_ptr<BitmapData> decode(const std::string& bytes);  // PNG or JPEG; nullptr on failure
+    // Width and height from a PNG or JPEG header, without decoding; nothing when neither is found.
+    static std::optional<std::pair<int, int>> peekSize(const std::string& bytes);
     static std::shared_ptr<BitmapData> loadFile(const std::string& path);
     static std::optional<std::string> encodeJpeg(const BitmapData& bmp, int quality);
     static std::optional<std::string> encodePng(const BitmapData& bmp);

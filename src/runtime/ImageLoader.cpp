@@ -6,7 +6,7 @@
 namespace rt {
 
 HttpClient::TransferHandle ImageLoader::loadURL(HttpClient& http, const std::string& url, Loaded done, Fail fail,
-                                                long timeoutMs) {
+                                                long timeoutMs, Limits limits) {
     // Both callbacks live inside the transfer, so they go (unrun) with it when it is dropped.
     auto failure = std::make_shared<Fail>(std::move(fail));
     auto report = [failure, url](const std::string& why) {
@@ -15,8 +15,16 @@ HttpClient::TransferHandle ImageLoader::loadURL(HttpClient& http, const std::str
     };
     return http.get(
         url,
-        [done = std::move(done), report](const HttpClient::Response& r) {
+        [done = std::move(done), report, limits](const HttpClient::Response& r) {
             if (r.status < 200 || r.status >= 300) return report("HTTP " + std::to_string(r.status));
+            if (limits.maxPixels > 0 || limits.maxSide > 0) {
+                auto size = ImageCodec::peekSize(r.body);
+                if (!size) return report("not a PNG or JPEG image");
+                const auto [w, h] = *size;
+                if ((limits.maxSide > 0 && (w > limits.maxSide || h > limits.maxSide)) ||
+                    (limits.maxPixels > 0 && static_cast<long long>(w) * h > limits.maxPixels))
+                    return report("picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is too large");
+            }
             auto bmp = ImageCodec::decode(r.body);
             if (!bmp) return report("not a PNG or JPEG image");
             if (done) done(std::move(bmp));
@@ -24,7 +32,7 @@ HttpClient::TransferHandle ImageLoader::loadURL(HttpClient& http, const std::str
         [failure](const std::string& why) {
             if (*failure) (*failure)(why);  // the client has logged it already
         },
-        timeoutMs);
+        timeoutMs, limits.maxBytes);
 }
 
 }  // namespace rt

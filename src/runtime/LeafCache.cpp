@@ -13,7 +13,10 @@ namespace rt {
 
 namespace {
 constexpr int MAX_TEXTURE_SIDE = 4096;
-}
+
+int step8Of(float step) { return int(std::lround(step * 8)); }
+
+}  // namespace
 
 float LeafCache::scaleStep(float s) {
     s = std::fabs(s);
@@ -21,6 +24,54 @@ float LeafCache::scaleStep(float s) {
     if (s <= 2) return std::ceil(s * 8 - 1e-3f) / 8;
     if (s <= 4) return std::ceil(s * 4 - 1e-3f) / 4;
     return std::min(16.f, std::ceil(s - 1e-3f));
+}
+
+SDL_Rect LeafCache::opaqueRect(SDL_Surface* s) {
+    if (!s || s->w < 8 || s->h < 8) return {0, 0, 0, 0};
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    auto px = [s](int x, int y) {
+        return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + std::size_t(y) * s->pitch)[x] >> 24;
+    };
+    int x0 = 0, y0 = 0, x1 = s->w, y1 = s->h;
+    auto rowGaps = [&](int y) {
+        int n = 0;
+        for (int x = x0; x < x1; ++x) n += px(x, y) != 0xff;
+        return n;
+    };
+    auto colGaps = [&](int x) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) n += px(x, y) != 0xff;
+        return n;
+    };
+    // A rim a few pixels wide at most; anything wider is not a backdrop. Each step drops the edge with
+    // the largest share of transparent pixels, so a transparent column does not cost a row.
+    const int maxRim = std::max(8, std::min(s->w, s->h) / 16);
+    bool found = false;
+    for (int i = 0; i < 4 * maxRim && x1 - x0 > 4 && y1 - y0 > 4; ++i) {
+        const int gaps[4] = {rowGaps(y0), rowGaps(y1 - 1), colGaps(x0), colGaps(x1 - 1)};
+        const float share[4] = {float(gaps[0]) / float(x1 - x0), float(gaps[1]) / float(x1 - x0),
+                                float(gaps[2]) / float(y1 - y0), float(gaps[3]) / float(y1 - y0)};
+        const int worst = int(std::max_element(share, share + 4) - share);
+        if (gaps[worst] == 0) {
+            found = true;
+            break;
+        }
+        switch (worst) {
+        case 0: ++y0; break;
+        case 1: --y1; break;
+        case 2: ++x0; break;
+        default: --x1; break;
+        }
+    }
+    if (found)
+        for (int y = y0 + 1; y < y1 - 1 && found; ++y)
+            for (int x = x0 + 1; x < x1 - 1; ++x)
+                if (px(x, y) != 0xff) {
+                    found = false;
+                    break;
+                }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return found ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0};
 }
 
 SurfacePtr LeafCache::rasterize(const ArtLeaf& leaf, float scale) {
@@ -36,15 +87,10 @@ SurfacePtr LeafCache::rasterize(const ArtLeaf& leaf, float scale) {
     return SurfacePtr(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
 }
 
-const LeafCache::Entry* LeafCache::get(const ArtLeaf& leaf, float worldScale, std::uint64_t frame) {
-    float step = scaleStep(worldScale);
-    auto key = std::make_pair(leaf.id, int(std::lround(step * 8)));
-    auto it = entries_.find(key);
-    if (it != entries_.end()) {
-        it->second.lastUse = frame;
-        return it->second.texture ? &it->second : nullptr;
-    }
-    Entry& e = entries_[key];
+LeafCache::Entry* LeafCache::make(const ArtLeaf& leaf, float step, std::uint64_t frame) {
+    const int s8 = step8Of(step);
+    Entry& e = entries_[keyOf(leaf.id, s8)];
+    steps_[leaf.id].push_back(s8);
     e.scale = step;
     e.lastUse = frame;
     SurfacePtr s = rasterize(leaf, step);
@@ -53,6 +99,7 @@ const LeafCache::Entry* LeafCache::get(const ArtLeaf& leaf, float worldScale, st
         Log::print("art: cannot rasterise a leaf (" + std::string(SDL_GetError()) + ")");
         return nullptr;
     }
+    e.opaque = opaqueRect(s.get());
     e.texture.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
     if (!e.texture) {
         Log::print("art: cannot create a texture (" + std::string(SDL_GetError()) + ")");
@@ -65,18 +112,99 @@ const LeafCache::Entry* LeafCache::get(const ArtLeaf& leaf, float worldScale, st
     return &e;
 }
 
+const LeafCache::Entry* LeafCache::get(const ArtLeaf& leaf, float worldScale, std::uint64_t frame) {
+    float step = scaleStep(worldScale);
+    auto it = entries_.find(keyOf(leaf.id, step8Of(step)));
+    if (it != entries_.end()) {
+        it->second.lastUse = frame;
+        return it->second.texture ? &it->second : nullptr;
+    }
+    return make(leaf, step, frame);
+}
+
+const LeafCache::Entry* LeafCache::getNearest(const std::shared_ptr<const ArtLeaf>& leaf, float worldScale,
+                                              std::uint64_t frame) {
+    float step = scaleStep(worldScale);
+    const int s8 = step8Of(step);
+    const std::uint64_t key = keyOf(leaf->id, s8);
+    auto it = entries_.find(key);
+    if (it != entries_.end()) {
+        it->second.lastUse = frame;
+        return it->second.texture ? &it->second : nullptr;
+    }
+    auto st = steps_.find(leaf->id);
+    if (st == steps_.end() || st->second.empty()) return make(*leaf, step, frame);
+    // The closest step it has, a larger one first when equally close (shrinking keeps detail).
+    int best = st->second.front();
+    for (int c : st->second)
+        if (std::abs(c - s8) < std::abs(best - s8) || (std::abs(c - s8) == std::abs(best - s8) && c > best)) best = c;
+    Want& w = wanted_[key];
+    if (w.lastFrame + 1 < frame || w.leaf.expired() || std::fabs(w.scale - worldScale) > 1e-4f) w.firstFrame = frame;
+    w.scale = worldScale;
+    w.leaf = leaf;
+    w.step = step;
+    w.lastFrame = frame;
+    Entry& e = entries_[keyOf(leaf->id, best)];
+    e.lastUse = frame;
+    return e.texture ? &e : nullptr;
+}
+
+bool LeafCache::prepare(const ArtLeaf& leaf, float worldScale, std::uint64_t frame) {
+    float step = scaleStep(worldScale);
+    auto it = entries_.find(keyOf(leaf.id, step8Of(step)));
+    if (it != entries_.end()) {
+        it->second.lastUse = std::max(it->second.lastUse, frame);
+        return false;
+    }
+    make(leaf, step, frame);
+    ++prepared_;
+    return true;
+}
+
+int LeafCache::refine(std::uint64_t frame, int settled, int limit) {
+    int made = 0;
+    for (auto it = wanted_.begin(); it != wanted_.end();) {
+        Want& w = it->second;
+        if (w.lastFrame < frame) {  // no longer asked for: the tween went on or ended elsewhere
+            it = wanted_.erase(it);
+            continue;
+        }
+        auto leaf = w.leaf.lock();
+        if (made < limit && leaf && frame - w.firstFrame + 1 >= std::uint64_t(settled)) {
+            if (!entries_.count(it->first)) make(*leaf, w.step, frame);
+            ++made;
+            it = wanted_.erase(it);
+            continue;
+        }
+        ++it;
+    }
+    return made;
+}
+
+void LeafCache::forget(std::uint64_t key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return;
+    bytes_ -= std::size_t(it->second.width) * it->second.height * 4;
+    const std::uint64_t id = key >> 8;
+    if (auto st = steps_.find(id); st != steps_.end()) {
+        std::erase(st->second, int(key & 0xff));
+        if (st->second.empty()) steps_.erase(st);
+    }
+    entries_.erase(it);
+    ++evictions_;
+}
+
 void LeafCache::trim(std::uint64_t frame) {
     if (bytes_ <= budgetBytes) return;
-    std::vector<std::pair<std::uint64_t, std::pair<std::uint64_t, int>>> byAge;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> byAge;
     for (const auto& [key, e] : entries_)
         if (e.lastUse < frame) byAge.push_back({e.lastUse, key});
     std::sort(byAge.begin(), byAge.end());
     for (const auto& [used, key] : byAge) {
         if (bytes_ <= budgetBytes / 4 * 3) break;
-        auto it = entries_.find(key);
-        bytes_ -= std::size_t(it->second.width) * it->second.height * 4;
-        entries_.erase(it);
+        forget(key);
     }
+    ++generation_;
 }
 
 }  // namespace rt

@@ -2,9 +2,10 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace rt {
 
@@ -32,32 +33,62 @@ public:
         TexturePtr texture;
         int width = 0, height = 0;  // texture pixels
         float scale = 1;            // raster pixels per local pixel
+        SDL_Rect opaque{0, 0, 0, 0};  // texture pixels all fully opaque (empty when none found)
         std::uint64_t lastUse = 0;  // the frame counter passed to get()
     };
-    // nullptr when the leaf cannot be rasterised (logged once).
+    // The raster of the leaf's step, rasterised now when missing; nullptr when the leaf cannot be
+    // rasterised (logged once).
     const Entry* get(const ArtLeaf& leaf, float worldScale, std::uint64_t frame = 0);
+    // For frames drawn one after another: a missing step is drawn from the closest step the leaf
+    // already has (stretched), and rasterised only once it has been asked for over several frames
+    // (refine()); a leaf with no raster at all is rasterised now.
+    const Entry* getNearest(const std::shared_ptr<const ArtLeaf>& leaf, float worldScale, std::uint64_t frame);
+    // Rasterises the step for `worldScale` if it is missing (loading time); true when one was made.
+    bool prepare(const ArtLeaf& leaf, float worldScale, std::uint64_t frame);
+    // Rasterises at most `limit` steps asked for by getNearest() at one unchanged world scale in each
+    // of the last `settled` frames up to `frame`: a tween that came to rest gets its exact raster.
+    int refine(std::uint64_t frame, int settled = 6, int limit = 1);
     void clear() {
         entries_.clear();
+        steps_.clear();
+        wanted_.clear();
         bytes_ = 0;
     }
     std::size_t size() const { return entries_.size(); }
-    std::uint64_t rasterCount() const { return rasters_; }
+    std::uint64_t rasterCount() const { return rasters_; }    // every rasterisation
+    std::uint64_t preparedCount() const { return prepared_; }  // of those, by prepare()
+    std::uint64_t evictions() const { return evictions_; }     // textures dropped for the budget
     std::size_t textureBytes() const { return bytes_; }
+    std::uint64_t generation() const { return generation_; }  // bumps whenever textures are dropped
 
     // Over the budget, the textures used longest ago go (never one used at `frame`), down to three
     // quarters of it: a session that visits every game keeps memory bounded, a screen shown again is
     // rasterised again.
     void trim(std::uint64_t frame);
-    std::size_t budgetBytes = std::size_t(192) << 20;
+    std::size_t budgetBytes = std::size_t(40) << 20;
 
     static float scaleStep(float worldScale);
     // ARGB8888 pixels of the leaf's bounds at the given scale; nullptr on failure.
     static SurfacePtr rasterize(const ArtLeaf& leaf, float scale);
+    // A large rectangle of fully opaque pixels (art whose strokes overhang its fill leaves a transparent
+    // rim): shrunk from the edges while they hold a transparent pixel; empty when it has holes.
+    static SDL_Rect opaqueRect(SDL_Surface* argb);
 
 private:
+    static std::uint64_t keyOf(std::uint64_t leafId, int step8) { return (leafId << 8) | std::uint64_t(step8 & 0xff); }
+    Entry* make(const ArtLeaf& leaf, float step, std::uint64_t frame);
+    void forget(std::uint64_t key);
     SDL_Renderer* renderer_;
-    std::map<std::pair<std::uint64_t, int>, Entry> entries_;  // (leaf id, scale step in 1/8)
-    std::uint64_t rasters_ = 0;
+    std::unordered_map<std::uint64_t, Entry> entries_;             // (leaf id, scale step in 1/8)
+    std::unordered_map<std::uint64_t, std::vector<int>> steps_;  // leaf id -> steps it has, in 1/8
+    struct Want {
+        std::weak_ptr<const ArtLeaf> leaf;
+        float step = 1;
+        float scale = 0;  // the world scale asked for: settled once it stops changing
+        std::uint64_t firstFrame = 0, lastFrame = 0;
+    };
+    std::unordered_map<std::uint64_t, Want> wanted_;
+    std::uint64_t rasters_ = 0, prepared_ = 0, evictions_ = 0, generation_ = 0;
     std::size_t bytes_ = 0;
 };
 

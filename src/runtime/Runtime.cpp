@@ -39,8 +39,9 @@ std::string defaultDir(const char* leaf) {
 
 void collectPlaying(const Container& c, std::vector<std::weak_ptr<DisplayObject>>& out) {
     for (auto& ch : c.children()) {
-        if (auto* clip = dynamic_cast<Clip*>(ch.get()); clip && clip->isPlaying()) out.push_back(ch);
-        if (auto* sub = dynamic_cast<const Container*>(ch.get())) collectPlaying(*sub, out);
+        if (!ch || !ch->isContainer()) continue;
+        if (ch->kind() == DisplayObject::Kind::Clip && static_cast<const Clip*>(ch.get())->isPlaying()) out.push_back(ch);
+        collectPlaying(static_cast<const Container&>(*ch), out);
     }
 }
 }  // namespace

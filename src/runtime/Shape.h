@@ -12,8 +12,8 @@ struct ArtLeaf;  // ArtLibrary.h: a piece of SVG drawn art with its bounds
 // Drawn art: either an SVG leaf from the art library, or rectangles and circles drawn from code.
 class Shape : public DisplayObject {
 public:
-    Shape() = default;
-    explicit Shape(std::shared_ptr<const ArtLeaf> leaf) : leaf_(std::move(leaf)) {}
+    Shape() : DisplayObject(Kind::Shape) {}
+    explicit Shape(std::shared_ptr<const ArtLeaf> leaf) : DisplayObject(Kind::Shape), leaf_(std::move(leaf)) {}
     std::string className() const override { return "Shape"; }
 
     struct Command {

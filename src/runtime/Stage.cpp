@@ -20,6 +20,15 @@ bool isAncestorOrSelf(const DisplayObject* a, const DisplayObject* o) {
 
 Stage::Stage(int width, int height) : w_(width), h_(height) { name = "stage"; }
 
+void Stage::setAttachHook(const void* owner, AttachHook fn) {
+    std::erase_if(attachHooks_, [&](const auto& h) { return h.first == owner; });
+    if (fn) attachHooks_.emplace_back(owner, std::move(fn));
+}
+
+void Stage::attached(const DisplayObject& subtree) const {
+    for (std::size_t i = 0; i < attachHooks_.size(); ++i) attachHooks_[i].second(subtree);
+}
+
 void Stage::resize(int width, int height) {
     if (width == w_ && height == h_) return;
     w_ = width;

@@ -1,6 +1,9 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "runtime/Container.h"
 
@@ -38,12 +41,20 @@ public:
     void stopDrag();
     std::shared_ptr<DisplayObject> dragTarget() const { return drag_.lock(); }
 
+    // Told of every subtree put on the stage (after its ADDED_TO_STAGE), so a compositor can rasterise
+    // its art while the screen loads instead of inside the frame that first shows it. One hook per
+    // owner; an empty function removes the owner's hook.
+    using AttachHook = std::function<void(const DisplayObject&)>;
+    void setAttachHook(const void* owner, AttachHook fn);
+    void attached(const DisplayObject& subtree) const;
+
 private:
     int w_, h_;
     float mx_ = 0, my_ = 0;
     std::weak_ptr<DisplayObject> focus_, pressed_, over_, drag_;
     Point dragOffset_;
     std::optional<Rect> dragBounds_;
+    std::vector<std::pair<const void*, AttachHook>> attachHooks_;
     void updateDrag();
 };
 

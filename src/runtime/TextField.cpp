@@ -63,7 +63,7 @@ std::size_t forcedBreak(const std::vector<char32_t>& cps, std::size_t start, std
 
 // ---- text ---------------------------------------------------------------------------------------
 
-TextField::TextField() = default;
+TextField::TextField() : DisplayObject(Kind::Text) {}
 
 void TextField::changed() { ++version_; }
 

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -11,15 +12,18 @@
 namespace rt {
 
 class TextField;
+class DisplayObject;
 
 // Text fields as textures: the field's laid-out lines rendered with SDL2_ttf at the field's world scale,
 // cached by what they show (text, format, box, scale), so an unchanged field costs one copy a frame.
+// A field remembers its entry while its version, box and scale stay, so the key is not rebuilt per frame.
 class TextRenderer {
 public:
     explicit TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
     struct Entry {
         TexturePtr texture;
         Rect local;          // where the texture goes in the field's local space
+        int width = 0, height = 0;  // texture pixels
         std::uint64_t lastUse = 0;
     };
     // nullptr for an empty field or when no font is available.
@@ -27,10 +31,22 @@ public:
     // Drops textures not used since `frame`.
     void trim(std::uint64_t olderThan);
     std::size_t size() const { return entries_.size(); }
+    std::uint64_t renders() const { return renders_; }  // textures made
+    std::size_t textureBytes() const;
 
 private:
+    std::shared_ptr<Entry> make(const TextField& field, float scale, std::uint64_t frame);
     SDL_Renderer* renderer_;
-    std::unordered_map<std::string, Entry> entries_;
+    std::unordered_map<std::string, std::shared_ptr<Entry>> entries_;
+    struct Memo {
+        std::weak_ptr<const DisplayObject> owner;
+        std::uint64_t version = 0;
+        float width = 0, height = 0, scale = 0;
+        bool wrap = false, password = false, multiline = false;
+        std::shared_ptr<Entry> entry;
+    };
+    std::unordered_map<const TextField*, Memo> memo_;
+    std::uint64_t renders_ = 0;
 };
 
 }  // namespace rt

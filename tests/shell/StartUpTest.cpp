@@ -290,7 +290,7 @@ TEST_F(StartUp, WithoutOrientationSupportTheEntryRunsTheFirstStartItself) {
 TEST_F(StartUp, WithoutTheLeaderboardNoBoardAndWithAPromotionListThePromotionStarts) {
     auto& params = remote::RemoteParamsManager::I();
     params.useRank = false;
-    params.spread = "7|http://example.org/a.png|http://example.org";
+    params.spread = "7||乐园||http://example.org/a.png||http://example.org";
     params.spreadCountPerDay = 3;
     start();
     runUntil(1100);

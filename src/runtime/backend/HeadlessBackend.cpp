@@ -1,5 +1,12 @@
 #include "runtime/backend/HeadlessBackend.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "runtime/Compositor.h"
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
 
@@ -20,6 +27,43 @@ void HeadlessBackend::pollInput(Runtime& rt) {
         case Input::Text: st.textInput(in.text); break;
         }
     }
+}
+
+void HeadlessBackend::present(Runtime& rt) {
+    if (!drawEveryFrame) return;
+    Compositor* c = rt.compositor();
+    if (!c) return;
+    c->continuous = true;
+    const Uint64 t0 = SDL_GetPerformanceCounter();
+    c->render();
+    frameMs_.push_back(double(SDL_GetPerformanceCounter() - t0) * 1000.0 / double(SDL_GetPerformanceFrequency()));
+}
+
+std::string HeadlessBackend::statsReport(Runtime& rt) const {
+    auto pct = [](std::vector<double> v, double p) {
+        if (v.empty()) return 0.0;
+        std::sort(v.begin(), v.end());
+        std::size_t i = std::min(v.size() - 1, std::size_t(std::ceil(p / 100 * double(v.size()))) - (p > 0 ? 1 : 0));
+        return v[i];
+    };
+    const Compositor* c = rt.compositor();
+    Compositor::Stats t = c ? c->totals() : Compositor::Stats{};
+    const double n = t.frames ? double(t.frames) : 1.0;
+    char buf[640];
+    std::snprintf(buf, sizeof buf,
+                  "frames drawn: %llu\n"
+                  "draw calls: %llu (%.1f a frame)\n"
+                  "pixels filled: %llu (%.0f a frame)\n"
+                  "rasterisations inside frames: %llu art, %llu text (refined after frames: %llu)\n"
+                  "skipped draws: %llu covered, %llu off screen\n"
+                  "raster memory: %.1f MB\n"
+                  "frame ms: median %.3f, p90 %.3f, p99 %.3f, max %.3f\n",
+                  (unsigned long long)t.frames, (unsigned long long)t.drawCalls, double(t.drawCalls) / n,
+                  (unsigned long long)t.pixels, double(t.pixels) / n, (unsigned long long)t.rasters, (unsigned long long)t.textRasters,
+                  (unsigned long long)t.refined, (unsigned long long)t.occluded, (unsigned long long)t.culled,
+                  c ? double(c->rasterBytes()) / (1 << 20) : 0.0, pct(frameMs_, 50), pct(frameMs_, 90), pct(frameMs_, 99),
+                  pct(frameMs_, 100));
+    return buf;
 }
 
 }  // namespace rt

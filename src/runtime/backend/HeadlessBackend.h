@@ -1,6 +1,7 @@
 #pragma once
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "runtime/backend/Backend.h"
 
@@ -20,11 +21,20 @@ public:
     bool pending() const { return !queue_.empty(); }
 
     void pollInput(Runtime& rt) override;
-    void present(Runtime& rt) override {}
+    void present(Runtime& rt) override;
     bool realTime() const override { return false; }
+
+    // Draws every frame with the runtime's compositor (as a window would), timing each draw, so a
+    // headless script can measure drawing.
+    bool drawEveryFrame = false;
+    const std::vector<double>& frameMs() const { return frameMs_; }
+    // Frames drawn, draw calls, pixels, rasterisations inside frames, skipped draws and draw-time
+    // percentiles, one line each.
+    std::string statsReport(Runtime& rt) const;
 
 private:
     std::deque<Input> queue_;
+    std::vector<double> frameMs_;
 };
 
 }  // namespace rt

@@ -3,6 +3,7 @@
 #include "remote/manager/AdvertisementManager.h"
 #include "remote/manager/DelayClickManager.h"
 #include "remote/manager/RemoteParamsManager.h"
+#include "shell/GameConst.h"
 #include "shell/event/MyEvent.h"
 #include "shell/event/MyEventDispatcher.h"
 #include "shell/manager/SaveLoadManager.h"
@@ -10,6 +11,7 @@
 namespace shell {
 
 void ServiceLinks::connect() {
+    remote::RemoteParamsManager::I().platform = GameConst::PLATFORM;
     remote::RemoteParamsManager::I().onParamsUpdate = [] {
         MyEventDispatcher::I().dispatchEvent(MyEvent::TAVREL_PARAMS_UPDATE);
     };

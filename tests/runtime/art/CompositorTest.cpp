@@ -272,3 +272,127 @@ TEST_F(CompositorTest, BitmapDrawsKeepTheirRasters) {
     EXPECT_TRUE(near(a, 20, 20, RED));
 }
 
+
+TEST_F(CompositorTest, ABitmapDrawIsItsOwnTargetForCovers) {
+    // On the stage an opaque square hides the bar; drawn into a bitmap alone, the bar shows.
+    auto stage = std::make_shared<rt::Stage>(64, 64);
+    auto bar = lib.create("bar");
+    bar->x = 10;
+    bar->y = 10;
+    auto cover = lib.create("big");
+    cover->setWidth(64);
+    cover->setHeight(64);
+    stage->addChild(bar);
+    stage->addChild(cover);
+    auto c = rt::Compositor::createFor(stage);
+    c->render();
+    EXPECT_GE(c->lastFrame().occluded, 1u);
+    EXPECT_EQ(c->lastFrame().drawCalls, 1u);
+    auto bd = draw(*bar);
+    EXPECT_TRUE(near(bd, 15, 15, RED));
+    EXPECT_TRUE(near(bd, 5, 5, BG));
+}
+
+TEST_F(CompositorTest, CoversHideOnlyWhatTheyWhollyContain) {
+    struct Case {
+        const char* what;
+        float coverAlpha, coverX, coverScale;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"opaque, over all of it", 1, 0, 1.6f, true},
+        {"translucent", 0.9f, 0, 1.6f, false},
+        {"over part of it", 1, 20, 1.6f, false},
+        {"stretched between steps, over all of it", 1, 0, 1.55f, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto stage = std::make_shared<rt::Stage>(64, 64);
+        auto under = lib.create("twotone");  // 40 x 10 at (10, 20)
+        under->x = 10;
+        under->y = 20;
+        auto cover = lib.create("big");
+        cover->x = k.coverX;
+        cover->scaleX = cover->scaleY = k.coverScale;
+        cover->alpha = k.coverAlpha;
+        stage->addChild(under);
+        stage->addChild(cover);
+        auto on = rt::Compositor::createFor(stage);
+        auto off = rt::Compositor::createFor(stage);
+        off->occlusion = false;
+        on->render();
+        off->render();
+        EXPECT_EQ(on->lastFrame().occluded, k.hidden ? 1u : 0u);
+        rt::BitmapData a, b;
+        ASSERT_TRUE(on->readPixels(a));
+        ASSERT_TRUE(off->readPixels(b));
+        EXPECT_EQ(a.pixels(), b.pixels());
+    }
+}
+
+TEST_F(CompositorTest, DrawsWithinAPixelOfTheirRasterCopyItUnscaled) {
+    auto stage = std::make_shared<rt::Stage>(64, 64);
+    auto sq = lib.create("twotone");  // 40 x 10: a stretch would blend red into blue at the seam
+    sq->x = 10;
+    sq->y = 10;
+    sq->scaleX = 0.99f;  // 39.6 px wide: within a pixel of the 40 px raster
+    stage->addChild(sq);
+    auto c = rt::Compositor::createFor(stage);
+    c->render();
+    rt::BitmapData bd;
+    ASSERT_TRUE(c->readPixels(bd));
+    // Pixel for pixel: the seam stays between two whole pixels, red left, blue right.
+    EXPECT_EQ(bd.getPixel32(29, 15) & 0xffffff, 0xff0000u);
+    EXPECT_EQ(bd.getPixel32(30, 15) & 0xffffff, 0x0000ffu);
+    EXPECT_EQ(bd.getPixel32(49, 15) & 0xffffff, 0x0000ffu);
+    EXPECT_EQ(bd.getPixel32(50, 15) & 0xffffff, 0x000000u);
+    sq->scaleX = 0.9f;  // 36 px: stretched as before
+    c->render();
+    ASSERT_TRUE(c->readPixels(bd));
+    EXPECT_EQ(bd.getPixel32(47, 15) & 0xffffff, 0x000000u);
+}
+
+TEST_F(CompositorTest, FramesInARowUseTheNearestRasterUntilTheScaleSettles) {
+    auto stage = std::make_shared<rt::Stage>(128, 128);
+    auto sq = lib.create("square");
+    stage->addChild(sq);  // rasterised on attach at scale 1
+    auto c = rt::Compositor::createFor(stage);
+    sq->removeFromParent();
+    stage->addChild(sq);
+    const auto made = c->leaves().rasterCount();
+    EXPECT_EQ(made, 1u);
+    c->continuous = true;
+    // A scale tween: each frame a new scale, drawn from the scale-1 raster, nothing rasterised.
+    for (int f = 1; f <= 10; ++f) {
+        sq->scaleX = sq->scaleY = 1 + 0.1f * float(f);
+        c->render();
+        EXPECT_EQ(c->lastFrame().rasters, 0u);
+    }
+    EXPECT_EQ(c->leaves().rasterCount(), made);
+    // At rest on 2, the exact raster is made after a few frames, outside the draw.
+    for (int f = 0; f < 8; ++f) c->render();
+    EXPECT_EQ(c->totals().refined, 1u);
+    EXPECT_EQ(c->totals().rasters, 0u);
+    rt::BitmapData bd;
+    ASSERT_TRUE(c->readPixels(bd));
+    EXPECT_EQ(bd.getPixel32(39, 39) & 0xffffff, 0xff0000u);
+    EXPECT_EQ(bd.getPixel32(40, 40) & 0xffffff, 0x000000u);
+    // Single draws (screenshots, tests) rasterise the exact step at once.
+    c->continuous = false;
+    sq->scaleX = sq->scaleY = 3;
+    c->render();
+    EXPECT_EQ(c->lastFrame().rasters, 1u);
+}
+
+TEST_F(CompositorTest, OffScreenArtIsNeitherDrawnNorRasterised) {
+    auto stage = std::make_shared<rt::Stage>(64, 64);
+    auto c = rt::Compositor::createFor(stage);
+    c->prepareOnAttach = false;
+    auto far = lib.create("square");
+    far->x = 500;
+    stage->addChild(far);
+    c->render();
+    EXPECT_EQ(c->lastFrame().culled, 1u);
+    EXPECT_EQ(c->lastFrame().drawCalls, 0u);
+    EXPECT_EQ(c->leaves().rasterCount(), 0u);
+}
