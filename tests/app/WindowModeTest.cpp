@@ -41,10 +41,9 @@ protected:
         setenv("DISPLAY", xvfb->display().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
     }
-    static void TearDownTestSuite() {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        xvfb.reset();
-    }
+    // SDL's video stays up to the process's end: shutting it down unloads the X11 libraries it
+    // loaded, and their lifelong allocations would then show as leaks nobody can name.
+    static void TearDownTestSuite() { xvfb.reset(); }
 
     void SetUp() override {
         ASSERT_TRUE(xvfb && xvfb->ok()) << "Xvfb did not start";
