@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/AppEntry.h"
 #include "app/ArtSheet.h"
+#include "app/InstallDir.h"
+#include "app/WindowMode.h"
 #include "runtime/Device.h"
 #include "runtime/Log.h"
 #include "runtime/Runtime.h"
@@ -25,8 +28,12 @@ const char* const USAGE = R"(usage: kelvanto [options]
   --seed N              seed of the one random source (default 1)
   --storage DIR         app storage directory (default: $XDG_DATA_HOME/kelvanto/storage)
   --documents DIR       documents directory (default: $XDG_DATA_HOME/kelvanto/documents)
-  --assets DIR          installed assets: art/, sound/, lib1/ (default: the build's)
+  --assets DIR          installed assets: art/, sound/, lib1/ (default: ../share/kelvanto
+                        beside the program when it is installed, else the build's)
   --headless            no window: virtual clock, as fast as the machine allows
+  --fullscreen, --windowed
+                        open full screen or in a window (default: as last time, full screen
+                        the first time); F11 switches while the app runs
   --script FILE         run a script (docs/script.md), then exit with its status
   --screenshot DIR      where the script's screenshots go
   --frames N            headless: run N frames (after the script, if any), then exit
@@ -43,6 +50,7 @@ struct Args {
     std::uint32_t seed = 1;
     std::string storage, documents, assets;
     bool headless = false;
+    std::optional<bool> fullScreen;
     std::string script, screenshotDir;
     long frames = -1;
     std::string sheetModule, sheetFile;
@@ -81,6 +89,8 @@ int parseArgs(int argc, char** argv, Args& a) {
             return 1;
         } else if (o == "--headless") {
             a.headless = true;
+        } else if (o == "--fullscreen" || o == "--windowed") {
+            a.fullScreen = o == "--fullscreen";
         } else if (o == "--screen") {
             if (!value(v)) return 3;
             if (!parseSize(v, a.width, a.height)) {
@@ -176,7 +186,7 @@ int main(int argc, char** argv) {
     o.headless = headless;
     o.render = headless;  // screenshots and bitmap draws need the offscreen compositor
     o.seed = a.seed;
-    o.assetDir = a.assets;
+    o.assetDir = a.assets.empty() ? InstallDir::assets() : a.assets;
     o.device = profile.name;
     o.storageDir = a.storage.empty() ? dataHome() + "/storage" : a.storage;
     o.documentsDir = a.documents.empty() ? dataHome() + "/documents" : a.documents;
@@ -190,11 +200,13 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<rt::Backend> backend;
     if (!headless) {
-        backend = rt::WindowBackend::create(runtime, "Kelvanto");
-        if (!backend) {
+        auto window = rt::WindowBackend::create(runtime, "Kelvanto", WindowMode::choose(a.fullScreen));
+        if (!window) {
             rt::Log::print("kelvanto: no window can open here; run with --headless");
             return 1;
         }
+        WindowMode::follow(*window);
+        backend = std::move(window);
     } else {
         auto hb = std::make_unique<rt::HeadlessBackend>();
         hb->drawEveryFrame = a.drawEveryFrame;

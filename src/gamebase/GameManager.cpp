@@ -34,7 +34,7 @@ void GameManager::destoryGame() {
     GameManager::destory();
 }
 
-void GameManager::startBGSound(const std::string& name) { ISound::startSound(name, 999); }
+void GameManager::startBGSound(const std::string& name) { ISound::startSound(name, 999, {}, ISound::Kind::Music); }
 
 void GameManager::startBoxSound(const std::string& name, int times, std::function<void()> callBack) {
     ISound::startSound("sound_b_" + name, times, std::move(callBack));

@@ -1,6 +1,9 @@
 // Kelvanto_Android: layers, then the start-up chain, step by step in the order it runs.
 #include "shell/Kelvanto_Android.h"
 
+#include <algorithm>
+
+#include "core/UserSettings.h"
 #include "rank/manager/RankManager.h"
 #include "remote/manager/AdvertisementManager.h"
 #include "remote/manager/RemoteParamsManager.h"
@@ -50,7 +53,22 @@ Kelvanto_Android::Kelvanto_Android() {
     }, false, 0, this);
 }
 
-Kelvanto_Android::~Kelvanto_Android() { MyEventDispatcher::forget(this); }
+Kelvanto_Android::~Kelvanto_Android() {
+    MyEventDispatcher::forget(this);
+    if (auto s = resizeStage_.lock()) s->removeEventListenersOf(this);
+}
+
+// Uniform scale to the display root, centred: the design area keeps its shape, bars fill the rest.
+void Kelvanto_Android::fitToStage() {
+    auto& st = rt::Runtime::current().stage();
+    const float w = static_cast<float>(st.stageWidth()), h = static_cast<float>(st.stageHeight());
+    const float dw = static_cast<float>(AppVO::STAGE_WIDTH), dh = static_cast<float>(AppVO::STAGE_HEIGHT);
+    if (w <= 0 || h <= 0 || dw <= 0 || dh <= 0) return;
+    const float s = std::min(w / dw, h / dh);
+    scaleX = scaleY = s;
+    x = (w - dw * s) / 2;
+    y = (h - dh * s) / 2;
+}
 
 // 2. On the display: flags, the analytics client, then the configuration.
 void Kelvanto_Android::onAdded() {
@@ -61,6 +79,8 @@ void Kelvanto_Android::onAdded() {
     AppVO::STAGE = rt.stagePtr();
     AppVO::ANDROID = rt.device().profile().ANDROID;
     AppVO::IS_PC = rt.device().profile().IS_PC;
+    // The player's sound switches, before anything can make a sound.
+    core::UserSettings::I().load();
     remote::RemoteParamsManager::I().init(GameConst::TAVREL_KEY());
     config_ = std::make_unique<LoadConfigManager>([this] { init(); });
 }
@@ -124,6 +144,9 @@ void Kelvanto_Android::firstStart() {
     scaleX = static_cast<float>(st.stageWidth()) / static_cast<float>(AppVO::STAGE_WIDTH);
     scaleY = static_cast<float>(st.stageHeight()) / static_cast<float>(AppVO::STAGE_HEIGHT);
     x = y = 0;
+    // The device kind stays as chosen now; a later resize (a desktop window) only fits the root again.
+    st.addEventListener(rt::Event::RESIZE, [this](rt::Event&) { fitToStage(); }, false, 0, this);
+    resizeStage_ = rt::Runtime::current().stagePtr();
     if (GameConst::DEBUG_MODE) {
         MyEventDispatcher::I().dispatchEvent(MyEvent::START_APP);
         return;

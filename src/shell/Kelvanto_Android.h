@@ -6,6 +6,8 @@
 #include "runtime/Clock.h"
 #include "runtime/Container.h"
 
+namespace rt { class Stage; }
+
 namespace shell {
 
 class AppStartMovie;
@@ -35,6 +37,8 @@ public:
     // The first-start step, run once by the orientation manager (or by the entry itself on a
     // platform without orientation changes).
     void firstStart();
+    // After the first start: the root scaled uniformly into the display root and centred.
+    void fitToStage();
 
     // Where the chain stands, for the debug console and tests.
     enum class Stage { Constructed, OnDisplay, LayersBuilt, ScreenSetUp, Loading, Loaded, ServicesReady, ListFailed };
@@ -53,6 +57,7 @@ private:
     std::unique_ptr<KeyboardManager> keys_;
     std::unique_ptr<ScreenManager> screens_;
     rt::TimerScope timers_;
+    std::weak_ptr<rt::Stage> resizeStage_;
 };
 
 }  // namespace shell

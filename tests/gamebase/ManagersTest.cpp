@@ -12,6 +12,7 @@
 #include "gamebase/manager/BoxManager.h"
 #include "gamebase/manager/LoadingManager.h"
 #include "gamebase/manager/SceneManager.h"
+#include "core/UserSettings.h"
 #include "gamebase/utils/ISound.h"
 #include "gamebase/display/effect/EffectStar.h"
 #include "gamebase/manager/EffectManager.h"
@@ -158,6 +159,39 @@ TEST_F(Managers, BackgroundSoundRepeats999Times) {
     ASSERT_FALSE(h.empty());
     EXPECT_EQ(h.back().name, "tiny.s_bg");
     EXPECT_EQ(h.back().loops, 999);
+}
+
+// The player's switches: music is the background loop, everything else (the title voice, an own
+// channel like a car's engine) an effect; a game setting its volumes never overrides a switch.
+TEST_F(Managers, TheSoundSwitchesSilenceTheirKindWhateverVolumeTheGameSets) {
+    auto gm = GameManager::I();
+    auto& snd = runtime().sound();
+    auto& settings = core::UserSettings::I();
+    gm->startBGSound("tiny.s_bg");
+    gm->startSound("tiny.s_game_name");
+    const auto engine = ISound::startChannel("tiny.s_hit", -1);
+    const auto bg = ISound::dict().at("tiny.s_bg"), voice = ISound::dict().at("tiny.s_game_name");
+    struct Case {
+        bool music, effects;
+        float bg, fx;
+    } cases[] = {{false, true, 0, 1}, {true, false, 1, 0}, {false, false, 0, 0}, {true, true, 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.music) + " " + std::to_string(c.effects));
+        settings.setMusic(c.music);
+        settings.setEffects(c.effects);
+        EXPECT_EQ(snd.volume(bg), c.bg);
+        EXPECT_EQ(snd.volume(voice), c.fx);
+        EXPECT_EQ(snd.volume(engine), c.fx);
+        gm->setAllVolume(0);  // deactivated, then active again
+        EXPECT_EQ(snd.volume(bg), 0.0f);
+        gm->setAllVolume(1);
+        EXPECT_EQ(snd.volume(bg), c.bg);
+        EXPECT_EQ(snd.volume(engine), c.fx);
+    }
+    settings.setEffects(false);
+    gm->startBoxSound("click");
+    EXPECT_EQ(snd.history().back().volume, 0.0f) << "a sound started while its kind is off starts silent";
+    core::UserSettings::release();
 }
 
 TEST_F(Managers, EffectsArePooledAndTakeNoInput) {

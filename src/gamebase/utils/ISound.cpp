@@ -11,16 +11,48 @@ ISound::State& ISound::state() {
     return s;
 }
 
-void ISound::startSound(const std::string& name, int times, std::function<void()> completeFun) {
+float ISound::factor(Kind kind) {
+    auto s = core::UserSettings::peek();
+    return s ? s->factor(kind) : 1.0f;
+}
+
+void ISound::listenSettings() {
+    // The settings of this run, read now if nobody has yet; a released and remade one needs telling again.
+    auto& s = state();
+    auto& settings = core::UserSettings::I();
+    if (s.listening.lock() == core::UserSettings::peek()) return;
+    settings.listen(&s, [] { applySwitch(); });
+    s.listening = core::UserSettings::peek();
+}
+
+void ISound::track(rt::Sound::Channel ch, Kind kind) { state().voices[ch] = Voice{1.0f, kind}; }
+
+void ISound::setChannelVolume(rt::Sound::Channel ch, float volume) {
+    auto& s = state();
+    auto it = s.voices.find(ch);
+    if (it == s.voices.end() || !rt::Runtime::exists()) return;
+    it->second.volume = std::clamp(volume, 0.0f, 1.0f);
+    rt::Runtime::current().sound().setVolume(ch, it->second.volume * factor(it->second.kind));
+}
+
+void ISound::applySwitch() {
+    if (!rt::Runtime::exists()) return;
+    auto& snd = rt::Runtime::current().sound();
+    for (auto& [ch, v] : state().voices) snd.setVolume(ch, v.volume * factor(v.kind));
+}
+
+void ISound::startSound(const std::string& name, int times, std::function<void()> completeFun, Kind kind) {
     if (!rt::Runtime::exists() || name.empty()) return;
     auto& snd = rt::Runtime::current().sound();
     if (!snd.hasAsset(name)) return;
+    listenSettings();
     auto holder = std::make_shared<rt::Sound::Channel>(0);
     const auto gen = state().generation;
-    auto ch = snd.play(name, std::max(1, times), 1.0f, [name, holder, gen, fn = std::move(completeFun)] {
+    auto ch = snd.play(name, std::max(1, times), factor(kind), [name, holder, gen, fn = std::move(completeFun)] {
         auto& s = state();
         if (s.generation != gen) return;  // started by an earlier launch
         s.started.erase(*holder);
+        s.voices.erase(*holder);
         // Only the entry that still holds this channel goes: a later play of the same name stays recorded.
         auto it = s.dict.find(name);
         if (it != s.dict.end() && it->second == *holder) s.dict.erase(it);
@@ -30,6 +62,7 @@ void ISound::startSound(const std::string& name, int times, std::function<void()
     *holder = ch;
     state().dict[name] = ch;
     state().started.insert(ch);
+    track(ch, kind);
 }
 
 void ISound::stopSound(const std::string& name) {
@@ -39,25 +72,29 @@ void ISound::stopSound(const std::string& name) {
     auto ch = it->second;
     s.dict.erase(it);
     s.started.erase(ch);
+    s.voices.erase(ch);
     if (rt::Runtime::exists()) rt::Runtime::current().sound().stop(ch);
 }
 
-rt::Sound::Channel ISound::startChannel(const std::string& name, int times) {
+rt::Sound::Channel ISound::startChannel(const std::string& name, int times, Kind kind) {
     if (!rt::Runtime::exists() || name.empty()) return 0;
     auto& snd = rt::Runtime::current().sound();
     if (!snd.hasAsset(name)) return 0;
+    listenSettings();
     auto holder = std::make_shared<rt::Sound::Channel>(0);
     const auto gen = state().generation;
-    auto ch = snd.play(name, times < 0 ? -1 : std::max(1, times), 1.0f, [holder, gen] {
+    auto ch = snd.play(name, times < 0 ? -1 : std::max(1, times), factor(kind), [holder, gen] {
         auto& s = state();
         if (s.generation != gen) return;
         s.started.erase(*holder);
         s.own.erase(*holder);
+        s.voices.erase(*holder);
     });
     if (ch == 0) return 0;
     *holder = ch;
     state().own[ch] = name;
     state().started.insert(ch);
+    track(ch, kind);
     return ch;
 }
 
@@ -67,6 +104,7 @@ void ISound::stopChannel(rt::Sound::Channel ch) {
     if (ch == 0 || it == s.own.end()) return;  // not ours, or over already
     s.own.erase(it);
     s.started.erase(ch);
+    s.voices.erase(ch);
     if (rt::Runtime::exists()) rt::Runtime::current().sound().stop(ch);
 }
 
@@ -86,14 +124,12 @@ void ISound::stopAllSounds(const std::vector<std::string>& filterList) {
 
 void ISound::setVolume(const std::string& name, float volume) {
     auto it = state().dict.find(name);
-    if (it != state().dict.end() && rt::Runtime::exists())
-        rt::Runtime::current().sound().setVolume(it->second, std::clamp(volume, 0.0f, 1.0f));
+    if (it != state().dict.end()) setChannelVolume(it->second, volume);
 }
 
 void ISound::setAllVolume(float volume) {
-    for (auto& [n, ch] : state().dict) setVolume(n, volume);
-    if (rt::Runtime::exists())
-        for (auto& [ch, n] : state().own) rt::Runtime::current().sound().setVolume(ch, std::clamp(volume, 0.0f, 1.0f));
+    for (auto& [n, ch] : state().dict) setChannelVolume(ch, volume);
+    for (auto& [ch, n] : state().own) setChannelVolume(ch, volume);
 }
 
 void ISound::destory() {
@@ -102,6 +138,7 @@ void ISound::destory() {
     auto rest = std::move(s.started);
     s.started.clear();
     s.own.clear();
+    s.voices.clear();
     if (rt::Runtime::exists())
         for (auto ch : rest) rt::Runtime::current().sound().stop(ch);
     ++s.generation;

@@ -10,7 +10,7 @@
 
 namespace rt {
 
-std::unique_ptr<WindowBackend> WindowBackend::create(Runtime& rt, const std::string& title) {
+std::unique_ptr<WindowBackend> WindowBackend::create(Runtime& rt, const std::string& title, bool fullScreen) {
     if (!(SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::print(std::string("window: no display (") + SDL_GetError() + ")");
         return nullptr;
@@ -19,8 +19,12 @@ std::unique_ptr<WindowBackend> WindowBackend::create(Runtime& rt, const std::str
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     std::unique_ptr<WindowBackend> w(new WindowBackend());
+    w->runtime_ = &rt;
+    w->windowedW_ = rt.stage().stageWidth();
+    w->windowedH_ = rt.stage().stageHeight();
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, rt.stage().stageWidth(),
-                                  rt.stage().stageHeight(), SDL_WINDOW_RESIZABLE);
+                                  rt.stage().stageHeight(), flags);
     if (!w->window_) {
         Log::print(std::string("window: cannot open (") + SDL_GetError() + ")");
         return nullptr;
@@ -33,7 +37,38 @@ std::unique_ptr<WindowBackend> WindowBackend::create(Runtime& rt, const std::str
     }
     w->compositor_ = Compositor::createOn(rt, w->renderer_);
     SDL_StartTextInput();
+    // Full screen, the first frame already has the desktop's size (the app picks its design from it).
+    w->followSize(rt);
     return w;
+}
+
+bool WindowBackend::fullScreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void WindowBackend::setFullScreen(bool on) {
+    if (!window_ || on == fullScreen()) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::print(std::string("window: cannot switch the mode (") + SDL_GetError() + ")");
+        return;
+    }
+    // Without a window manager nothing gives the window its old size back: do it here.
+    if (!on) {
+        SDL_SetWindowSize(window_, windowedW_, windowedH_);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    if (runtime_) followSize(*runtime_);
+    if (onModeChange) onModeChange(on);
+}
+
+void WindowBackend::followSize(Runtime& rt) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return;
+    Stage& st = rt.stage();
+    if (w > 0 && h > 0 && (w != st.stageWidth() || h != st.stageHeight())) {
+        st.resize(w, h);
+        rt.device().screenResized(st, w, h);  // a window turned taller than wide is portrait
+    }
 }
 
 WindowBackend::~WindowBackend() {
@@ -58,12 +93,14 @@ void WindowBackend::pollInput(Runtime& rt) {
                 Event ev(Event::ACTIVATE);
                 st.dispatchEvent(ev);
             } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                int w = 0, h = 0;
-                SDL_GetRendererOutputSize(renderer_, &w, &h);
-                if (w > 0 && h > 0 && (w != st.stageWidth() || h != st.stageHeight())) {
-                    st.resize(w, h);
-                    rt.device().screenResized(st, w, h);  // a window turned taller than wide is portrait
+                int cw = 0, ch = 0;
+                SDL_GetWindowSize(window_, &cw, &ch);
+                // Late news of the full-screen size is not the player's window size.
+                if (!fullScreen() && e.window.data1 == cw && e.window.data2 == ch && cw > 0 && ch > 0) {
+                    windowedW_ = e.window.data1;  // the player's own window size, for the way back
+                    windowedH_ = e.window.data2;
                 }
+                followSize(rt);
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -96,6 +133,10 @@ void WindowBackend::pollInput(Runtime& rt) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             SDL_Keycode k = e.key.keysym.sym;
+            if (k == SDLK_F11) {
+                if (e.type == SDL_KEYDOWN && !e.key.repeat) setFullScreen(!fullScreen());
+                break;
+            }
             int code = k == SDLK_ESCAPE || k == SDLK_AC_BACK ? KeyboardEvent::BACK
                        : k == SDLK_F1 || k == SDLK_MENU      ? KeyboardEvent::MENU
                                                              : int(k);

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,14 +11,15 @@ namespace rt {
 
 class Compositor;
 
-// An SDL window as the device screen (resizable: the stage follows its size), in real time.
+// An SDL window as the device screen, in real time: full screen on the desktop or a resizable
+// window (F11 switches), the stage always the size of what is drawn on.
 // Mouse and the first finger are one pointer; Escape is the back key, F1 the menu key; focus lost and
 // gained are deactivation and activation; closing the window is exiting (cancelable). Releasing back
-// leaves the app the same way unless a listener cancels the release.
+// leaves the app the same way unless a listener cancels the release. F11 never reaches the stage.
 class WindowBackend : public Backend {
 public:
-    // nullptr (logged) when there is no display.
-    static std::unique_ptr<WindowBackend> create(Runtime& rt, const std::string& title);
+    // nullptr (logged) when there is no display. Windowed, the window has the stage's size.
+    static std::unique_ptr<WindowBackend> create(Runtime& rt, const std::string& title, bool fullScreen = true);
     ~WindowBackend() override;
 
     void pollInput(Runtime& rt) override;
@@ -25,15 +27,23 @@ public:
     bool realTime() const override { return true; }
     Compositor* compositor() const { return compositor_.get(); }
     SDL_Window* window() const { return window_; }
+    bool fullScreen() const;
+    // Switches the mode (a no-op when it is the mode already); the stage follows the new size.
+    void setFullScreen(bool on);
+    // Told after each switch, F11's included, with the new mode.
+    std::function<void(bool fullScreen)> onModeChange;
 
 private:
     WindowBackend() = default;
     void exitUnlessRefused(Runtime& rt);  // sends EXITING; quits with 0 unless it was cancelled
+    void followSize(Runtime& rt);         // the stage takes the drawable size
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Compositor> compositor_;
     SDL_FingerID finger_ = -1;
     bool fingerDown_ = false;
+    Runtime* runtime_ = nullptr;
+    int windowedW_ = 0, windowedH_ = 0;
 };
 
 }  // namespace rt

@@ -6,9 +6,13 @@
 
 namespace shell {
 
-NamedSound::NamedSound(std::string base) : base_(std::move(base)), fade_(std::make_shared<Fade>()) {}
+NamedSound::NamedSound(std::string base, core::UserSettings::Kind kind)
+    : base_(std::move(base)), kind_(kind), fade_(std::make_shared<Fade>()) {
+    core::UserSettings::I().listen(this, [this] { applyVolumes(); });
+}
 
 NamedSound::~NamedSound() {
+    if (auto s = core::UserSettings::peek()) s->unlisten(this);
     rt::Tween::killTweensOf(fade_.get());
     if (!rt::Runtime::exists()) return;
     auto& s = rt::Runtime::current().sound();
@@ -20,7 +24,7 @@ int NamedSound::play(const std::string& name, int loop, float volume, double) {
     auto& s = rt::Runtime::current().sound();
     Playing p{0, volume < 0 ? 1.0f : volume, volume >= 0};
     float level = p.ownVolume ? p.volume : fade_->level;
-    p.channel = s.play(base_ + name, loop, level * master_);
+    p.channel = s.play(base_ + name, loop, level * master_ * switchFactor());
     if (!p.channel) return 0;  // no such asset: nothing plays
     // One channel per name: playing a name again restarts it.
     if (auto it = playing_.find(name); it != playing_.end() && it->second.channel != p.channel) s.stop(it->second.channel);
@@ -63,9 +67,15 @@ void NamedSound::applyVolumes() {
             continue;
         }
         float level = it->second.ownVolume ? it->second.volume : fade_->level;
-        s.setVolume(it->second.channel, level * master_);
+        s.setVolume(it->second.channel, level * master_ * switchFactor());
         ++it;
     }
+}
+
+float NamedSound::switchFactor() const {
+    // Only after the settings were released at the very end is there none: nothing plays then.
+    auto s = core::UserSettings::peek();
+    return s ? s->factor(kind_) : 1.0f;
 }
 
 void NamedSound::fadeTo(float target) {

@@ -3,13 +3,16 @@
 #include <memory>
 #include <string>
 
+#include "core/UserSettings.h"
+
 namespace shell {
 
 // A sound manager over the runtime's sound by resource name: `base` + the given name. Volumes are
-// the manager's own: a channel plays at (its volume or the default volume) × the master volume.
+// the manager's own: a channel plays at (its volume or the default volume) × the master volume ×
+// the player's switch for the manager's kind (music or effects).
 class NamedSound {
 public:
-    explicit NamedSound(std::string base);
+    NamedSound(std::string base, core::UserSettings::Kind kind);
     virtual ~NamedSound();
     static constexpr double TWEEN_TIME = 1000;  // ms, fade of soundOff / soundOn
 
@@ -23,6 +26,7 @@ public:
     void soundOn();
     void setGlobalVolume(float v);
     float globalVolume() const { return master_; }
+    core::UserSettings::Kind kind() const { return kind_; }
     float defaultVolume() const { return fade_->level; }
     bool isPlaying(const std::string& name) const;
     int channelOf(const std::string& name) const;  // 0 when not playing
@@ -38,7 +42,9 @@ private:
     };
     void applyVolumes();
     void fadeTo(float target);
+    float switchFactor() const;
     std::string base_;
+    core::UserSettings::Kind kind_;
     float master_ = 1;
     std::map<std::string, Playing> playing_;
     std::shared_ptr<Fade> fade_;

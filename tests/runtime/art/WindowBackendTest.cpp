@@ -35,7 +35,7 @@ protected:
         o.storageDir = (dir / "s").string();
         o.documentsDir = (dir / "d").string();
         runtime = std::make_unique<rt::Runtime>(o);
-        window = rt::WindowBackend::create(*runtime, "test");
+        window = rt::WindowBackend::create(*runtime, "test", false);  // a window: these tests move and resize it
         if (!window) GTEST_SKIP() << "no SDL video driver here";
         runtime->setBackend(window.get());
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

@@ -5,6 +5,7 @@
 #include "remote/manager/RemoteParamsManager.h"
 #include "runtime/PointerEvent.h"
 #include "shell/display/ui/box/MenuButton.h"
+#include "shell/display/ui/box/SoundToggle.h"
 #include "shell/event/MyEvent.h"
 #include "shell/vo/GameVO.h"
 #include "spread/SpreadManager.h"
@@ -14,6 +15,10 @@ namespace shell {
 BoxSetting::BoxSetting() : BoxBase("box_setting") {
     board_btn = bindElement<MenuButton>("board_btn");
     more_btn = bindElement<MenuButton>("more_btn");
+    music_btn = bindElement<SoundToggle>("music_btn");
+    effects_btn = bindElement<SoundToggle>("effects_btn");
+    if (music_btn) music_btn->bind(core::UserSettings::Kind::Music);
+    if (effects_btn) effects_btn->bind(core::UserSettings::Kind::Effects);
     if (board_btn)
         board_btn->addEventListener(
             rt::PointerEvent::CLICK,
@@ -52,6 +57,8 @@ void BoxSetting::destory() {
     if (destoryed) return;
     if (board_btn) board_btn->removeEventListenersOf(this);
     if (more_btn) more_btn->removeEventListenersOf(this);
+    if (music_btn) music_btn->destory();
+    if (effects_btn) effects_btn->destory();
     BoxBase::destory();
 }
 

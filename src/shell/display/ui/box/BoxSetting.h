@@ -6,8 +6,10 @@
 namespace shell {
 
 class MenuButton;
+class SoundToggle;
 
-// The settings box: the leaderboard button, the "more" (cross-promotion) button and a close button.
+// The settings box: the leaderboard button, the "more" (cross-promotion) button, a close button, and
+// below them the player's music and effects switches.
 class BoxSetting : public BoxBase {
 public:
     BoxSetting();
@@ -16,6 +18,8 @@ public:
 
     std::shared_ptr<MenuButton> board_btn;
     std::shared_ptr<MenuButton> more_btn;
+    std::shared_ptr<SoundToggle> music_btn;
+    std::shared_ptr<SoundToggle> effects_btn;
 
     void destory() override;
 
