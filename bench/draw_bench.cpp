@@ -80,20 +80,20 @@ void replay(rt::Compositor& c) {
     SDL_RenderFlush(r);
 }
 
-// `frames` frames of `advance` then a draw, timed; then the last frame's calls replayed as often.
+// `frames` frames of `advance` then a draw, timed, each followed by a timed replay of its calls.
 void measure(benchmark::State& st, rt::Compositor& c, int frames, const std::function<void()>& advance) {
     std::vector<double> drawn, bare;
     for (auto _ : st) {
+        // Each frame's replay right after it: a shared machine's load falls on both alike.
         for (int i = 0; i < frames; ++i) {
             advance();
             double t0 = nowMs();
             c.render();
-            drawn.push_back(nowMs() - t0);
-        }
-        for (int i = 0; i < frames; ++i) {
-            double t0 = nowMs();
+            double t1 = nowMs();
             replay(c);
-            bare.push_back(nowMs() - t0);
+            double t2 = nowMs();
+            drawn.push_back(t1 - t0);
+            bare.push_back(t2 - t1);
         }
     }
     const double med = pct(drawn, 50), bareMed = pct(bare, 50);

@@ -258,8 +258,19 @@ bool Compositor::visibleArea(const Rect& device, int clip, SDL_Rect& out) const 
     SDL_Rect r{int(std::floor(device.x)) - 1, int(std::floor(device.y)) - 1, 0, 0};
     r.w = int(std::ceil(device.right())) + 1 - r.x;
     r.h = int(std::ceil(device.bottom())) + 1 - r.y;
+    // Inline intersection: called for every item, SDL_IntersectRect's call and checks showed in profiles.
     const SDL_Rect& c = clipRect(clip);
-    return SDL_IntersectRect(&r, &c, &out) == SDL_TRUE;
+    const int x0 = std::max(r.x, c.x), y0 = std::max(r.y, c.y);
+    const int x1 = std::min(r.x + r.w, c.x + c.w), y1 = std::min(r.y + r.h, c.y + c.h);
+    if (x1 <= x0 || y1 <= y0) return false;
+    out = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+bool Compositor::overlapsClip(const Rect& device, int clip) const {
+    const SDL_Rect& c = clipRect(clip);
+    return device.right() + 1 > float(c.x) && device.bottom() + 1 > float(c.y) && device.x - 1 < float(c.x + c.w) &&
+           device.y - 1 < float(c.y + c.h);
 }
 
 void Compositor::collect(const DisplayObject& o, const Matrix& m, float alpha, int clip) {
@@ -439,12 +450,21 @@ void Compositor::flush() {
 
 void Compositor::collectShape(const Shape& s, const Matrix& m, float alpha, int clip) {
     if (const auto& leaf = s.leaf()) {
-        SDL_Rect area;
-        if (!visibleArea(m.transformRect(leaf->bounds), clip, area)) {
+        // Most leaves are unrotated sprites: their device box and scale need no trigonometry or roots.
+        const bool aligned = m.b == 0.f && m.c == 0.f;
+        const Rect& lb = leaf->bounds;
+        Rect dev;
+        if (aligned) {
+            float x0 = m.a * lb.x + m.tx, x1 = m.a * lb.right() + m.tx, y0 = m.d * lb.y + m.ty, y1 = m.d * lb.bottom() + m.ty;
+            dev = {std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+        } else {
+            dev = m.transformRect(lb);
+        }
+        if (!overlapsClip(dev, clip)) {
             ++last_.culled;  // off screen: not even rasterised
         } else {
-            const LeafCache::Entry* e = exact_ ? leaves_->get(*leaf, worldScaleOf(m), frame_)
-                                               : leaves_->getNearest(leaf, worldScaleOf(m), frame_);
+            const float ws = aligned ? std::max(std::fabs(m.a), std::fabs(m.d)) : worldScaleOf(m);
+            const LeafCache::Entry* e = exact_ ? leaves_->get(*leaf, ws, frame_) : leaves_->getNearest(leaf, ws, frame_);
             if (e) addCopy(e->texture.get(), e->width, e->height, leaf->bounds, m, alpha, clip, true, &e->opaque);
         }
     }

@@ -121,6 +121,7 @@ private:
     int pushClip(const SDL_Rect& r);
     const SDL_Rect& clipRect(int clip) const { return clip < 0 ? target_ : clips_[std::size_t(clip)]; }
     bool visibleArea(const Rect& device, int clip, SDL_Rect& out) const;
+    bool overlapsClip(const Rect& device, int clip) const;  // visibleArea's test without the rectangle
     void addCopy(SDL_Texture* tex, int tw, int th, const Rect& local, const Matrix& m, float alpha, int clip, bool smooth,
                  const SDL_Rect* opaque = nullptr);
     void addFill(const SDL_FRect& r, std::uint32_t rgb, float alpha, int clip);
