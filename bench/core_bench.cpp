@@ -1,4 +1,5 @@
-// Runtime core: a pointer hit test over a busy scene, an event through a deep tree, a frame of many
+// Runtime core: a pointer hit test over a busy scene, an event through a deep tree, dispatch to many
+// listeners (plain, and with listeners changing the list), the ENTER_FRAME pass, a frame of many
 // tweens, and laying out a paragraph of Chinese text. Medians over repetitions.
 #include <benchmark/benchmark.h>
 
@@ -7,6 +8,8 @@
 #include <vector>
 
 #include "runtime/Container.h"
+#include "runtime/EventDispatcher.h"
+#include "runtime/FrameRegistry.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
@@ -59,6 +62,58 @@ void BM_BubblingEventDepth12(benchmark::State& st) {
     benchmark::DoNotOptimize(calls);
 }
 BENCHMARK(BM_BubblingEventDepth12)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// 16 listeners of the dispatched type among 16 of other types, as on a busy element.
+void BM_Dispatch16Listeners(benchmark::State& st) {
+    rt::EventDispatcher d;
+    int calls = 0;
+    for (int i = 0; i < 16; ++i) {
+        d.addEventListener("tap", [&](rt::Event&) { ++calls; }, false, i % 3);
+        d.addEventListener("other" + std::to_string(i), [&](rt::Event&) { ++calls; });
+    }
+    for (auto _ : st) {
+        rt::Event e("tap");
+        d.dispatchEvent(e);
+    }
+    benchmark::DoNotOptimize(calls);
+}
+BENCHMARK(BM_Dispatch16Listeners)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// The same, with one listener adding a listener and removing the one added in the previous dispatch.
+void BM_Dispatch16ListenersWithChurn(benchmark::State& st) {
+    rt::EventDispatcher d;
+    int calls = 0;
+    for (int i = 0; i < 16; ++i) {
+        d.addEventListener("tap", [&](rt::Event&) { ++calls; });
+        d.addEventListener("other" + std::to_string(i), [&](rt::Event&) { ++calls; });
+    }
+    rt::ListenerId last = 0;
+    d.addEventListener("tap", [&](rt::Event&) {
+        d.removeEventListener(last);
+        last = d.addEventListener("tap", [&](rt::Event&) { ++calls; });
+    }, false, 1);
+    for (auto _ : st) {
+        rt::Event e("tap");
+        d.dispatchEvent(e);
+    }
+    benchmark::DoNotOptimize(calls);
+}
+BENCHMARK(BM_Dispatch16ListenersWithChurn)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// One ENTER_FRAME pass over 500 listening objects.
+void BM_EnterFrame500(benchmark::State& st) {
+    rt::FrameRegistry frames;
+    frames.makeCurrent();
+    int calls = 0;
+    std::vector<std::shared_ptr<rt::Container>> objs;
+    for (int i = 0; i < 500; ++i) {
+        objs.push_back(std::make_shared<rt::Container>());
+        objs.back()->addEventListener(rt::Event::ENTER_FRAME, [&](rt::Event&) { ++calls; });
+    }
+    for (auto _ : st) frames.enterFrame();
+    benchmark::DoNotOptimize(calls);
+}
+BENCHMARK(BM_EnterFrame500)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 void BM_TweenFrame500(benchmark::State& st) {
     rt::TweenEngine engine;

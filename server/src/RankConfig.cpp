@@ -69,6 +69,8 @@ bool parseBoards(const std::string& value, RankConfig& config) {
     }
     if (!config.boardsFromSettings) config.boards.clear();
     config.boardsFromSettings = true;
+    // However many lines list them, the boards stay few enough to hold and check quickly.
+    if (config.boards.size() + static_cast<std::size_t>(last - first + 1) > RankConfig::MAX_BOARDS) return false;
     for (long long id = first; id <= last; ++id) config.boards.insert({gameid, id});
     return true;
 }

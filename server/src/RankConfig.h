@@ -25,6 +25,7 @@ struct RankConfig {
     // players cannot create boards. The default is the app's own boards.
     std::set<std::pair<std::int64_t, std::int64_t>> boards = appBoards();
     bool boardsFromSettings = false;  // the first "board" setting replaces the default list
+    static constexpr std::size_t MAX_BOARDS = 100000;
     int sessionsPerPlayer = 20;
 
     // HTTP connections: deadlines in milliseconds, and caps on connections.

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/GameRegistry.h"
+#include "app/SaveDriver.h"
 #include "runtime/DisplayObject.h"
 #include "runtime/Runtime.h"
 #include "runtime/ScriptRunner.h"
@@ -41,6 +42,7 @@ void kvAppStart(rt::Runtime& runtime, rt::ScriptRunner* script) {
     stage.addChild(std::make_shared<shell::Kelvanto_Android>());
 
     if (!script) return;
+    SaveDriver::addCommands(*script);
     script->addCommand("expect screen", [](const std::vector<std::string>& args, std::string& error) {
         if (args.size() != 1) {
             error = "expect screen CLASS";

@@ -14,7 +14,7 @@ bool TextFile::remove() { return rt::Runtime::exists() && rt::Runtime::current()
 
 bool TextFile::save(const std::string& data, Failure fHand) {
     writeFHand_ = std::move(fHand);
-    if (rt::Runtime::exists() && rt::Runtime::current().files().write(dir_, fileName, data)) return true;
+    if (rt::Runtime::exists() && rt::Runtime::current().files().write(dir_, fileName, data, nullptr, ownerOnly)) return true;
     if (writeFHand_) writeFHand_();
     return false;
 }

@@ -30,6 +30,8 @@ public:
     // Why the last read failed ("no such file", "not a regular file", "too large (...)").
     const std::string& lastError() const { return lastError_; }
     bool exists() const;
+    // Written readable by the owner alone (the file holds a secret).
+    bool ownerOnly = false;
     bool remove();
 
 private:

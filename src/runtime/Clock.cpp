@@ -27,21 +27,8 @@ Clock* Clock::current() { return g_current; }
 
 TimerHandle Clock::add(double ms, double period, std::function<void()> fn) {
     if (!fn) return {};
-    std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
-    Slot& s = slots_[index];
-    s.live = true;
-    s.due = now_ + std::max(0.0, ms);
-    s.period = period;
-    s.seq = ++seq_;
-    s.fn = std::move(fn);
-    return {index, s.generation};
+    auto ref = timers_.acquire(Timer{now_ + std::max(0.0, ms), period, std::move(fn)});
+    return {ref.index, ref.generation};
 }
 
 TimerHandle Clock::setTimeout(double ms, std::function<void()> fn) { return add(ms, 0, std::move(fn)); }
@@ -51,27 +38,18 @@ TimerHandle Clock::setInterval(double ms, std::function<void()> fn) {
     return add(ms, ms, std::move(fn));
 }
 
-bool Clock::active(TimerHandle h) const {
-    return h.generation != 0 && h.index < slots_.size() && slots_[h.index].generation == h.generation &&
-           slots_[h.index].live;
-}
+bool Clock::active(TimerHandle h) const { return timers_.live(h.index, h.generation); }
 
 void Clock::clear(TimerHandle h) {
-    if (!active(h)) return;
-    Slot& s = slots_[h.index];
-    s.live = false;
     // A running callback was moved out first, so this never destroys it mid-call. The captures die
-    // last: their destructors may add timers, which may move the slots.
-    std::function<void()> dead = std::move(s.fn);
-    s.fn = nullptr;
-    if (++s.generation == 0) s.generation = 1;
-    free_.push_back(h.index);
+    // after the pool is consistent: their destructors may add timers, which may move the slots.
+    timers_.release(h.index, h.generation);
 }
 
 double Clock::nextDue() const {
     double best = std::numeric_limits<double>::infinity();
-    for (auto& s : slots_)
-        if (s.live) best = std::min(best, s.due);
+    for (std::uint32_t i = 0; i < timers_.capacity(); ++i)
+        if (timers_.liveAt(i)) best = std::min(best, timers_.at(i).due);
     return best;
 }
 
@@ -80,21 +58,20 @@ void Clock::advanceTo(double t) {
         now_ = std::max(now_, t);
         return;
     }
-    runLimit_ = seq_;
+    runLimit_ = timers_.lastSerial();
     for (;;) {
         // The earliest due timer, ties by creation.
         std::uint32_t pick = UINT32_MAX;
-        for (std::uint32_t i = 0; i < slots_.size(); ++i) {
-            const Slot& s = slots_[i];
-            if (!s.live || s.seq > runLimit_ || s.due > t) continue;
-            if (pick == UINT32_MAX || s.due < slots_[pick].due ||
-                (s.due == slots_[pick].due && s.seq < slots_[pick].seq))
+        for (std::uint32_t i = 0; i < timers_.capacity(); ++i) {
+            if (!timers_.liveAt(i) || timers_.serialAt(i) > runLimit_ || timers_.at(i).due > t) continue;
+            if (pick == UINT32_MAX || timers_.at(i).due < timers_.at(pick).due ||
+                (timers_.at(i).due == timers_.at(pick).due && timers_.serialAt(i) < timers_.serialAt(pick)))
                 pick = i;
         }
         if (pick == UINT32_MAX) break;
-        Slot& s = slots_[pick];
+        Timer& s = timers_.at(pick);
         now_ = std::max(now_, s.due);
-        TimerHandle h{pick, s.generation};
+        TimerHandle h{pick, timers_.generationAt(pick)};
         std::function<void()> fn = std::move(s.fn);
         bool repeat = s.period > 0;
         if (repeat) {
@@ -110,7 +87,7 @@ void Clock::advanceTo(double t) {
             Log::print("timer failed");
         }
         // The slot may have moved (timers added) or been cleared inside the call.
-        if (repeat && active(h)) slots_[h.index].fn = std::move(fn);
+        if (repeat && active(h)) timers_.at(h.index).fn = std::move(fn);
     }
     runLimit_ = UINT64_MAX;
     now_ = std::max(now_, t);

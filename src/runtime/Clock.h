@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/SlotPool.h"
+
 namespace rt {
 
 // Generation-checked handle: a stale handle (timer fired or cleared) is simply inactive.
@@ -40,17 +42,12 @@ public:
     double nextDue() const;  // +inf when nothing is pending
 
 private:
-    struct Slot {
-        std::uint32_t generation = 1;
-        bool live = false;
-        double due = 0, period = 0;
-        std::uint64_t seq = 0;
-        std::function<void()> fn;
+    struct Timer {
+        double due = 0, period = 0;  // period 0: one-shot
+        std::function<void()> fn;    // empty while it runs
     };
-    std::vector<Slot> slots_;
-    std::vector<std::uint32_t> free_;
+    SlotPool<Timer> timers_;  // ties of due time go by the slots' serials (order of creation)
     double now_ = 0;
-    std::uint64_t seq_ = 0;
     std::uint64_t runLimit_ = UINT64_MAX;  // while timers run: newer timers wait for the next advance
     std::shared_ptr<int> alive_;
     TimerHandle add(double ms, double period, std::function<void()> fn);

@@ -15,7 +15,7 @@ namespace rt {
 DisplayObject::DisplayObject() = default;
 
 DisplayObject::~DisplayObject() {
-    if (frameEntry_) frameEntry_->object = nullptr;
+    if (frameEntry_) frameEntry_->leave();
 }
 
 Stage* DisplayObject::stage() const {
@@ -160,7 +160,7 @@ void DisplayObject::onListenerCountChanged(const std::string& type) {
     if (listening && !frameEntry_) {
         frameEntry_ = FrameRegistry::enlist(this);
     } else if (!listening && frameEntry_) {
-        frameEntry_->object = nullptr;
+        frameEntry_->leave();
         frameEntry_.reset();
     }
 }

@@ -1,6 +1,5 @@
 #include "runtime/EventDispatcher.h"
 
-#include <algorithm>
 #include <exception>
 #include <set>
 
@@ -8,73 +7,49 @@
 
 namespace rt {
 
-namespace {
-ListenerId nextListenerId() {
-    static ListenerId next = 0;
-    return ++next;
-}
-}  // namespace
+EventDispatcher::EventDispatcher() = default;
 
-EventDispatcher::EventDispatcher() : alive_(std::make_shared<bool>(true)) {}
-
-EventDispatcher::~EventDispatcher() {
-    *alive_ = false;
-    for (auto& e : entries_) e.cell->removed = true;
-}
+// A dispatch running when this goes stops by itself (ListenerList), the running listener last.
+EventDispatcher::~EventDispatcher() = default;
 
 ListenerId EventDispatcher::addEventListener(const std::string& type, Listener fn, bool useCapture, int priority,
                                              const void* owner) {
     if (!fn) return 0;
-    ListenerId id = nextListenerId();
-    auto cell = std::make_shared<Cell>();
-    cell->fn = std::move(fn);
-    // After every entry of equal or higher priority: equal priorities keep the order of adding.
-    auto pos = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.priority < priority; });
-    entries_.insert(pos, Entry{id, type, std::move(cell), useCapture, priority, owner});
+    ListenerId id = entries_.add(Entry{type, std::move(fn), useCapture, owner}, priority);
     onListenerCountChanged(type);
     return id;
 }
 
 void EventDispatcher::removeEventListener(ListenerId id) {
-    if (id == 0) return;
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id; });
-    if (it == entries_.end()) return;
-    std::string type = it->type;
-    it->cell->removed = true;
-    // The listener's captures die after the list is consistent: their destructors may add listeners.
-    std::shared_ptr<Cell> dead = std::move(it->cell);
-    entries_.erase(it);
+    const Entry* e = entries_.find(id);
+    if (!e) return;
+    std::string type = e->type;
+    entries_.remove(id);
     onListenerCountChanged(type);
 }
 
 void EventDispatcher::removeEventListenersOf(const void* owner) {
     if (!owner) return;
     std::set<std::string> types;
-    std::vector<std::shared_ptr<Cell>> dead;
-    for (auto& e : entries_)
-        if (e.owner == owner) {
-            e.cell->removed = true;
-            types.insert(e.type);
-            dead.push_back(e.cell);
-        }
-    std::erase_if(entries_, [&](const Entry& e) { return e.owner == owner; });
+    entries_.removeIf([&](const Entry& e) {
+        if (e.owner != owner) return false;
+        types.insert(e.type);
+        return true;
+    });
     for (auto& t : types) onListenerCountChanged(t);
 }
 
 void EventDispatcher::removeAllEventListeners() {
     std::set<std::string> types;
-    std::vector<std::shared_ptr<Cell>> dead;
-    for (auto& e : entries_) {
-        e.cell->removed = true;
+    entries_.removeIf([&](const Entry& e) {
         types.insert(e.type);
-        dead.push_back(e.cell);
-    }
-    entries_.clear();
+        return true;
+    });
     for (auto& t : types) onListenerCountChanged(t);
 }
 
 bool EventDispatcher::hasEventListener(const std::string& type) const {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.type == type; });
+    return entries_.anyOf([&](const Entry& e) { return e.type == type; });
 }
 
 bool EventDispatcher::dispatchEvent(Event& e) {
@@ -88,24 +63,19 @@ bool EventDispatcher::dispatchEvent(Event& e) {
 
 void EventDispatcher::deliver(Event& e, bool capturePhase) {
     if (entries_.empty() || e.isImmediatePropagationStopped()) return;
-    // Snapshot: listeners added now wait for the next dispatch; removed ones are skipped by their mark.
-    std::vector<std::shared_ptr<Cell>> snapshot;
-    for (auto& en : entries_)
-        if (en.useCapture == capturePhase && en.type == e.type) snapshot.push_back(en.cell);
-    if (snapshot.empty()) return;
-    std::shared_ptr<bool> alive = alive_;
-    for (auto& cell : snapshot) {
-        if (cell->removed) continue;
+    // Touches only the event after a call: the listener may have released this dispatcher.
+    entries_.dispatch([&](Entry& en) {
+        if (en.useCapture != capturePhase || en.type != e.type) return true;
         e.currentTarget = this;
         try {
-            cell->fn(e);
+            en.fn(e);
         } catch (const std::exception& ex) {
             Log::print(std::string("listener of '") + e.type + "' failed: " + ex.what());
         } catch (...) {
             Log::print("listener of '" + e.type + "' failed");
         }
-        if (!*alive || e.isImmediatePropagationStopped()) return;
-    }
+        return !e.isImmediatePropagationStopped();
+    });
 }
 
 ScopedListener& ScopedListener::operator=(ScopedListener&& o) noexcept {

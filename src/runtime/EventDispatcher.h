@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/Event.h"
+#include "runtime/ListenerList.h"
 
 namespace rt {
 
@@ -14,7 +15,8 @@ using Listener = std::function<void(Event&)>;
 
 // Listeners with priorities (higher first, equal ones in order of adding), capture flag, and
 // removal by the id that adding returned or by owner tag. Adding or removing during a dispatch
-// is safe: a removed listener is never called again; one added during a dispatch waits for the next.
+// is safe: a removed listener is never called again; one added during a dispatch waits for the next
+// (the rules of ListenerList, which holds them).
 class EventDispatcher {
 public:
     EventDispatcher();
@@ -40,22 +42,13 @@ protected:
     virtual void onListenerCountChanged(const std::string& type) {}
 
 private:
-    // The callable and a removal mark live in a shared cell, so a dispatch holding a snapshot sees
-    // removals made by earlier listeners of the same dispatch.
-    struct Cell {
-        Listener fn;
-        bool removed = false;
-    };
     struct Entry {
-        ListenerId id;
         std::string type;
-        std::shared_ptr<Cell> cell;
+        Listener fn;
         bool useCapture;
-        int priority;
         const void* owner;
     };
-    std::vector<Entry> entries_;  // sorted: priority descending, then order of adding
-    std::shared_ptr<bool> alive_;  // false once destroyed; a running dispatch checks it after each call
+    ListenerList<Entry> entries_;
 };
 
 // RAII: removes its listener when it goes. Movable, not copyable.

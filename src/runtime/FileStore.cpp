@@ -223,7 +223,7 @@ void FileStore::poll() {
 
 void FileStore::setBeforeRenameHook(WriteHook hook) { impl_->beforeRename = std::move(hook); }
 
-bool FileStore::write(Dir d, const std::string& rel, const std::string& bytes, std::string* error) {
+bool FileStore::write(Dir d, const std::string& rel, const std::string& bytes, std::string* error, bool ownerOnly) {
     auto failWith = [&](const std::string& msg) {
         Log::print("FileStore: " + msg);
         if (error) *error = msg;
@@ -242,7 +242,7 @@ bool FileStore::write(Dir d, const std::string& rel, const std::string& bytes, s
     // old file whole (the leftover temporary is never read).
     static std::atomic<unsigned> counter{0};
     std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0644);
     if (fd < 0) return failWith("cannot write " + where + ": " + errnoText());
     bool okWrite = writeAll(fd, bytes) && ::fsync(fd) == 0;
     std::string writeErr = okWrite ? "" : errnoText();

@@ -24,7 +24,9 @@ public:
     static constexpr std::size_t MAX_READ_BYTES = 64u << 20;
     ReadHandle read(Dir d, const std::string& rel, std::function<void(const std::string& bytes)> ok,
                     std::function<void(const std::string& error)> fail, std::size_t maxBytes = MAX_READ_BYTES);
-    bool write(Dir d, const std::string& rel, const std::string& bytes, std::string* error = nullptr);
+    // ownerOnly: the file is readable and writable by its owner alone (secrets such as login keys).
+    bool write(Dir d, const std::string& rel, const std::string& bytes, std::string* error = nullptr,
+               bool ownerOnly = false);
     bool exists(Dir d, const std::string& rel) const;
     bool remove(Dir d, const std::string& rel);
     std::string readNow(Dir d, const std::string& rel, bool* ok = nullptr,

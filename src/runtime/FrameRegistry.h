@@ -1,16 +1,32 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "runtime/ListenerList.h"
 
 namespace rt {
 
 class DisplayObject;
-class Stage;
+class FrameRegistry;
 
-// One registration of an object that listens for ENTER_FRAME. The object clears `object` when it
-// goes or stops listening, so a broadcast in progress skips it.
+// One registration of an object that listens for ENTER_FRAME. The object calls leave() when it goes
+// or stops listening (clearing `object` has the same effect on a pass), so a broadcast in progress
+// skips it. Dropping the entry leaves too.
 struct FrameEntry {
     DisplayObject* object = nullptr;
+
+    FrameEntry() = default;
+    FrameEntry(const FrameEntry&) = delete;
+    FrameEntry& operator=(const FrameEntry&) = delete;
+    ~FrameEntry() { leave(); }
+    void leave();
+
+private:
+    friend class FrameRegistry;
+    FrameRegistry* registry_ = nullptr;  // none before a registry takes it, and after it leaves
+    std::weak_ptr<void> registryAlive_;  // objects may outlive the registry
+    std::uint64_t id_ = 0;
 };
 
 // The frame tick's ENTER_FRAME pass: every listening object (on the stage or not) in order of registering.
@@ -32,7 +48,10 @@ public:
     int listenerCount() const;
 
 private:
-    std::vector<std::shared_ptr<FrameEntry>> entries_;
+    friend struct FrameEntry;
+    void join(FrameEntry& e);
+    ListenerList<FrameEntry*> entries_;  // an entry leaves the list before it goes
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace rt

@@ -1,5 +1,7 @@
 #include "runtime/ImageCodec.h"
 
+#include <cstdint>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -127,9 +129,25 @@ std::optional<std::pair<int, int>> ImageCodec::peekSize(const std::string& b) {
 std::shared_ptr<BitmapData> ImageCodec::decode(const std::string& bytes) {
     initImage();
     if (bytes.empty()) return nullptr;
+    // Only PNG and JPEG, and only of a size worth showing: a picture from the network that claims
+    // a huge size must not take the app's memory before it is refused.
+    const auto size = peekSize(bytes);
+    if (!size) {
+        Log::print("ImageCodec: not a PNG or JPEG image");
+        return nullptr;
+    }
+    const bool png = static_cast<unsigned char>(bytes[0]) == 0x89;
+    const std::uint64_t w = static_cast<std::uint64_t>(size->first), h = static_cast<std::uint64_t>(size->second);
+    if (w > MAX_SIDE || h > MAX_SIDE || w * h > MAX_PIXELS) {
+        Log::print("ImageCodec: image of " + std::to_string(w) + "x" + std::to_string(h) + " refused (at most " +
+                   std::to_string(MAX_SIDE) + " a side and " + std::to_string(MAX_PIXELS) + " pixels)");
+        return nullptr;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return nullptr;
-    auto bmp = fromSurface(IMG_Load_RW(rw, 1));
+    SDL_Surface* surface = png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
+    auto bmp = fromSurface(surface);
     if (!bmp) Log::print(std::string("ImageCodec: cannot decode an image: ") + IMG_GetError());
     return bmp;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,9 @@ namespace rt {
 
 class ImageCodec {
 public:
+    // Decoded pictures are at most this large; bigger ones are refused from their header.
+    static constexpr std::uint32_t MAX_SIDE = 8192;
+    static constexpr std::uint64_t MAX_PIXELS = 4096ull * 4096ull;
     static std::shared_ptr<BitmapData> decode(const std::string& bytes);  // PNG or JPEG; nullptr on failure
     // Width and height from a PNG or JPEG header, without decoding; nothing when neither is found.
     static std::optional<std::pair<int, int>> peekSize(const std::string& bytes);

@@ -38,73 +38,47 @@ TweenEngine* TweenEngine::current() { return g_current; }
 TweenHandle TweenEngine::add(std::weak_ptr<void> owner, const void* key, std::vector<Prop> props, double seconds,
                              TweenVars vars) {
     if (owner.expired()) return {};
-    std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
-    Slot& s = slots_[index];
-    s.live = true;
-    s.started = false;
-    s.owner = std::move(owner);
-    s.key = key;
-    s.props = std::move(props);
-    s.duration = std::max(0.0, seconds);
-    s.elapsed = 0;
-    s.seq = ++seq_;
-    s.vars = std::move(vars);
-    s.vars.delay = std::max(0.0, s.vars.delay);
-    return {index, s.generation};
+    Run r;
+    r.owner = std::move(owner);
+    r.key = key;
+    r.props = std::move(props);
+    r.duration = std::max(0.0, seconds);
+    r.vars = std::move(vars);
+    r.vars.delay = std::max(0.0, r.vars.delay);
+    auto ref = runs_.acquire(std::move(r));
+    return {ref.index, ref.generation};
 }
 
-bool TweenEngine::active(TweenHandle h) const {
-    return h.generation != 0 && h.index < slots_.size() && slots_[h.index].generation == h.generation &&
-           slots_[h.index].live;
-}
+bool TweenEngine::active(TweenHandle h) const { return runs_.live(h.index, h.generation); }
 
-int TweenEngine::count() const {
-    return static_cast<int>(std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.live; }));
-}
+int TweenEngine::count() const { return static_cast<int>(runs_.size()); }
 
 void TweenEngine::release(std::uint32_t index) {
-    Slot& s = slots_[index];
-    if (!s.live) return;
-    s.live = false;
-    // Callbacks may hold the last reference to objects whose destructors make or kill tweens:
-    // they are destroyed after the slot is consistent.
-    TweenVars dead = std::move(s.vars);
-    s.vars = {};
-    s.owner.reset();
-    s.props.clear();
-    if (++s.generation == 0) s.generation = 1;
-    free_.push_back(index);
+    // Callbacks may hold the last reference to objects whose destructors make or kill tweens: the
+    // pool destroys them after the slot is consistent.
+    runs_.releaseAt(index);
 }
 
-void TweenEngine::kill(TweenHandle h) {
-    if (active(h)) release(h.index);
-}
+void TweenEngine::kill(TweenHandle h) { runs_.release(h.index, h.generation); }
 
 void TweenEngine::killTweensOf(const void* key) {
     if (!key) return;
-    for (std::uint32_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].live && slots_[i].key == key) release(i);
+    for (std::uint32_t i = 0; i < runs_.capacity(); ++i)
+        if (runs_.liveAt(i) && runs_.at(i).key == key) release(i);
 }
 
 void TweenEngine::killAll() {
-    for (std::uint32_t i = 0; i < slots_.size(); ++i) release(i);
+    for (std::uint32_t i = 0; i < runs_.capacity(); ++i) release(i);
 }
 
 void TweenEngine::takeOver(std::uint32_t index) {
     // Copies: a release below may run destructors that make tweens and move the slots.
-    const void* key = slots_[index].key;
+    const void* key = runs_.at(index).key;
     std::vector<float*> mine;
-    for (auto& p : slots_[index].props) mine.push_back(p.member);
-    for (std::uint32_t i = 0; i < slots_.size(); ++i) {
-        if (i == index || !slots_[i].live || !slots_[i].started || slots_[i].key != key) continue;
-        auto& props = slots_[i].props;
+    for (auto& p : runs_.at(index).props) mine.push_back(p.member);
+    for (std::uint32_t i = 0; i < runs_.capacity(); ++i) {
+        if (i == index || !runs_.liveAt(i) || !runs_.at(i).started || runs_.at(i).key != key) continue;
+        auto& props = runs_.at(i).props;
         std::erase_if(props, [&](const Prop& p) { return std::find(mine.begin(), mine.end(), p.member) != mine.end(); });
         if (props.empty()) release(i);
     }
@@ -113,17 +87,17 @@ void TweenEngine::takeOver(std::uint32_t index) {
 void TweenEngine::tick(double seconds) {
     if (ticking_) return;
     ticking_ = true;
-    std::uint64_t limit = seq_;
-    for (std::uint32_t i = 0; i < slots_.size(); ++i) {
-        if (!slots_[i].live || slots_[i].seq > limit) continue;  // newer ones wait a tick
-        std::shared_ptr<void> hold = slots_[i].owner.lock();
+    const std::uint64_t limit = runs_.lastSerial();
+    for (std::uint32_t i = 0; i < runs_.capacity(); ++i) {
+        if (!runs_.liveAt(i) || runs_.serialAt(i) > limit) continue;  // newer ones wait a tick
+        std::shared_ptr<void> hold = runs_.at(i).owner.lock();
         if (!hold) {  // target released: the tween ends without a word
             release(i);
             continue;
         }
-        const std::uint32_t generation = slots_[i].generation;
+        const std::uint32_t generation = runs_.generationAt(i);
         {
-            Slot& s = slots_[i];
+            Run& s = runs_.at(i);
             s.elapsed += seconds;
             if (s.elapsed < s.vars.delay) continue;
             if (!s.started) {
@@ -132,9 +106,9 @@ void TweenEngine::tick(double seconds) {
                 takeOver(i);
             }
         }
-        if (slots_[i].generation != generation) continue;  // ended by a destructor the take-over ran
+        if (runs_.generationAt(i) != generation) continue;  // ended by a destructor the take-over ran
         {
-            Slot& s = slots_[i];  // again: releases made by the take-over may have moved the slots
+            Run& s = runs_.at(i);  // again: releases made by the take-over may have moved the slots
             double run = s.elapsed - s.vars.delay;
             float t = s.duration <= 0 ? 1.0f : static_cast<float>(std::min(1.0, run / s.duration));
             float k = t >= 1 ? 1.0f : easeValue(s.vars.ease, t);
@@ -150,7 +124,7 @@ void TweenEngine::tick(double seconds) {
             }
         }
         // Copy: the callback may kill this tween, which drops its functions.
-        auto onUpdate = slots_[i].vars.onUpdate;
+        auto onUpdate = runs_.at(i).vars.onUpdate;
         safeCall(onUpdate, "update");
     }
     ticking_ = false;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/SlotPool.h"
 #include "runtime/Tween.h"
 
 namespace rt {
@@ -35,20 +36,15 @@ public:
     int count() const;
 
 private:
-    struct Slot {
-        std::uint32_t generation = 1;
-        bool live = false;
+    struct Run {
         bool started = false;
         std::weak_ptr<void> owner;
         const void* key = nullptr;
         std::vector<Prop> props;
         double duration = 0, elapsed = 0;
-        std::uint64_t seq = 0;
         TweenVars vars;
     };
-    std::vector<Slot> slots_;
-    std::vector<std::uint32_t> free_;
-    std::uint64_t seq_ = 0;
+    SlotPool<Run> runs_;  // a tick visits them by slot index
     bool ticking_ = false;
     void release(std::uint32_t index);
     void takeOver(std::uint32_t index);

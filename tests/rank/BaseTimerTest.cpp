@@ -1,3 +1,8 @@
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "RankFixture.h"
 #include "rank/timer/BaseTimer.h"
 #include "rank/timer/BaseTimerEvent.h"
@@ -176,4 +181,32 @@ TEST_F(Timers, ManagerStopHoldsEveryTimerAndPlayResumes) {
     m.play();
     advance(20);
     EXPECT_EQ(log.ticks.size(), 1u);
+}
+
+TEST_F(Timers, ACycleRunsByDelayAndChangesMadeInItTakeEffectAsTheyShould) {
+    // Registered out of delay order; started at once.
+    BaseTimer slow(30), a(10), b(10);
+    std::shared_ptr<BaseTimer> late;
+    std::vector<std::pair<std::string, double>> log;
+    std::function<void(BaseTimer&, const std::string&)> note = [&](BaseTimer& t, const std::string& name) {
+        t.addEventListener(BaseTimerEvent::TIMER_EVENT_ENTER_FRAME, [&, name](rt::Event&) {
+            log.emplace_back(name, clock.now());
+            if (name == "a" && !late) {
+                slow.setDelay(5);  // re-timed ahead of a: keeps its place in this pass
+                late = std::make_shared<BaseTimer>(10);  // registered in the pass: waits for the next
+                note(*late, "late");
+                late->start();
+            }
+        });
+    };
+    note(slow, "slow");
+    note(a, "a");
+    note(b, "b");
+    for (auto* t : {&slow, &a, &b}) t->start();
+    advance(20);
+    const std::vector<std::pair<std::string, double>> want{
+        {"a", 10}, {"b", 10}, {"slow", 10},                // ascending delay; slow at its old place
+        {"slow", 20}, {"a", 20}, {"b", 20}, {"late", 20},  // slow now first; late from the next pass
+    };
+    EXPECT_EQ(log, want);
 }

@@ -301,3 +301,30 @@ TEST_F(Ads, TheReactionTimeDelay) {
 }
 
 }  // namespace
+
+TEST(AdIndex, MembersOfTheWrongTypeCountAsMissingAndNeverThrow) {
+    struct Case {
+        const char* body;
+        bool ok;
+        const char* image;
+        const char* link;
+    } cases[] = {
+        {R"j({"interstitial":{"image":"a.png","link":"https://x.org"}})j", true, "a.png", "https://x.org"},
+        {R"j({"interstitial":{"image":"a.png","link":"javascript:alert(1)"}})j", true, "a.png", ""},
+        {R"j({"interstitial":{"image":5,"link":"https://x.org"}})j", false, "", ""},
+        {R"j({"interstitial":{"image":"a.png","link":["https://x.org"]}})j", true, "a.png", ""},
+        {R"j({"interstitial":{"image":"../secret.png"}})j", false, "", ""},
+        {R"j({"interstitial":"a.png"})j", false, "", ""},
+        {R"j([1,2])j", false, "", ""},
+    };
+    for (const auto& c : cases) {
+        std::string image, link, why;
+        bool ok = false;
+        EXPECT_NO_THROW(ok = remote::AdNetworkClient::readIndex(c.body, "interstitial", image, link, why)) << c.body;
+        EXPECT_EQ(ok, c.ok) << c.body;
+        if (ok) {
+            EXPECT_EQ(image, c.image) << c.body;
+            EXPECT_EQ(link, c.link) << c.body;
+        }
+    }
+}

@@ -104,6 +104,16 @@ TEST_F(Limits, TooManyRequestsWithOneKeyGet10001) {
     EXPECT_EQ(upload(std::string(64, 'f'), 1)["error"], 10001);
 }
 
+TEST(RankConfigBoards, ListsAreCappedPerLineAndInAll) {
+    rankd::RankConfig c;
+    std::string error;
+    EXPECT_FALSE(c.set("board", "1 0-100000", error)) << "one line of more than 100,000 boards";
+    EXPECT_TRUE(c.set("board", "1 0-59999", error)) << error;
+    EXPECT_FALSE(c.set("board", "2 0-59999", error)) << "two lines adding up to more than the cap";
+    EXPECT_EQ(c.boards.size(), 60000u);
+    EXPECT_TRUE(c.set("board", "2 0-39999", error)) << error;
+}
+
 TEST_F(Limits, OnlyListedBoardsTakeUploads) {
     std::string error;
     ASSERT_TRUE(config.set("board", "50000 50001-50002", error)) << error;

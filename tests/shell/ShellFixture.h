@@ -27,6 +27,10 @@
 #include "shell/kest/myTools/ObjectPool.h"
 #include "shell/mobileTool/vo/AppVO.h"
 #include "core/Single.h"
+#include "rank/protocol/ObjectPool.h"
+#include "rank/protocol/PostLoaderEx.h"
+#include "rank/protocol/RankPlatform.h"
+#include "rank/timer/TimerManager.h"
 
 namespace shelltest {
 
@@ -67,16 +71,27 @@ protected:
         writeGameList(kGameList);
         spit(root / "app" / "sound" / "sound_change_page.wav", kvsupport::silentWav(200));
         spit(root / "app" / "sound" / "sound_b_bg1.wav", kvsupport::silentWav(1000));
+        // A player logged in to the leaderboard, whose server does not answer (nothing listens on
+        // the discard port): a game's end uploads in the background instead of opening the login
+        // box over the road under test. Tests of the leaderboard itself replace both.
+        spit(root / "storage" / "rankuixx.sav", R"({"kid":"fixture-key"})");
+        ::setenv("KV_RANK_URL", "http://127.0.0.1:9/api/Test.php", 1);
         rt::Log::setQuiet(true);
     }
 
     void TearDown() override {
         core::Singletons::releaseAll();
         shell::ObjectPool::clear();
+        // The leaderboard channel forgets a transfer of this runtime that is still under way.
+        rank::PostLoaderEx::reset();
+        rank::TimerManager::reset();
+        rank::ObjectPool::reset();
+        rank::RankPlatform::I().unbind();
         rt::Log::setSink({});
         runtime.reset();
         shell::GameConst::resetDefaults();
         shell::AppVO::resetDefaults();
+        ::unsetenv("KV_RANK_URL");
         rt::Log::setQuiet(false);
         fs::remove_all(root);
     }

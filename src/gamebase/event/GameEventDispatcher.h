@@ -4,16 +4,16 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "gamebase/event/GameEvent.h"
+#include "runtime/ListenerList.h"
 
 namespace gamebase {
 
-// The hub of one launch. Delivery is synchronous and in order of subscription; the listener list
-// is copied for each dispatch, a listener removed meanwhile is skipped, and when the hub is dropped
-// during a dispatch (the teardown) no further listener runs.
+// The hub of one launch. Delivery is synchronous and in order of subscription; a listener removed
+// during a dispatch is never called again, one added waits for the next (rt::ListenerList), and when
+// the hub is dropped during a dispatch (the teardown) no further listener runs.
 class GameEventDispatcher : public std::enable_shared_from_this<GameEventDispatcher> {
 public:
     using Handler = std::function<void(GameEvent&)>;
@@ -35,14 +35,11 @@ public:
 
 private:
     struct Entry {
-        ListenerId id;
         std::string type;
         const void* owner;
-        std::shared_ptr<Handler> fn;
+        Handler fn;
     };
-    std::vector<Entry> entries_;
-    std::unordered_set<ListenerId> live_;
-    ListenerId nextId_ = 1;
+    rt::ListenerList<Entry> entries_;
     bool dropped_ = false;
     static std::shared_ptr<GameEventDispatcher>& slot();
 };

@@ -1,7 +1,5 @@
 #include "gamebase/utils/Process.h"
 
-#include <algorithm>
-
 #include "gamebase/event/GameEvent.h"
 #include "gamebase/event/GameEventDispatcher.h"
 
@@ -29,7 +27,6 @@ void Process::destory() {
     p->destroyed_ = true;
     p->ticker_.reset();
     p->entries_.clear();
-    p->live_.clear();
 }
 
 Process::Process() : ticker_(std::make_shared<rt::DisplayObject>()) {}
@@ -56,34 +53,23 @@ void Process::stop() {
 }
 
 Process::HandlerId Process::addHandler(std::function<void()> handler, const void* owner) {
-    HandlerId id = nextId_++;
-    entries_.push_back({id, owner, std::make_shared<std::function<void()>>(std::move(handler))});
-    live_.insert(id);
-    return id;
+    return entries_.add(Entry{owner, std::move(handler)});
 }
 
-void Process::removeHandler(HandlerId id) {
-    live_.erase(id);
-    std::erase_if(entries_, [id](const Entry& e) { return e.id == id; });
-}
+void Process::removeHandler(HandlerId id) { entries_.remove(id); }
 
 void Process::removeHandlersOf(const void* owner) {
-    std::erase_if(entries_, [&](const Entry& e) {
-        if (e.owner != owner) return false;
-        live_.erase(e.id);
-        return true;
-    });
+    entries_.removeIf([&](const Entry& e) { return e.owner == owner; });
 }
 
 void Process::tick() {
     if (!running_ || destroyed_) return;
     auto keep = shared_from_this();  // a handler may run the teardown
-    auto snapshot = entries_;
-    for (auto& e : snapshot) {
-        if (destroyed_ || !running_) return;
-        if (!live_.count(e.id)) continue;
-        (*e.fn)();
-    }
+    entries_.dispatch([this](Entry& e) {
+        if (destroyed_ || !running_) return false;
+        e.fn();
+        return true;
+    });
 }
 
 }  // namespace gamebase

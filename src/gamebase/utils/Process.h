@@ -2,16 +2,16 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "runtime/DisplayObject.h"
+#include "runtime/ListenerList.h"
 
 namespace gamebase {
 
 // The one per-frame handler list of a launch. While running, every ENTER_FRAME calls each
 // registration once, in order of registration. Handlers added during a tick first run in the next
-// tick; a removed handler is never called again, even later in the same tick.
+// tick; a removed handler is never called again, even later in the same tick (rt::ListenerList).
 class Process : public std::enable_shared_from_this<Process> {
 public:
     using HandlerId = std::uint64_t;
@@ -29,7 +29,7 @@ public:
     HandlerId addHandler(std::function<void()> handler, const void* owner = nullptr);
     void removeHandler(HandlerId id);
     void removeHandlersOf(const void* owner);
-    size_t handlerCount() const { return entries_.size(); }
+    size_t handlerCount() const { return entries_.size(); }  // live registrations
 
     // One frame: called by the frame-tick subscription while running.
     void tick();
@@ -39,15 +39,12 @@ public:
 
 private:
     struct Entry {
-        HandlerId id;
         const void* owner;
-        std::shared_ptr<std::function<void()>> fn;
+        std::function<void()> fn;
     };
     bool running_ = false;
     bool destroyed_ = false;
-    std::vector<Entry> entries_;
-    std::unordered_set<HandlerId> live_;
-    HandlerId nextId_ = 1;
+    rt::ListenerList<Entry> entries_;
     std::shared_ptr<rt::DisplayObject> ticker_;
     rt::ListenerId tickListener_ = 0;
     static std::shared_ptr<Process>& slot();

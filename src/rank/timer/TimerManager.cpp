@@ -69,57 +69,37 @@ bool TimerManager::playing() {
     return clock && clock->active(platform_);
 }
 
-std::map<int, std::vector<IBaseTime*>>& TimerManager::listsFor(int delay) {
-    return delay >= LONG_DELAY ? longTimers_ : shortTimers_;
-}
-
-bool TimerManager::has(const IBaseTime* timer) const { return serial_.count(timer) != 0; }
+bool TimerManager::has(const IBaseTime* timer) const { return ids_.count(timer) != 0; }
 
 void TimerManager::push(IBaseTime* timer) {
     if (!timer || has(timer)) return;
-    listsFor(timer->delay())[timer->delay()].push_back(timer);
-    serial_[timer] = nextSerial_++;
+    // Higher priority runs first: the shortest delay is the highest.
+    ids_[timer] = timers_.add(Registration{timer, timer->delay()}, -timer->delay());
     ++timerNums_;
 }
 
 void TimerManager::del(IBaseTime* timer) {
-    if (!timer || !has(timer)) return;
-    // The delay may have changed without change(); look everywhere rather than trust it.
-    for (auto* lists : {&longTimers_, &shortTimers_}) {
-        for (auto it = lists->begin(); it != lists->end();) {
-            auto& v = it->second;
-            v.erase(std::remove(v.begin(), v.end(), timer), v.end());
-            it = v.empty() ? lists->erase(it) : std::next(it);
-        }
-    }
-    serial_.erase(timer);
+    if (!timer) return;
+    auto it = ids_.find(timer);
+    if (it == ids_.end()) return;
+    const auto id = it->second;
+    ids_.erase(it);
+    timers_.remove(id);
     --timerNums_;
 }
 
 void TimerManager::change(int oldDelay, IBaseTime* timer) {
-    if (!timer || !has(timer)) return;
-    auto& oldLists = listsFor(oldDelay);
-    if (auto it = oldLists.find(oldDelay); it != oldLists.end()) {
-        auto& v = it->second;
-        v.erase(std::remove(v.begin(), v.end(), timer), v.end());
-        if (v.empty()) oldLists.erase(it);
-    }
-    listsFor(timer->delay())[timer->delay()].push_back(timer);
+    (void)oldDelay;  // the registration knows the delay it was filed under
+    if (!timer) return;
+    auto it = ids_.find(timer);
+    if (it == ids_.end()) return;
+    timers_.refile(it->second, -timer->delay(), Registration{timer, timer->delay()});
 }
 
-void TimerManager::runList(std::map<int, std::vector<IBaseTime*>>& lists, int elapsed) {
-    // Timers may be created, released or re-timed by the events they send: run a snapshot and
-    // skip any that is no longer the same registration.
-    std::vector<std::pair<IBaseTime*, std::uint64_t>> snapshot;
-    for (auto& [delay, v] : lists)
-        for (auto* t : v) snapshot.emplace_back(t, serial_[t]);
-    std::weak_ptr<char> alive = alive_;
-    for (auto& [t, serial] : snapshot) {
-        if (alive.expired()) return;  // a timer's event reset the manager
-        auto it = serial_.find(t);
-        if (it == serial_.end() || it->second != serial) continue;
-        t->run(elapsed);
-    }
+void TimerManager::runList(bool longOnes, int elapsed) {
+    timers_.dispatch([&](Registration& r) {
+        if ((r.delay >= LONG_DELAY) == longOnes) r.timer->run(elapsed);
+    });
 }
 
 void TimerManager::tick() {
@@ -130,12 +110,12 @@ void TimerManager::tick() {
         cycle_ = 0;
         const int elapsed = static_cast<int>(now - longStart_);
         longStart_ = now;
-        runList(longTimers_, elapsed);
+        runList(true, elapsed);
         if (alive.expired()) return;
     }
     const int elapsed = static_cast<int>(now - lastTick_);
     lastTick_ = now;
-    runList(shortTimers_, elapsed);
+    runList(false, elapsed);
 }
 
 }  // namespace rank

@@ -1,11 +1,10 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <unordered_map>
-#include <vector>
 
 #include "runtime/Clock.h"
+#include "runtime/ListenerList.h"
 
 namespace rank {
 
@@ -13,6 +12,10 @@ class IBaseTime;
 
 // Drives every BaseTimer from one 10 ms platform timer. Timers of 100 ms or more ("long") advance
 // once every ten ticks by the time since the previous long cycle; shorter ones advance every tick.
+// Within a cycle timers run by ascending delay, equal delays in order of registering (a re-timed
+// timer goes last among its new delay). The timers' events may register, release or re-time
+// timers: one registered during a pass waits for the next pass; one released is not run again; one
+// re-timed keeps its place for the pass in progress and takes its new one from the next pass.
 // The platform timer lives on the clock of RankPlatform; when that changes (a runtime went, another
 // came), the old handle is forgotten and the timer is started again on the new clock.
 class TimerManager {
@@ -43,14 +46,16 @@ private:
     TimerManager();
     void follow();  // re-arms on a new clock
     void tick();
-    void runList(std::map<int, std::vector<IBaseTime*>>& lists, int elapsed);
-    std::map<int, std::vector<IBaseTime*>>& listsFor(int delay);
+    struct Registration {
+        IBaseTime* timer;
+        int delay;  // the delay it is filed under
+    };
+    void runList(bool longOnes, int elapsed);
+    void file(IBaseTime* timer);
 
-    std::map<int, std::vector<IBaseTime*>> longTimers_;
-    std::map<int, std::vector<IBaseTime*>> shortTimers_;
-    // Registration serials: a timer released (or replaced at the same address) during a cycle is skipped.
-    std::unordered_map<const IBaseTime*, std::uint64_t> serial_;
-    std::uint64_t nextSerial_ = 1;
+    // Long and short timers in one list by ascending delay: the long and short passes pick theirs.
+    rt::ListenerList<Registration> timers_;
+    std::unordered_map<const IBaseTime*, rt::ListenerList<Registration>::Id> ids_;
     int timerNums_ = 0;
     int cycle_ = 0;
     std::int64_t longStart_ = 0;

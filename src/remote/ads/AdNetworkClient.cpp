@@ -66,14 +66,8 @@ void AdNetworkClient::load(const std::string& slot, Got got, Failed failed) {
         [this, slot, folder, got, failed, &pictureHandle](const rt::HttpClient::Response& r) {
             if (r.status == 404) return failed("no ad configured");
             if (r.status != 200) return failed("index: HTTP " + std::to_string(r.status));
-            auto j = nlohmann::json::parse(r.body, nullptr, false);
-            if (j.is_discarded() || !j.is_object() || !j.contains(slot) || !j[slot].is_object())
-                return failed("no " + slot + " in the index");
-            const auto& s = j[slot];
-            const std::string image = s.value("image", std::string());
-            std::string link = s.value("link", std::string());
-            if (!safeName(image, true)) return failed("the index names no usable picture");
-            if (!webLink(link)) link.clear();
+            std::string image, link, why;
+            if (!readIndex(r.body, slot, image, link, why)) return failed(why);
             ++requests;
             pictureHandle = rt::ImageLoader::loadURL(
                 rt::Runtime::current().http(), folder + image,
@@ -84,6 +78,29 @@ void AdNetworkClient::load(const std::string& slot, Got got, Failed failed) {
         },
         [failed](const std::string& why) { failed(why); }, settings_.requestTimeoutMs, INDEX_MAX_BYTES);
     if (!indexHandle) failed("index request not started");
+}
+
+bool AdNetworkClient::readIndex(const std::string& body, const std::string& slot, std::string& image, std::string& link,
+                                std::string& why) {
+    auto j = nlohmann::json::parse(body, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains(slot) || !j[slot].is_object()) {
+        why = "no " + slot + " in the index";
+        return false;
+    }
+    // Members of another type count as missing: the index comes from the network.
+    const auto& s = j[slot];
+    auto text = [&s](const char* key) {
+        auto it = s.find(key);
+        return it != s.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    image = text("image");
+    link = text("link");
+    if (!safeName(image, true)) {
+        why = "the index names no usable picture";
+        return false;
+    }
+    if (!webLink(link)) link.clear();
+    return true;
 }
 
 void AdNetworkClient::cacheInterstitial() {

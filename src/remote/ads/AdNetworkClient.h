@@ -34,6 +34,10 @@ public:
     const std::vector<std::string>& keys() const { return keys_; }
     // The key group as sent: the fields joined by "_", empty fields at the end left out.
     std::string keyGroup() const;
+    // An index answer's picture path and link for `slot`; false (with why) when it names no usable
+    // picture. A link that is not http/https is dropped.
+    static bool readIndex(const std::string& body, const std::string& slot, std::string& image, std::string& link,
+                          std::string& why);
 
     void cacheInterstitial();  // nothing while one is loading or ready
     bool isInterstitialReady() const { return readyPicture_ != nullptr; }

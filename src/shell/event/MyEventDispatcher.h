@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/ListenerList.h"
 #include "shell/event/MyEvent.h"
 #include "core/Single.h"
 
@@ -12,7 +13,7 @@ namespace shell {
 
 // The shell bus. Handlers of one type run in descending priority, equal priorities in order of
 // subscription; sending is synchronous. Subscribing or unsubscribing during a send is safe: a
-// removed handler is never called again, one added waits for the next send.
+// removed handler is never called again, one added waits for the next send (rt::ListenerList).
 class MyEventDispatcher : public core::Single<MyEventDispatcher> {
 public:
     using Handler = std::function<void(MyEvent&)>;
@@ -33,15 +34,11 @@ public:
 
 private:
     struct Entry {
-        Id id;
         std::string type;
-        std::shared_ptr<Handler> fn;
-        int priority;
+        Handler fn;
         const void* owner;
-        bool live = true;
     };
-    std::vector<std::shared_ptr<Entry>> entries_;
-    Id next_ = 1;
+    rt::ListenerList<Entry> entries_;
 };
 
 }  // namespace shell

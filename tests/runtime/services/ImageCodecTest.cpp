@@ -101,3 +101,23 @@ TEST(ImageCodecTest, FilesAndFailures) {
 }
 
 }  // namespace
+
+TEST(ImageCodecTest, OnlyPngAndJpegOfAShowableSizeAreDecoded) {
+    rt::Log::setQuiet(true);
+    auto png = ImageCodec::encodePng(sample());
+    auto jpg = ImageCodec::encodeJpeg(sample(), 80);
+    ASSERT_TRUE(png && jpg);
+    EXPECT_TRUE(ImageCodec::decode(*png));
+    EXPECT_TRUE(ImageCodec::decode(*jpg));
+    // The same PNG with its header claiming 100000 x 100000 pixels: refused from the header.
+    std::string huge = *png;
+    for (int at : {16, 20}) {
+        huge[at] = 0; huge[at + 1] = 0x01; huge[at + 2] = char(0x86); huge[at + 3] = char(0xa0);
+    }
+    EXPECT_FALSE(ImageCodec::decode(huge));
+    // Formats the decoder could read but nothing of ours sends.
+    EXPECT_FALSE(ImageCodec::decode("GIF89a\x01\x00\x01\x00\x00\x00\x00;"));
+    EXPECT_FALSE(ImageCodec::decode(std::string("BM") + std::string(60, '\0')));
+    EXPECT_FALSE(ImageCodec::decode("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>"));
+    EXPECT_FALSE(ImageCodec::decode(png->substr(0, 20)));  // cut inside the header
+}

@@ -1,7 +1,5 @@
 #include "shell/game/utils/Process.h"
 
-#include <algorithm>
-
 #include "runtime/DisplayObject.h"
 #include "runtime/Runtime.h"
 
@@ -28,30 +26,24 @@ void Process::stop() {
     tickId_ = 0;
 }
 
-void Process::addHandler(const void* key, std::function<void()> fun) {
-    handlers_.push_back(std::make_shared<Entry>(Entry{key, std::make_shared<std::function<void()>>(std::move(fun))}));
-}
+void Process::addHandler(const void* key, std::function<void()> fun) { handlers_.add(Entry{key, std::move(fun)}); }
 
 void Process::removeHandler(const void* key) {
-    std::erase_if(handlers_, [&](auto& e) {
-        if (e->key != key) return false;
-        e->live = false;
-        return true;
-    });
+    handlers_.removeIf([&](const Entry& e) { return e.key == key; });
 }
 
 bool Process::hasHandler(const void* key) const {
-    return std::any_of(handlers_.begin(), handlers_.end(), [&](auto& e) { return e->key == key; });
+    return handlers_.anyOf([&](const Entry& e) { return e.key == key; });
 }
 
 void Process::tick() {
-    auto snapshot = handlers_;  // a handler may remove itself or others
-    for (auto& e : snapshot) {
-        if (!running) break;
-        if (!e->live) continue;
-        auto fn = e->fn;
-        (*fn)();
-    }
+    // A handler may remove itself or others, stop the process or destroy it (the list then ends
+    // the pass by itself).
+    handlers_.dispatch([this](Entry& e) {
+        if (!running) return false;
+        e.fn();
+        return true;
+    });
 }
 
 void Process::destory() {

@@ -5,12 +5,14 @@
 
 #include "runtime/EventDispatcher.h"
 #include "core/Single.h"
+#include "runtime/ListenerList.h"
 
 namespace rt { class DisplayObject; }
 
 namespace shell {
 
-// The shell's frame process: calls every registered handler once per frame, in the order added.
+// The shell's frame process: calls every registered handler once per frame, in the order added. A
+// handler added during a frame first runs in the next; a removed one is never called again.
 // A private, never-shown display object's frame tick drives it, so ticks come whether or not
 // anything is on screen.
 class Process : public core::Single<Process> {
@@ -30,10 +32,9 @@ private:
     void tick();
     struct Entry {
         const void* key;
-        std::shared_ptr<std::function<void()>> fn;
-        bool live = true;
+        std::function<void()> fn;
     };
-    std::vector<std::shared_ptr<Entry>> handlers_;
+    rt::ListenerList<Entry> handlers_;
     std::shared_ptr<rt::DisplayObject> ticker_;
     rt::ListenerId tickId_ = 0;
 };

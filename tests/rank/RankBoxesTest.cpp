@@ -1,0 +1,276 @@
+// The boxes and overlays: scaling, tips, the board box's rows, tabs and own-rank button, and
+// pictures of every box on the three design sizes.
+#include <fstream>
+
+#include "RankUiFixture.h"
+#include "rank/list/ListBoard.h"
+#include "rank/list/ListBoardName.h"
+#include "rank/ui/BoardItem.h"
+#include "rank/ui/BoardNameItem.h"
+#include "rank/ui/BoxBoard.h"
+#include "rank/ui/BoxLogin.h"
+#include "rank/ui/BoxRegister.h"
+#include "rank/ui/RankItem.h"
+#include "rank/ui/UILoading.h"
+#include "runtime/Clip.h"
+
+using namespace rank;
+using ranktest::Reply;
+
+namespace {
+
+nlohmann::json ranksAnswer(int n, int mine, int type = 4) {
+    nlohmann::json rows = nlohmann::json::array();
+    const char* names[] = {"小明", "朵朵", "Tom", "乐乐", "星星", "Amy", "豆豆", "果果", "Leo", "糖糖"};
+    for (int r = 1; r <= n; ++r)
+        rows.push_back({{"playerId", std::to_string(100 + r)}, {"rank", r}, {"playerName", names[(r - 1) % 10]},
+                        {"topScore", 2000 - r * 37}});
+    nlohmann::json me = mine > 0 ? rows[static_cast<std::size_t>(mine - 1)] : nlohmann::json::object();
+    if (mine == 0) me = {{"playerId", "999"}, {"rank", 0}, {"playerName", "我"}, {"topScore", 0}};
+    // Served in reverse order: the client sorts them by rank.
+    nlohmann::json reversed = nlohmann::json::array();
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) reversed.push_back(*it);
+    return {{"state", 0}, {"type", type}, {"len", n}, {"ranks", reversed}, {"myRank", me}};
+}
+
+class RankBoxesTest : public ranktest::RankUiFixture {
+protected:
+    RankManager& startLoggedIn(int w = 1024, int h = 768, int boards = 2, bool render = false) {
+        std::ofstream(dir / "storage" / RankManager::SAVE_FILE) << R"({"kid":"stored-key"})";
+        return start(w, h, boards, render);
+    }
+    std::shared_ptr<BoxBoard> board() { return std::dynamic_pointer_cast<BoxBoard>(ui().box()); }
+    void settle() {
+        ASSERT_TRUE(runUntil([&] { return !PostLoaderEx::instance().isLoading() && !ui().loading(); }, 24 * 7));
+        runtime->step();
+    }
+    std::shared_ptr<BoardItem> row(int i) {
+        return std::static_pointer_cast<BoardItem>(board()->listBoard->itemList()[static_cast<std::size_t>(i)]);
+    }
+};
+
+TEST_F(RankBoxesTest, BoxesAreScaledToTheSmallerSideOfTheStageAndCentred) {
+    struct Case {
+        int w, h;
+        float scale;
+    };
+    for (const Case c : {Case{1024, 768, 1.2f}, Case{2048, 1536, 2.4f}, Case{960, 640, 1.0f}, Case{1136, 640, 1.0f}}) {
+        SCOPED_TRACE(c.w);
+        auto& m = start(c.w, c.h);
+        m.showLogin();
+        auto b = ui().box();
+        ASSERT_TRUE(b);
+        EXPECT_FLOAT_EQ(b->scaleX, c.scale);
+        EXPECT_FLOAT_EQ(b->x, c.w / 2.0f);
+        EXPECT_FLOAT_EQ(b->y, c.h / 2.0f);
+        m.showLoading();
+        EXPECT_FLOAT_EQ(ui().loading()->scaleX, c.scale);
+        core::Singletons::releaseAll();
+        drop();
+        runtime.reset();
+    }
+}
+
+TEST_F(RankBoxesTest, ANewTipEndsTheOldOneAtOnceAndFadesAfterItsFullTime) {
+    auto& m = start();
+    m.showTips("第一条");
+    auto first = ui().tips();
+    runtime->runFor(1000);
+    m.showTips("第二条");
+    auto second = ui().tips();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->text(), "第二条");  // the pool may hand back the same object, restarted
+    EXPECT_EQ(ui().tipsLayer->numChildren(), 1);
+    EXPECT_EQ(second->alpha, 1);
+    const double shownAt = runtime->clock().now();
+    runUntil([&] { return runtime->clock().now() >= shownAt + 1990; }, 100);
+    EXPECT_EQ(second->alpha, 1);
+    runUntil([&] { return runtime->clock().now() >= shownAt + 2500; }, 100);
+    EXPECT_GT(second->alpha, 0);
+    EXPECT_LT(second->alpha, 1);
+    EXPECT_TRUE(second->parent());
+    runUntil([&] { return runtime->clock().now() >= shownAt + 3100; }, 100);
+    EXPECT_FALSE(second->parent());
+    EXPECT_FALSE(ui().tips());
+}
+
+TEST_F(RankBoxesTest, RowsShowCrownsNumbersRowBackgroundsAndThePlayersOwnRowInRed) {
+    auto& m = startLoggedIn();
+    m.registerRank(2, "打地鼠", false, "", "分", 10);
+    server->script({Reply::answer(ranksAnswer(20, 4))});
+    m.getRanks(2);
+    settle();
+    ASSERT_TRUE(board());
+    struct Case {
+        int index, rank, crown;  // crown 0: the number is shown
+        int bgFrame;
+    };
+    for (const Case c : {Case{0, 1, 1, 1}, Case{1, 2, 2, 2}, Case{2, 3, 3, 1}, Case{3, 4, 0, 2}, Case{4, 5, 0, 1}}) {
+        SCOPED_TRACE(c.rank);
+        auto r = row(c.index);
+        EXPECT_TRUE(r->visible);
+        EXPECT_EQ(r->crown_mc->visible, c.crown != 0);
+        if (c.crown) EXPECT_EQ(r->crown_mc->currentFrame(), c.crown);
+        EXPECT_EQ(r->rank_txt->visible, c.crown == 0);
+        if (!c.crown) EXPECT_EQ(r->rank_txt->text(), std::to_string(c.rank));
+        EXPECT_EQ(r->bg->currentFrame(), c.bgFrame);
+    }
+    // Sorted by rank although served the other way round; scores in the board's format.
+    EXPECT_EQ(row(0)->name_txt->text(), "小明");
+    EXPECT_EQ(row(0)->score_txt->text(), "196.3分");
+    EXPECT_EQ(row(3)->name_txt->format().color, BoardItem::MINE_COLOR);
+    EXPECT_NE(row(2)->name_txt->format().color, BoardItem::MINE_COLOR);
+    EXPECT_TRUE(board()->rankItem->shown());
+    EXPECT_EQ(board()->rankItem->rank_txt()->text(), "4");
+}
+
+TEST_F(RankBoxesTest, APlayerWithoutARankSeesNoOwnRankButton) {
+    auto& m = startLoggedIn();
+    server->script({Reply::answer(ranksAnswer(3, 0))});
+    m.getRanks(1);
+    settle();
+    ASSERT_TRUE(board());
+    EXPECT_FALSE(board()->rankItem->shown());
+    // Three ranks on a list of six rows: the others are hidden and nothing scrolls.
+    EXPECT_TRUE(row(2)->visible);
+    EXPECT_FALSE(row(3)->visible);
+    EXPECT_EQ(board()->listBoard->totalItemCount, board()->listBoard->showItemCount);
+}
+
+TEST_F(RankBoxesTest, OneRegisteredBoardHidesTheTabsAndTheListUsesAllRows) {
+    auto& m = startLoggedIn(1024, 768, 1);
+    server->script({Reply::answer(ranksAnswer(20, 2))});
+    m.getRanks(1);
+    settle();
+    EXPECT_FALSE(board()->listBoardName->shown());
+    EXPECT_EQ(board()->listBoard->showItemCount, board()->listBoard->templateCount());
+    core::Singletons::releaseAll();
+    drop();
+    runtime.reset();
+
+    auto& m2 = startLoggedIn(1024, 768, 3);
+    server->script({Reply::answer(ranksAnswer(20, 2))});
+    m2.getRanks(1);
+    settle();
+    EXPECT_TRUE(board()->listBoardName->shown());
+    EXPECT_EQ(board()->listBoard->showItemCount, board()->listBoard->templateCount() - 1);
+}
+
+TEST_F(RankBoxesTest, TheShownBoardsTabAsksAgainOnlyWhileItsListIsEmpty) {
+    auto& m = startLoggedIn(1024, 768, 3);
+    server->script({Reply::answer({{"state", 1}, {"type", 4}, {"error", 11001}})});
+    m.getRanks(2);
+    settle();
+    EXPECT_EQ(tipText(), "获取排名失败");
+    ASSERT_TRUE(board());
+    EXPECT_FALSE(board()->listBoard->hasData());
+    auto tabs = board()->listBoardName;
+    auto tab2 = tabs->itemList()[1];
+    EXPECT_TRUE(tab2->selected());
+    EXPECT_FALSE(tabs->itemList()[0]->selected());
+
+    server->script({Reply::answer(ranksAnswer(8, 1))});
+    tap(*tab2);
+    settle();
+    EXPECT_EQ(server->count(), 2u);
+    EXPECT_TRUE(board()->listBoard->hasData());
+    tap(*tab2);
+    runtime->runFrames(3);
+    EXPECT_EQ(server->count(), 2u);  // shown already: nothing asked
+
+    // Another tab switches the board in the same box.
+    auto box = board();
+    server->script({Reply::answer(ranksAnswer(5, 0))});
+    tap(*tabs->itemList()[2]);
+    settle();
+    EXPECT_EQ(board(), box);
+    EXPECT_EQ(box->boardID(), 3);
+    EXPECT_EQ(box->name_txt->text(), "二十四点");
+    EXPECT_TRUE(tabs->itemList()[2]->selected());
+    EXPECT_EQ(server->received().back()["id"], 50003);
+
+    // The own-rank button asks for the list around the player of the shown board.
+    server->script({Reply::answer(ranksAnswer(20, 15, 6))});
+    box->rankItem->setData(5);
+    tap(*box->rankItem->button()->skin());
+    settle();
+    auto sent = server->received().back();
+    EXPECT_EQ(sent["type"], 6);
+    EXPECT_EQ(sent["begin"], 11);
+    EXPECT_EQ(sent["end"], 9);
+    EXPECT_TRUE(box->listBoard->data()->aroundMe);
+    EXPECT_TRUE(box->listBoard->inView(box->listBoard->itemList()[14]));
+}
+
+TEST_F(RankBoxesTest, ADragOnTheRankListScrollsItAndIsNotATap) {
+    auto& m = startLoggedIn();
+    server->script({Reply::answer(ranksAnswer(20, 3))});
+    m.getRanks(1);
+    settle();
+    auto list = board()->listBoard;
+    const rt::Rect r = list->skin()->getBounds(nullptr);
+    auto& s = runtime->stage();
+    const float x = r.x + r.width / 2, y = r.y + r.height * 0.7f;
+    s.pointerDown(x, y);
+    for (int i = 1; i <= 6; ++i) {
+        runtime->step();
+        s.pointerMove(x, y - i * 25.0f);
+    }
+    s.pointerUp(x, y - 150);
+    runtime->runFrames(36);
+    EXPECT_LT(list->position(), -100);
+    EXPECT_GE(list->position(), -(20 - list->showItemCount) * list->itemDistance);
+    EXPECT_EQ(server->count(), 1u);
+}
+
+// Pictures of every box and overlay on the three design sizes, to look at.
+TEST_F(RankBoxesTest, Pictures) {
+    for (auto [w, h] : {std::pair{1024, 768}, std::pair{960, 640}, std::pair{1136, 640}}) {
+        const std::string sz = std::to_string(w) + "x" + std::to_string(h);
+        server = std::make_unique<ranktest::RankTestServer>();  // a fresh one holds requests again
+        ::setenv("KV_RANK_URL", server->url().c_str(), 1);
+        auto& m = start(w, h, 7, true);
+        m.showLogin();
+        auto login = std::dynamic_pointer_cast<BoxLogin>(ui().box());
+        type(login->username_txt, "xiaoming@kelvanto.cn");
+        type(login->password_txt, "secret77");
+        runtime->step();
+        shot("login_" + sz);
+        server->script({Reply::never()});
+        tap(login->login_btn);
+        runtime->runFrames(5);
+        shot("login_waiting_" + sz);
+        server->release();
+        runUntil([&] { return !ui().loading(); }, 24 * 7);
+        m.showRegister();
+        auto reg = std::dynamic_pointer_cast<BoxRegister>(ui().box());
+        type(reg->username_txt, "xiaoming@kelvanto.cn");
+        type(reg->playername_txt, "小明");
+        type(reg->password_txt, "secret77");
+        type(reg->passwordAgain_txt, "secret78");
+        tap(reg->register_btn);
+        runtime->step();
+        shot("register_tip_" + sz);
+
+        m.saveKid("picture-key");
+        RankLib::instance().kid = "picture-key";
+        server->script({Reply::answer(ranksAnswer(20, 5))});
+        m.getRanks(2);
+        runtime->step();
+        shot("board_loading_" + sz);
+        settle();
+        auto list = board()->listBoard;
+        list->defaultSelect(6);
+        runtime->step();
+        shot("board_" + sz);
+        server->script({Reply::answer({{"state", 1}, {"type", 4}, {"error", 11000}})});
+        tap(*board()->listBoardName->itemList()[4]);
+        settle();
+        shot("board_error_" + sz);
+        core::Singletons::releaseAll();
+        drop();
+        runtime.reset();
+    }
+}
+
+}  // namespace
