@@ -12,9 +12,6 @@ import tempfile
 here = os.path.dirname(os.path.abspath(__file__))
 root = os.path.dirname(os.path.dirname(here))
 art = os.path.join(root, "assets", "art")
-# Hand-written modules still waiting for their generator. shell.svg: its generator is being written
-# (the shell's art moves to tools/art/shell_svg.py); remove it here when that lands.
-NO_GENERATOR_YET = {"shell"}
 
 bad = []
 gens = sorted(glob.glob(os.path.join(here, "*_svg.py")))
@@ -26,10 +23,7 @@ for svg in sorted(glob.glob(os.path.join(art, "*.svg"))):
     module = os.path.basename(svg)[:-len(".svg")]
     if module in generated:
         continue
-    if module in NO_GENERATOR_YET:
-        print(f"{module}: no generator yet (exempt)")
-    else:
-        bad.append(f"{module}: assets/art/{module}.svg has no generator (write tools/art/{module}_svg.py)")
+    bad.append(f"{module}: assets/art/{module}.svg has no generator (write tools/art/{module}_svg.py)")
 with tempfile.TemporaryDirectory() as tmp:
     for gen in gens:
         module = os.path.basename(gen)[:-len("_svg.py")]
