@@ -348,6 +348,7 @@ void Compositor::addCopy(SDL_Texture* tex, int tw, int th, const Rect& local, co
             int ix1 = int(std::floor(fx1 + 1e-3f)) - rim, iy1 = int(std::floor(fy1 + 1e-3f)) - rim;
             SDL_Rect in{ix0, iy0, ix1 - ix0, iy1 - iy0};
             it.cover = SDL_IntersectRect(&in, &clipRect(clip), &it.inner) == SDL_TRUE;
+            it.exact = it.cover && exact && flip == SDL_FLIP_NONE;
         }
         items_.push_back(it);
         return;
@@ -422,6 +423,10 @@ void Compositor::occlude() {
     }
 }
 
+namespace {
+constexpr long SPLIT_MIN_PIXELS = 256 * 256;  // the least opaque area copied without blending
+}  // namespace
+
 void Compositor::flush() {
     int current = -2;
     for (const DrawItem& it : items_) {
@@ -443,8 +448,38 @@ void Compositor::flush() {
         }
         SDL_SetTextureAlphaMod(it.texture, it.alpha);
         SDL_SetTextureScaleMode(it.texture, it.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        // Worth it only for large opaque parts (backgrounds, panels): a small sprite pays more for the
+        // extra state changes than the blend costs.
+        if (splitOpaque && it.op == DrawItem::Copy && it.exact && long(it.inner.w) * it.inner.h >= SPLIT_MIN_PIXELS &&
+            long(it.inner.w) * it.inner.h * 4 >= long(it.dst.w * it.dst.h)) {
+            copySplit(it);
+            continue;
+        }
         if (it.op == DrawItem::Copy) SDL_RenderCopyF(renderer_, it.texture, nullptr, &it.dst);
         else SDL_RenderCopyExF(renderer_, it.texture, nullptr, &it.dst, it.angle, nullptr, it.flip);
+    }
+}
+
+// A large opaque copy: its opaque part copied without blending (a plain row copy in software,
+// several times cheaper), the rim around it blended as usual. The pixels are the same.
+void Compositor::copySplit(const DrawItem& it) {
+    const int x0 = int(std::lround(it.dst.x)), y0 = int(std::lround(it.dst.y));
+    const int w = int(std::lround(it.dst.w)), h = int(std::lround(it.dst.h));
+    const SDL_Rect& in = it.inner;
+    SDL_Rect src{in.x - x0, in.y - y0, in.w, in.h};
+    SDL_SetTextureBlendMode(it.texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, it.texture, &src, &in);
+    SDL_SetTextureBlendMode(it.texture, SDL_BLENDMODE_BLEND);
+    const SDL_Rect rim[4] = {
+        {x0, y0, w, in.y - y0},                                   // above
+        {x0, in.y + in.h, w, y0 + h - (in.y + in.h)},             // below
+        {x0, in.y, in.x - x0, in.h},                              // left
+        {in.x + in.w, in.y, x0 + w - (in.x + in.w), in.h},        // right
+    };
+    for (const SDL_Rect& r : rim) {
+        if (r.w <= 0 || r.h <= 0) continue;
+        SDL_Rect s{r.x - x0, r.y - y0, r.w, r.h};
+        SDL_RenderCopy(renderer_, it.texture, &s, &r);
     }
 }
 

@@ -61,6 +61,7 @@ public:
     // Each can be turned off, to compare pictures and costs with and without it.
     bool occlusion = true;  // skip what an opaque draw above it hides, within one draw target
     bool snapping = true;   // a draw within one device pixel of its raster's size copies it unscaled
+    bool splitOpaque = true;  // a large opaque pixel-for-pixel copy: its opaque part copied unblended
     bool prepareOnAttach = true;  // rasterise art when it is put on the stage, at the scales it will use
     // Set when frames are drawn one after another (a window, --draw-every-frame): a leaf whose scale
     // step has no raster yet is drawn from its closest raster, stretched, and rasterised once the scale
@@ -92,6 +93,7 @@ public:
         std::uint8_t alpha = 255;
         bool smooth = true;
         bool cover = false;  // opaque over `inner`
+        bool exact = false;  // a pixel-for-pixel unflipped copy: `inner` may be copied without blending
         bool skip = false;
         SDL_RendererFlip flip = SDL_FLIP_NONE;
         int clip = -1;  // index into clips_, -1 for none
@@ -112,6 +114,7 @@ private:
     Compositor(std::weak_ptr<Stage> stage, SDL_Renderer* renderer, SurfacePtr surface, bool ownsRenderer);
     void ensureSize();
     void hookStage();
+    void copySplit(const DrawItem& it);
 
     void beginFrame(const SDL_Rect& target);
     void endFrame();

@@ -109,10 +109,11 @@ protected:
         return s ? s->name() : "";
     }
     // The same moment drawn by a fresh compositor: no rasters from earlier frames, nothing prepared.
-    rt::BitmapData fresh(bool occlusion, bool snapping) {
+    rt::BitmapData fresh(bool occlusion, bool snapping, bool split = false) {
         auto c = rt::Compositor::createFor(runtime->stagePtr());
         c->occlusion = occlusion;
         c->snapping = snapping;
+        c->splitOpaque = split;
         c->prepareOnAttach = false;
         c->render();
         rt::BitmapData bd;
@@ -135,10 +136,12 @@ protected:
         SCOPED_TRACE(name);
         rt::BitmapData shown;
         ASSERT_TRUE(live->readPixels(shown));
-        const rt::BitmapData plain = fresh(false, false), covered = fresh(true, false), snapped = fresh(false, true);
+        const rt::BitmapData plain = fresh(false, false), covered = fresh(true, false), snapped = fresh(false, true),
+                             split = fresh(false, true, true);
         save(shown, name);
         EXPECT_EQ(exactDiffs(plain, covered), 0);
-        EXPECT_EQ(exactDiffs(shown, snapped), 0);
+        EXPECT_EQ(exactDiffs(snapped, split), 0) << "copying opaque parts unblended changes no pixel";
+        EXPECT_EQ(exactDiffs(shown, split), 0);
         const Diff d = compare(plain, snapped);
         // Snapped copies move by up to half a pixel: edges of art change, nothing else.
         EXPECT_LE(double(d.differing), 0.02 * double(d.total)) << d.differing << " of " << d.total;
