@@ -105,7 +105,8 @@ void TextField::setCaret(int index) {
     int c = std::clamp(index, 0, length());
     if (c == caret_) return;
     caret_ = c;
-    if (!composition_.empty()) changed();  // the composition moves with it
+    // The composition moves with it, and a long single line scrolls to keep it in view.
+    if (!composition_.empty() || type == Type::Input) changed();
 }
 
 void TextField::moveCaret(Move m) {
@@ -371,6 +372,22 @@ void TextField::layout() const {
         y += lineH_ + format_.leading;
         textW_ = std::max(textW_, line.width);
         lines_.push_back(std::move(line));
+    }
+    // A single input line longer than the box scrolls sideways to keep the caret in it (and
+    // the bar beside it); the drawn text is cut at the box.
+    if (type == Type::Input && !wordWrap && lines_.size() == 1) {
+        Line& l = lines_.front();
+        constexpr float BAR = 3;
+        std::size_t d = std::clamp<std::size_t>(static_cast<std::size_t>(caret_), l.from, l.to);
+        std::string comp = shownComposition();
+        if (!comp.empty()) d += static_cast<std::size_t>(compositionCursor_);
+        float cx = fc.measure(Utf8::encode(cps, l.from, std::min(d, l.to)), size, bold);
+        if (cx - scrollX_ > avail - BAR) scrollX_ = cx - avail + BAR;
+        if (cx - scrollX_ < 0) scrollX_ = cx;
+        scrollX_ = std::clamp(scrollX_, 0.0f, std::max(0.0f, l.width + BAR - avail));
+        l.x -= scrollX_;
+    } else {
+        scrollX_ = 0;
     }
     textH_ = lines_.empty() ? 0 : lines_.size() * lineH_ + (lines_.size() - 1) * format_.leading;
 }

@@ -100,6 +100,7 @@ private:
     // Layout cache, valid for the version and box it was made for.
     mutable std::vector<Line> lines_;
     mutable float textW_ = 0, textH_ = 0, lineH_ = 0;
+    mutable float scrollX_ = 0;  // a long input line's sideways scroll, kept between layouts
     mutable std::uint64_t laidOutVersion_ = 0;
     mutable float laidOutWidth_ = -1;
     mutable bool laidOutWrap_ = false, laidOutPassword_ = false;

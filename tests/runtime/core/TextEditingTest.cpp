@@ -135,6 +135,32 @@ TEST(TextEditing, TheCaretBarStandsAtItsBoundary) {
     EXPECT_GT(measure("ab "), measure("ab"));
 }
 
+TEST(TextEditing, ALongLineScrollsToKeepTheCaretInTheBox) {
+    auto t = inputField("一二三四五六七八九十一二三四五六七八九十");  // 400 px of text
+    t->fieldWidth = 204;  // 200 inside the gutters
+    struct Case {
+        const char* name;
+        TextField::Move move;
+        int steps;
+        float lineX;  // where the line starts, scrolled
+    } cases[] = {
+        {"at the end the last ideograph is in view", TextField::Move::End, 1, TextField::GUTTER - (400 + 3 - 200)},
+        {"moving left inside the view does not scroll", TextField::Move::Left, 5, TextField::GUTTER - (400 + 3 - 200)},
+        {"home scrolls back to the start", TextField::Move::Home, 1, TextField::GUTTER},
+        {"moving right inside the view does not scroll", TextField::Move::Right, 9, TextField::GUTTER},
+        {"past the right edge scrolls just enough", TextField::Move::Right, 2, TextField::GUTTER - (220 + 3 - 200)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < c.steps; ++i) t->moveCaret(c.move);
+        EXPECT_FLOAT_EQ(t->lines().at(0).x, c.lineX);
+        const Rect bar = t->caretRect();
+        EXPECT_GE(bar.x, 0);
+        EXPECT_LE(bar.x + bar.width, t->fieldWidth);
+        EXPECT_EQ(t->indexAt(bar.x, 20), t->caret());  // a tap on the bar finds the caret again
+    }
+}
+
 TEST(TextEditing, TheCompositionIsShownUnderlinedAtTheCaretAndMaskedInPasswords) {
     auto t = inputField("张三");
     t->setCaret(1);
