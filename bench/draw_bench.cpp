@@ -7,12 +7,18 @@
 //   Sprites  3,200 small sprites (a 24 px leaf), unrotated
 //   Tween    a 300 px symbol scaled from 1 to 2 over 60 frames (frames drawn one after another)
 //   Round    a whole round drawn every frame: peak resident memory
+//   Rope     a code-drawn rope (a 40-point line) and its hook changing every frame, beside the SVG
+//            rasterisation the same rope would cost
+//   ShapeWays  200 rectangles, circles and round rects each way SDL can draw them in software
+//            (fill, triangles, scanline spans, a cached raster), to pick how code shapes are drawn
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -23,6 +29,9 @@
 #include "games/bopkin/scenes/SceneGame.h"
 #include "gamebase/manager/SceneManager.h"
 #include "runtime/ArtLibrary.h"
+#include "runtime/ArtTypes.h"
+#include "runtime/LeafCache.h"
+#include "runtime/Shape.h"
 #include "runtime/Compositor.h"
 #include "runtime/Container.h"
 #include "runtime/Log.h"
@@ -58,6 +67,10 @@ void replay(rt::Compositor& c) {
             SDL_RenderFillRectF(r, &it.dst);
             continue;
         }
+        if (it.op == rt::Compositor::DrawItem::Geometry) {
+            SDL_RenderGeometry(r, nullptr, c.vertices().data() + it.first, int(it.count), nullptr, 0);
+            continue;
+        }
         SDL_SetTextureAlphaMod(it.texture, it.alpha);
         SDL_SetTextureScaleMode(it.texture, it.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         if (it.op == rt::Compositor::DrawItem::Copy) SDL_RenderCopyF(r, it.texture, nullptr, &it.dst);
@@ -67,20 +80,20 @@ void replay(rt::Compositor& c) {
     SDL_RenderFlush(r);
 }
 
-// `frames` frames of `advance` then a draw, timed; then the last frame's calls replayed as often.
+// `frames` frames of `advance` then a draw, timed, each followed by a timed replay of its calls.
 void measure(benchmark::State& st, rt::Compositor& c, int frames, const std::function<void()>& advance) {
     std::vector<double> drawn, bare;
     for (auto _ : st) {
+        // Each frame's replay right after it: a shared machine's load falls on both alike.
         for (int i = 0; i < frames; ++i) {
             advance();
             double t0 = nowMs();
             c.render();
-            drawn.push_back(nowMs() - t0);
-        }
-        for (int i = 0; i < frames; ++i) {
-            double t0 = nowMs();
+            double t1 = nowMs();
             replay(c);
-            bare.push_back(nowMs() - t0);
+            double t2 = nowMs();
+            drawn.push_back(t1 - t0);
+            bare.push_back(t2 - t1);
         }
     }
     const double med = pct(drawn, 50), bareMed = pct(bare, 50);
@@ -91,6 +104,8 @@ void measure(benchmark::State& st, rt::Compositor& c, int frames, const std::fun
     st.counters["ratio"] = bareMed > 0 ? med / bareMed : 0;
     st.counters["draws"] = double(c.lastFrame().drawCalls);
     st.counters["covered"] = double(c.lastFrame().occluded);
+    st.counters["rasters_in_frames"] = double(c.totals().rasters);
+    st.counters["texts_in_frames"] = double(c.totals().textRasters);
 }
 
 std::unique_ptr<rt::Runtime> makeRuntime() {
@@ -235,6 +250,176 @@ void BM_Round(benchmark::State& st) {
     st.counters["peak_rss_MB"] = double(peakRssKb()) / 1024.0;
 }
 BENCHMARK(BM_Round)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Rope(benchmark::State& st) {
+    auto run = makeRuntime();
+    rt::Compositor& c = *run->compositor();
+    c.continuous = true;
+    auto rope = std::make_shared<rt::Shape>();
+    run->stage().addChild(rope);
+    std::vector<rt::Point> pts(40);
+    std::vector<double> frames, svgRaster;
+    long f = 0;
+    auto shape = [&] {
+        ++f;
+        rope->clear();
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            float t = float(i) / float(pts.size() - 1);
+            pts[i] = {512 + 60 * t * std::sin(float(f) * 0.05f + t * 3), 40 + t * (300 + 200 * std::sin(float(f) * 0.02f))};
+        }
+        rope->polyline(pts, 5, 0x7a5a3a);
+        rope->fillCircle(pts.back().x, pts.back().y, 18, 0xbdb6ae);
+        rope->fillRoundRect(pts.back().x - 30, pts.back().y + 10, 60, 24, 10, 0xff7a59);
+    };
+    for (auto _ : st) {
+        for (int i = 0; i < 480; ++i) {
+            shape();
+            double t0 = nowMs();
+            c.render();
+            frames.push_back(nowMs() - t0);
+        }
+        // What drawing the same rope cost when code shapes went through SVG: a rasterisation a frame.
+        for (int i = 0; i < 60; ++i) {
+            shape();
+            // The document the old path wrote: the shape's bounds as its view box.
+            rt::Rect b = rope->localBounds();
+            rt::ArtLeaf leaf;
+            leaf.bounds = {std::floor(b.x), std::floor(b.y), std::ceil(b.right()) - std::floor(b.x), std::ceil(b.bottom()) - std::floor(b.y)};
+            std::ostringstream svg;
+            svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << leaf.bounds.width << "\" height=\"" << leaf.bounds.height
+                << "\" viewBox=\"" << leaf.bounds.x << " " << leaf.bounds.y << " " << leaf.bounds.width << " " << leaf.bounds.height
+                << "\"><polyline fill=\"none\" stroke=\"#7a5a3a\" stroke-width=\"5\" points=\"";
+            for (auto p : pts) svg << p.x << "," << p.y << " ";
+            svg << "\"/><circle cx=\"" << pts.back().x << "\" cy=\"" << pts.back().y << "\" r=\"18\" fill=\"#bdb6ae\"/></svg>";
+            leaf.svg = svg.str();
+            double t0 = nowMs();
+            rt::SurfacePtr s = rt::LeafCache::rasterize(leaf, 1);
+            SDL_Texture* tex = s ? SDL_CreateTextureFromSurface(c.renderer(), s.get()) : nullptr;
+            svgRaster.push_back(nowMs() - t0);
+            if (!tex) st.SkipWithError("the rope's SVG did not rasterise");
+            else SDL_DestroyTexture(tex);
+        }
+    }
+    st.counters["median_ms"] = pct(frames, 50);
+    st.counters["p99_ms"] = pct(frames, 99);
+    st.counters["max_ms"] = pct(frames, 100);
+    st.counters["rasters_in_frames"] = double(c.totals().rasters);
+    st.counters["svg_raster_median_ms"] = pct(svgRaster, 50);
+}
+BENCHMARK(BM_Rope)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 200 figures of each kind, each way, on the software renderer; medians of 60 frames.
+void BM_ShapeWays(benchmark::State& st) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    const SDL_Color col{255, 122, 89, 255};
+    auto pos = [](int i) { return SDL_FPoint{float((i * 97) % 900), float((i * 61) % 680)}; };
+    auto time = [&](const std::function<void()>& draw) {
+        std::vector<double> v;
+        for (int f = 0; f < 60; ++f) {
+            SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
+            SDL_RenderClear(r);
+            double t0 = nowMs();
+            draw();
+            SDL_RenderFlush(r);
+            v.push_back(nowMs() - t0);
+        }
+        return pct(v, 50);
+    };
+    std::vector<SDL_Vertex> vs;
+    auto fan = [&](float cx, float cy, float r0, float a0, int segs) {  // a quarter circle
+        for (int k = 0; k < segs; ++k) {
+            float t0 = a0 + float(k) * 1.5708f / float(segs), t1 = a0 + float(k + 1) * 1.5708f / float(segs);
+            vs.push_back({{cx, cy}, col, {}});
+            vs.push_back({{cx + r0 * std::cos(t0), cy + r0 * std::sin(t0)}, col, {}});
+            vs.push_back({{cx + r0 * std::cos(t1), cy + r0 * std::sin(t1)}, col, {}});
+        }
+    };
+    auto quad = [&](float x, float y, float w, float h) {
+        vs.insert(vs.end(), {{{x, y}, col, {}}, {{x + w, y}, col, {}}, {{x + w, y + h}, col, {}},
+                             {{x, y}, col, {}}, {{x + w, y + h}, col, {}}, {{x, y + h}, col, {}}});
+    };
+    // A raster per figure, the way the compositor keeps them.
+    auto raster = [&](float w, float h, float rad) {
+        SDL_Surface* sf = SDL_CreateRGBSurfaceWithFormat(0, int(w) + 2, int(h) + 2, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; y < sf->h; ++y)
+            for (int x = 0; x < sf->w; ++x) {
+                float qx = std::fabs(float(x) + 0.5f - 1 - w / 2) - (w / 2 - rad), qy = std::fabs(float(y) + 0.5f - 1 - h / 2) - (h / 2 - rad);
+                float d = std::hypot(std::max(qx, 0.f), std::max(qy, 0.f)) + std::min(std::max(qx, qy), 0.f) - rad;
+                float cov = std::clamp(0.5f - d, 0.f, 1.f);
+                static_cast<std::uint32_t*>(sf->pixels)[y * sf->pitch / 4 + x] = (std::uint32_t(cov * 255) << 24) | 0xff7a59;
+            }
+        SDL_Texture* t = SDL_CreateTextureFromSurface(r, sf);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_FreeSurface(sf);
+        return t;
+    };
+    for (auto _ : st) {
+        st.counters["rect_fill_ms"] = time([&] {
+            SDL_SetRenderDrawColor(r, col.r, col.g, col.b, 255);
+            for (int i = 0; i < 200; ++i) {
+                SDL_FRect q{pos(i).x, pos(i).y, 100, 60};
+                SDL_RenderFillRectF(r, &q);
+            }
+        });
+        st.counters["rect_triangles_ms"] = time([&] {
+            vs.clear();
+            for (int i = 0; i < 200; ++i) quad(pos(i).x, pos(i).y, 100, 60);
+            SDL_RenderGeometry(r, nullptr, vs.data(), int(vs.size()), nullptr, 0);
+        });
+        const int segs = 16;
+        st.counters["circle_triangles_ms"] = time([&] {
+            vs.clear();
+            for (int i = 0; i < 200; ++i)
+                for (int q = 0; q < 4; ++q) fan(pos(i).x + 30, pos(i).y + 30, 30, float(q) * 1.5708f, segs);
+            SDL_RenderGeometry(r, nullptr, vs.data(), int(vs.size()), nullptr, 0);
+        });
+        st.counters["circle_spans_ms"] = time([&] {
+            SDL_SetRenderDrawColor(r, col.r, col.g, col.b, 255);
+            std::vector<SDL_FRect> rows;
+            for (int i = 0; i < 200; ++i)
+                for (int y = 0; y < 60; ++y) {
+                    float dy = float(y) + 0.5f - 30, half = std::sqrt(std::max(0.f, 900 - dy * dy));
+                    rows.push_back({pos(i).x + 30 - half, pos(i).y + float(y), 2 * half, 1});
+                }
+            SDL_RenderFillRectsF(r, rows.data(), int(rows.size()));
+        });
+        SDL_Texture* circle = raster(60, 60, 30);
+        st.counters["circle_raster_ms"] = time([&] {
+            for (int i = 0; i < 200; ++i) {
+                SDL_FRect d{pos(i).x, pos(i).y, 62, 62};
+                SDL_RenderCopyF(r, circle, nullptr, &d);
+            }
+        });
+        SDL_Texture* rr = raster(120, 60, 16);
+        st.counters["roundrect_triangles_ms"] = time([&] {
+            vs.clear();
+            for (int i = 0; i < 200; ++i) {
+                float x = pos(i).x, y = pos(i).y;
+                quad(x + 16, y, 88, 60);
+                quad(x, y + 16, 16, 28);
+                quad(x + 104, y + 16, 16, 28);
+                fan(x + 104, y + 44, 16, 0, 8);
+                fan(x + 16, y + 44, 16, 1.5708f, 8);
+                fan(x + 16, y + 16, 16, 3.14159f, 8);
+                fan(x + 104, y + 16, 16, 4.71239f, 8);
+            }
+            SDL_RenderGeometry(r, nullptr, vs.data(), int(vs.size()), nullptr, 0);
+        });
+        st.counters["roundrect_raster_ms"] = time([&] {
+            for (int i = 0; i < 200; ++i) {
+                SDL_FRect d{pos(i).x, pos(i).y, 122, 62};
+                SDL_RenderCopyF(r, rr, nullptr, &d);
+            }
+        });
+        SDL_DestroyTexture(circle);
+        SDL_DestroyTexture(rr);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+}
+BENCHMARK(BM_ShapeWays)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -1,9 +1,13 @@
 // Plane shooter at its busiest: five craft (the boss firing its beam among them), about forty
 // bullets, clouds, pick-ups and effects. One frame of logic (a frame tick) and one drawn frame
-// (tick plus the software compositor), medians over repetitions.
+// (tick plus the software compositor), medians over repetitions; beside them each frame's own
+// time gives the run's p99 (`p99_us`, the median of the repetitions' p99s).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 #include "games/skyvek/GameSingleton.h"
 #include "games/skyvek/Zav_skyvek.h"
@@ -104,10 +108,34 @@ struct Battle {
     }
 };
 
+// Times each frame of the loop and reports the 99th percentile in microseconds.
+class FrameTimes {
+public:
+    void start() { at_ = Clock::now(); }
+    void stop() { us_.push_back(std::chrono::duration<double, std::micro>(Clock::now() - at_).count()); }
+    void report(benchmark::State& st) {
+        if (us_.empty()) return;
+        auto k = us_.begin() + static_cast<long>((us_.size() - 1) * 99 / 100);
+        std::nth_element(us_.begin(), k, us_.end());
+        st.counters["p99_us"] = *k;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point at_;
+    std::vector<double> us_;
+};
+
 void BM_BattleTick(benchmark::State& st) {
     Battle b;
     if (!b.playing()) st.SkipWithError("the game did not start");
-    for (auto _ : st) b.frame();
+    FrameTimes t;
+    for (auto _ : st) {
+        t.start();
+        b.frame();
+        t.stop();
+    }
+    t.report(st);
     if (!b.playing()) st.SkipWithError("the play ended");
 }
 BENCHMARK(BM_BattleTick)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
@@ -115,10 +143,14 @@ BENCHMARK(BM_BattleTick)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportA
 void BM_BattleDraw(benchmark::State& st) {
     Battle b;
     if (!b.playing() || !b.run->compositor()) st.SkipWithError("the game did not start");
+    FrameTimes t;
     for (auto _ : st) {
+        t.start();
         b.frame();
         b.run->compositor()->render();
+        t.stop();
     }
+    t.report(st);
     if (!b.playing()) st.SkipWithError("the play ended");
 }
 BENCHMARK(BM_BattleDraw)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <sstream>
 
 #include "runtime/ArtTypes.h"
 #include "runtime/Bitmap.h"
@@ -39,11 +38,6 @@ float worldScaleOf(const Matrix& m) {
     return std::max(sx, sy);
 }
 
-std::string hex6(std::uint32_t rgb) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "#%06x", rgb & 0xffffff);
-    return buf;
-}
 }  // namespace
 
 std::unique_ptr<Compositor> Compositor::createFor(const std::shared_ptr<Stage>& stage) {
@@ -77,7 +71,6 @@ Compositor::~Compositor() {
     if (auto st = stage_.lock()) st->setAttachHook(this, {});
     // Textures belong to the renderer: release them before it goes.
     codeShapes_.clear();
-    shapeMemo_.clear();
     bitmaps_.clear();
     text_.reset();
     leaves_.reset();
@@ -158,7 +151,6 @@ void Compositor::ensureSize() {
         return;
     }
     codeShapes_.clear();
-    shapeMemo_.clear();
     bitmaps_.clear();
     preparedSymbols_.clear();
     text_ = std::make_unique<TextRenderer>(r);
@@ -214,18 +206,14 @@ void Compositor::trimCaches() {
     }
     text_->trim(frame_ > KEEP_FRAMES ? frame_ - KEEP_FRAMES : 0);
     for (auto it = codeShapes_.begin(); it != codeShapes_.end();)
-        it = it->second->lastUse + KEEP_FRAMES < frame_ ? codeShapes_.erase(it) : std::next(it);
-    for (auto it = shapeMemo_.begin(); it != shapeMemo_.end();)
-        it = (it->second.owner.expired() || !it->second.entry || it->second.entry->lastUse + KEEP_FRAMES < frame_)
-                 ? shapeMemo_.erase(it)
-                 : std::next(it);
+        it = it->second.lastUse + KEEP_FRAMES < frame_ ? codeShapes_.erase(it) : std::next(it);
     for (auto it = bitmaps_.begin(); it != bitmaps_.end();)
         it = (it->second.data.expired() || it->second.lastUse + KEEP_FRAMES < frame_) ? bitmaps_.erase(it) : std::next(it);
 }
 
 std::size_t Compositor::rasterBytes() const {
     std::size_t n = leaves_->textureBytes() + text_->textureBytes();
-    for (const auto& [k, cs] : codeShapes_) n += std::size_t(cs->width) * cs->height * 4;
+    for (const auto& [k, cs] : codeShapes_) n += std::size_t(cs.width) * cs.height * 4;
     for (const auto& [k, b] : bitmaps_)
         if (auto d = b.data.lock()) n += std::size_t(d->width()) * d->height() * 4;
     return n;
@@ -237,6 +225,7 @@ void Compositor::beginFrame(const SDL_Rect& target) {
     target_ = target;
     items_.clear();
     clips_.clear();
+    vertices_.clear();
     last_ = Stats{};
     last_.frames = 1;
     frameRasters_ = 0;
@@ -269,8 +258,19 @@ bool Compositor::visibleArea(const Rect& device, int clip, SDL_Rect& out) const 
     SDL_Rect r{int(std::floor(device.x)) - 1, int(std::floor(device.y)) - 1, 0, 0};
     r.w = int(std::ceil(device.right())) + 1 - r.x;
     r.h = int(std::ceil(device.bottom())) + 1 - r.y;
+    // Inline intersection: called for every item, SDL_IntersectRect's call and checks showed in profiles.
     const SDL_Rect& c = clipRect(clip);
-    return SDL_IntersectRect(&r, &c, &out) == SDL_TRUE;
+    const int x0 = std::max(r.x, c.x), y0 = std::max(r.y, c.y);
+    const int x1 = std::min(r.x + r.w, c.x + c.w), y1 = std::min(r.y + r.h, c.y + c.h);
+    if (x1 <= x0 || y1 <= y0) return false;
+    out = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+bool Compositor::overlapsClip(const Rect& device, int clip) const {
+    const SDL_Rect& c = clipRect(clip);
+    return device.right() + 1 > float(c.x) && device.bottom() + 1 > float(c.y) && device.x - 1 < float(c.x + c.w) &&
+           device.y - 1 < float(c.y + c.h);
 }
 
 void Compositor::collect(const DisplayObject& o, const Matrix& m, float alpha, int clip) {
@@ -437,6 +437,10 @@ void Compositor::flush() {
             SDL_RenderFillRectF(renderer_, &it.dst);
             continue;
         }
+        if (it.op == DrawItem::Geometry) {
+            SDL_RenderGeometry(renderer_, nullptr, vertices_.data() + it.first, int(it.count), nullptr, 0);
+            continue;
+        }
         SDL_SetTextureAlphaMod(it.texture, it.alpha);
         SDL_SetTextureScaleMode(it.texture, it.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         if (it.op == DrawItem::Copy) SDL_RenderCopyF(renderer_, it.texture, nullptr, &it.dst);
@@ -446,94 +450,128 @@ void Compositor::flush() {
 
 void Compositor::collectShape(const Shape& s, const Matrix& m, float alpha, int clip) {
     if (const auto& leaf = s.leaf()) {
-        SDL_Rect area;
-        if (!visibleArea(m.transformRect(leaf->bounds), clip, area)) {
+        // Most leaves are unrotated sprites: their device box and scale need no trigonometry or roots.
+        const bool aligned = m.b == 0.f && m.c == 0.f;
+        const Rect& lb = leaf->bounds;
+        Rect dev;
+        if (aligned) {
+            float x0 = m.a * lb.x + m.tx, x1 = m.a * lb.right() + m.tx, y0 = m.d * lb.y + m.ty, y1 = m.d * lb.bottom() + m.ty;
+            dev = {std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+        } else {
+            dev = m.transformRect(lb);
+        }
+        if (!overlapsClip(dev, clip)) {
             ++last_.culled;  // off screen: not even rasterised
         } else {
-            const LeafCache::Entry* e = exact_ ? leaves_->get(*leaf, worldScaleOf(m), frame_)
-                                               : leaves_->getNearest(leaf, worldScaleOf(m), frame_);
+            const float ws = aligned ? std::max(std::fabs(m.a), std::fabs(m.d)) : worldScaleOf(m);
+            const LeafCache::Entry* e = exact_ ? leaves_->get(*leaf, ws, frame_) : leaves_->getNearest(leaf, ws, frame_);
             if (e) addCopy(e->texture.get(), e->width, e->height, leaf->bounds, m, alpha, clip, true, &e->opaque);
         }
     }
     const auto& cmds = s.commands();
     if (cmds.empty()) return;
-    bool axisAligned = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
-    bool allRects = std::all_of(cmds.begin(), cmds.end(), [](const Shape::Command& c) { return c.kind == Shape::Command::Rect; });
-    if (axisAligned && allRects) {
-        // Plain rectangles (dim layers, bars) are filled directly: no texture of the screen's size.
-        for (const auto& c : cmds) {
-            float x0 = m.a * c.x + m.tx, x1 = m.a * (c.x + c.w) + m.tx;
-            float y0 = m.d * c.y + m.ty, y1 = m.d * (c.y + c.h) + m.ty;
-            addFill(SDL_FRect{std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)}, c.rgb, alpha * c.alpha, clip);
+    const bool axisAligned = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
+    const float ws = worldScaleOf(m);
+    for (const Shape::Command& c : cmds) {
+        const float a = std::clamp(alpha * c.alpha, 0.f, 1.f);
+        const Uint8 a8 = Uint8(a * 255.f + 0.5f);
+        if (a8 == 0) continue;
+        const Rect lb = s.commandBounds(c);
+        if (lb.empty()) continue;
+        const bool rounded = (c.kind == Shape::Command::RoundRect && c.r > 0) || c.kind == Shape::Command::Circle;
+        if (c.kind == Shape::Command::Rect || (c.kind == Shape::Command::RoundRect && !rounded)) {
+            if (axisAligned) {
+                // Plain rectangles (dim layers, bars) are filled directly: no texture of the screen's size.
+                float x0 = m.a * c.x + m.tx, x1 = m.a * (c.x + c.w) + m.tx;
+                float y0 = m.d * c.y + m.ty, y1 = m.d * (c.y + c.h) + m.ty;
+                addFill(SDL_FRect{std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)}, c.rgb, a, clip);
+                continue;
+            }
+        } else if (rounded) {
+            // A small raster of the shape's own parameters at the scale step, shared by equal shapes.
+            SDL_Rect area;
+            if (!visibleArea(m.transformRect(lb), clip, area)) {
+                ++last_.culled;
+                continue;
+            }
+            const float step = LeafCache::scaleStep(ws);
+            auto q = [&](float v) { return std::int32_t(std::lround(v * step * 4)); };
+            const CodeShapeKey key{std::uint8_t(c.kind), q(lb.width), q(lb.height), q(c.r), c.rgb & 0xffffff};
+            if (const CodeShape* cs = codeShape(key, float(key.w) / 4, float(key.h) / 4, float(key.r) / 4)) {
+                // One transparent device pixel around the shape keeps its anti-aliased edge.
+                const Rect local{lb.x - 1 / step, lb.y - 1 / step, float(cs->width) / step, float(cs->height) / step};
+                addCopy(cs->texture.get(), cs->width, cs->height, local, m, a, clip, true, &cs->opaque);
+            }
+            continue;
         }
-        return;
-    }
-    // Anything else is rasterised like drawn art, from an SVG of the commands, and cached by content.
-    Rect b = s.localBounds();
-    if (b.empty()) return;
-    SDL_Rect area;
-    if (!visibleArea(m.transformRect(b), clip, area)) {
-        ++last_.culled;
-        return;
-    }
-    float scale = LeafCache::scaleStep(worldScaleOf(m));
-    ShapeMemo* memo = nullptr;
-    if (!s.weak_from_this().expired()) {
-        memo = &shapeMemo_[&s];
-        if (memo->entry && !memo->owner.expired() && memo->version == s.version() && memo->scale == scale) {
-            memo->entry->lastUse = frame_;
-            CodeShape& cs = *memo->entry;
-            if (cs.texture) addCopy(cs.texture.get(), cs.width, cs.height, cs.bounds, m, alpha, clip, true);
-            return;
+        // Lines, polygons, arcs and rotated rectangles: triangles, built afresh every frame (a rope or a
+        // trail changes every frame; nothing is rasterised for it).
+        DrawItem it;
+        it.op = DrawItem::Geometry;
+        it.alpha = a8;
+        it.clip = clip;
+        if (!visibleArea(m.transformRect(lb), clip, it.area)) {
+            ++last_.culled;
+            continue;
         }
-    }
-    float x0 = std::floor(b.x), y0 = std::floor(b.y), w = std::ceil(b.right()) - x0, h = std::ceil(b.bottom()) - y0;
-    std::ostringstream svg;
-    svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h << "\" viewBox=\"" << x0 << " "
-        << y0 << " " << w << " " << h << "\">";
-    for (const auto& c : cmds) {
-        std::string paint = " fill=\"" + hex6(c.rgb) + "\" fill-opacity=\"" + std::to_string(c.alpha) + "\"/>";
+        const SDL_Color col{Uint8((c.rgb >> 16) & 255), Uint8((c.rgb >> 8) & 255), Uint8(c.rgb & 255), a8};
+        it.first = std::uint32_t(vertices_.size());
+        const Point* pts = s.points().data() + c.first;
         switch (c.kind) {
-        case Shape::Command::Rect:
-            svg << "<rect x=\"" << c.x << "\" y=\"" << c.y << "\" width=\"" << c.w << "\" height=\"" << c.h << "\"" << paint;
-            break;
-        case Shape::Command::RoundRect:
-            svg << "<rect x=\"" << c.x << "\" y=\"" << c.y << "\" width=\"" << c.w << "\" height=\"" << c.h << "\" rx=\"" << c.r
-                << "\" ry=\"" << c.r << "\"" << paint;
-            break;
-        case Shape::Command::Circle:
-            svg << "<circle cx=\"" << c.x << "\" cy=\"" << c.y << "\" r=\"" << c.r << "\"" << paint;
-            break;
+        case Shape::Command::Polyline: mesh_.polyline(pts, c.count, c.thickness, m, col); break;
+        case Shape::Command::Polygon: mesh_.polygon(pts, c.count, m, col); break;
+        case Shape::Command::Arc: mesh_.arc({c.x, c.y}, c.r, c.w, c.h, c.thickness, ws, m, col); break;
+        default: mesh_.rect({c.x, c.y, c.w, c.h}, m, col); break;
+        }
+        it.count = std::uint32_t(vertices_.size()) - it.first;
+        if (it.count > 0) items_.push_back(it);
+    }
+}
+
+namespace {
+// Coverage of a round rectangle (a circle when square with half-side corners) by its signed distance at
+// each pixel centre: a one-pixel anti-aliased edge, as an SVG rasteriser draws it.
+SurfacePtr roundRectRaster(float w, float h, float r, std::uint32_t rgb, SDL_Rect& opaque) {
+    const int tw = int(std::ceil(w)) + 2, th = int(std::ceil(h)) + 2;
+    SurfacePtr s = makeSurface(tw, th);
+    if (!s) return nullptr;
+    const float hx = w / 2, hy = h / 2, cx = 1 + hx, cy = 1 + hy;
+    r = std::clamp(r, 0.f, std::min(hx, hy));
+    const std::uint32_t colour = rgb & 0xffffff;
+    for (int y = 0; y < th; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + std::size_t(y) * s->pitch);
+        const float qy = std::fabs(float(y) + 0.5f - cy) - (hy - r);
+        for (int x = 0; x < tw; ++x) {
+            const float qx = std::fabs(float(x) + 0.5f - cx) - (hx - r);
+            const float ox = std::max(qx, 0.f), oy = std::max(qy, 0.f);
+            const float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.f) - r;
+            const float cov = std::clamp(0.5f - d, 0.f, 1.f);
+            row[x] = (std::uint32_t(cov * 255.f + 0.5f) << 24) | colour;
         }
     }
-    svg << "</svg>";
-    const std::string doc = svg.str();
-    const std::string key = doc + "@" + std::to_string(scale);
+    // Inside the corners' inscribed square every pixel is fully covered.
+    const int inset = 2 + int(std::ceil(r * (1 - 0.70710678f)));
+    opaque = {inset, inset, std::max(0, int(std::floor(1 + w)) - 1 - 2 * inset + 1), std::max(0, int(std::floor(1 + h)) - 1 - 2 * inset + 1)};
+    return s;
+}
+}  // namespace
+
+const Compositor::CodeShape* Compositor::codeShape(const CodeShapeKey& key, float w, float h, float r) {
     auto it = codeShapes_.find(key);
     if (it == codeShapes_.end()) {
-        ArtLeaf tmp;
-        tmp.svg = doc;
-        tmp.bounds = {x0, y0, w, h};
-        auto cs = std::make_shared<CodeShape>();
-        cs->bounds = tmp.bounds;
+        if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
+        CodeShape cs;
         ++frameRasters_;
-        if (SurfacePtr surf = LeafCache::rasterize(tmp, scale)) {
-            cs->texture.reset(SDL_CreateTextureFromSurface(renderer_, surf.get()));
-            cs->width = surf->w;
-            cs->height = surf->h;
-            if (cs->texture) SDL_SetTextureBlendMode(cs->texture.get(), SDL_BLENDMODE_BLEND);
+        if (SurfacePtr surf = roundRectRaster(w, h, r, key.rgb, cs.opaque)) {
+            cs.texture.reset(SDL_CreateTextureFromSurface(renderer_, surf.get()));
+            cs.width = surf->w;
+            cs.height = surf->h;
+            if (cs.texture) SDL_SetTextureBlendMode(cs.texture.get(), SDL_BLENDMODE_BLEND);
         }
         it = codeShapes_.emplace(key, std::move(cs)).first;
     }
-    CodeShape& cs = *it->second;
-    cs.lastUse = frame_;
-    if (memo) {
-        memo->owner = s.weak_from_this();
-        memo->version = s.version();
-        memo->scale = scale;
-        memo->entry = it->second;
-    }
-    if (cs.texture) addCopy(cs.texture.get(), cs.width, cs.height, cs.bounds, m, alpha, clip, true);
+    it->second.lastUse = frame_;
+    return it->second.texture ? &it->second : nullptr;
 }
 
 void Compositor::collectText(const TextField& t, const Matrix& m, float alpha, int clip) {

@@ -10,6 +10,7 @@
 
 #include "runtime/Geometry.h"
 #include "runtime/LeafCache.h"
+#include "runtime/ShapeMesh.h"
 #include "runtime/Runtime.h"
 
 namespace rt {
@@ -26,7 +27,8 @@ struct SymbolDef;
 
 // Draws the display tree through SDL's renderer: leaves from the leaf cache with their world
 // transforms and alpha (SDL_RenderCopy when unrotated and unmirrored, SDL_RenderCopyEx otherwise),
-// masks as clip rectangles, shapes drawn from code, text and bitmaps. Headless it draws with the
+// masks as clip rectangles, shapes drawn from code (fills, small rasters of their own parameters,
+// triangles), text and bitmaps. Headless it draws with the
 // software renderer into a surface the size of the stage.
 class Compositor {
 public:
@@ -86,7 +88,7 @@ public:
     // One frame: the tree is flattened into draw items (culled, rasters fetched), covered items are
     // marked, and the rest goes to SDL in order.
     struct DrawItem {
-        enum Op : std::uint8_t { Copy, CopyEx, Fill } op = Copy;
+        enum Op : std::uint8_t { Copy, CopyEx, Fill, Geometry } op = Copy;
         std::uint8_t alpha = 255;
         bool smooth = true;
         bool cover = false;  // opaque over `inner`
@@ -99,10 +101,12 @@ public:
         SDL_FRect dst{};
         SDL_Rect area{};   // device pixels it may touch, clipped
         SDL_Rect inner{};  // device pixels it surely paints, clipped (covers only)
+        std::uint32_t first = 0, count = 0;  // Geometry: its triangles' vertices in vertices()
     };
     // The last frame's list (skipped items flagged), and its clip rectangles, for replaying in benches.
     const std::vector<DrawItem>& drawList() const { return items_; }
     const SDL_Rect& clipOf(const DrawItem& it) const { return clipRect(it.clip); }
+    const std::vector<SDL_Vertex>& vertices() const { return vertices_; }
 
 private:
     Compositor(std::weak_ptr<Stage> stage, SDL_Renderer* renderer, SurfacePtr surface, bool ownsRenderer);
@@ -117,6 +121,7 @@ private:
     int pushClip(const SDL_Rect& r);
     const SDL_Rect& clipRect(int clip) const { return clip < 0 ? target_ : clips_[std::size_t(clip)]; }
     bool visibleArea(const Rect& device, int clip, SDL_Rect& out) const;
+    bool overlapsClip(const Rect& device, int clip) const;  // visibleArea's test without the rectangle
     void addCopy(SDL_Texture* tex, int tw, int th, const Rect& local, const Matrix& m, float alpha, int clip, bool smooth,
                  const SDL_Rect* opaque = nullptr);
     void addFill(const SDL_FRect& r, std::uint32_t rgb, float alpha, int clip);
@@ -134,20 +139,31 @@ private:
     bool ownsRenderer_;
     std::unique_ptr<LeafCache> leaves_;
     std::unique_ptr<TextRenderer> text_;
+    // Filled circles and round rectangles, rasterised from their own parameters (anti-aliased, no SVG)
+    // and shared by every shape of the same size, corner and colour at a scale step.
+    struct CodeShapeKey {
+        std::uint8_t kind;
+        std::int32_t w, h, r;  // device quarter pixels at the step
+        std::uint32_t rgb;
+        bool operator==(const CodeShapeKey& o) const { return kind == o.kind && w == o.w && h == o.h && r == o.r && rgb == o.rgb; }
+    };
+    struct CodeShapeHash {
+        std::size_t operator()(const CodeShapeKey& k) const {
+            std::uint64_t v = (std::uint64_t(std::uint32_t(k.w)) << 32 | std::uint32_t(k.h)) * 0x9e3779b97f4a7c15ull;
+            v ^= (std::uint64_t(std::uint32_t(k.r)) << 33 | std::uint64_t(k.rgb) << 3 | k.kind) + (v >> 29);
+            return std::size_t(v * 0xbf58476d1ce4e5b9ull);
+        }
+    };
     struct CodeShape {
         TexturePtr texture;
-        Rect bounds;
         int width = 0, height = 0;
+        SDL_Rect opaque{};
         std::uint64_t lastUse = 0;
     };
-    std::unordered_map<std::string, std::shared_ptr<CodeShape>> codeShapes_;  // by drawing commands and scale
-    struct ShapeMemo {  // a shape's last raster, so an unchanged shape does not rebuild its key every frame
-        std::weak_ptr<const DisplayObject> owner;
-        std::uint64_t version = 0;
-        float scale = 0;
-        std::shared_ptr<CodeShape> entry;
-    };
-    std::unordered_map<const Shape*, ShapeMemo> shapeMemo_;
+    std::unordered_map<CodeShapeKey, CodeShape, CodeShapeHash> codeShapes_;
+    const CodeShape* codeShape(const CodeShapeKey& key, float w, float h, float r);
+    std::vector<SDL_Vertex> vertices_;  // this frame's geometry
+    ShapeMesh mesh_{vertices_};
     struct BitmapTex {
         std::weak_ptr<BitmapData> data;
         std::uint64_t version = 0;

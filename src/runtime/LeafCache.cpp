@@ -114,9 +114,16 @@ LeafCache::Entry* LeafCache::make(const ArtLeaf& leaf, float step, std::uint64_t
 
 const LeafCache::Entry* LeafCache::get(const ArtLeaf& leaf, float worldScale, std::uint64_t frame) {
     float step = scaleStep(worldScale);
-    auto it = entries_.find(keyOf(leaf.id, step8Of(step)));
+    const std::uint64_t key = keyOf(leaf.id, step8Of(step));
+    if (key == lastKey_ && lastEntry_) {
+        lastEntry_->lastUse = frame;
+        return lastEntry_->texture ? lastEntry_ : nullptr;
+    }
+    auto it = entries_.find(key);
     if (it != entries_.end()) {
         it->second.lastUse = frame;
+        lastKey_ = key;
+        lastEntry_ = &it->second;
         return it->second.texture ? &it->second : nullptr;
     }
     return make(leaf, step, frame);
@@ -127,9 +134,15 @@ const LeafCache::Entry* LeafCache::getNearest(const std::shared_ptr<const ArtLea
     float step = scaleStep(worldScale);
     const int s8 = step8Of(step);
     const std::uint64_t key = keyOf(leaf->id, s8);
+    if (key == lastKey_ && lastEntry_) {
+        lastEntry_->lastUse = frame;
+        return lastEntry_->texture ? lastEntry_ : nullptr;
+    }
     auto it = entries_.find(key);
     if (it != entries_.end()) {
         it->second.lastUse = frame;
+        lastKey_ = key;
+        lastEntry_ = &it->second;
         return it->second.texture ? &it->second : nullptr;
     }
     auto st = steps_.find(leaf->id);
@@ -190,6 +203,7 @@ void LeafCache::forget(std::uint64_t key) {
         std::erase(st->second, int(key & 0xff));
         if (st->second.empty()) steps_.erase(st);
     }
+    if (&it->second == lastEntry_) lastEntry_ = nullptr;
     entries_.erase(it);
     ++evictions_;
 }

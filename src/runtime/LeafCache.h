@@ -80,6 +80,9 @@ private:
     void forget(std::uint64_t key);
     SDL_Renderer* renderer_;
     std::unordered_map<std::uint64_t, Entry> entries_;             // (leaf id, scale step in 1/8)
+    // The last entry found: many sprites of one leaf in a row skip the hash (nodes stay put until erased).
+    std::uint64_t lastKey_ = ~std::uint64_t(0);
+    Entry* lastEntry_ = nullptr;
     std::unordered_map<std::uint64_t, std::vector<int>> steps_;  // leaf id -> steps it has, in 1/8
     struct Want {
         std::weak_ptr<const ArtLeaf> leaf;

@@ -224,7 +224,7 @@ TEST_F(Elements, FadeEffectReturnsToItsPoolWithoutCallingBack) {
     frames(24 + 2);
     EXPECT_EQ(called, 0);
     EXPECT_FALSE(e->content()->parent());
-    EXPECT_EQ(GameObjectPool::size("EffectStar"), 1u);
+    EXPECT_EQ(GameObjectPool::size("gamebase::EffectStar"), 1u);
 }
 
 TEST_F(Elements, ScoreFlyShowsSignAndDigitsThenRisesAway) {
@@ -604,7 +604,7 @@ TEST_F(Elements, KeyedPoolHandsOutByClassAndNumber) {
     GameObjectPoor2::disposeObject(fresh, 2);
     GameObjectPoor2::clear();
     EXPECT_TRUE(fresh->destored());  // clearing destroys what the pool held
-    EXPECT_EQ(GameObjectPoor2::size("Fish%2"), 0u);
+    EXPECT_EQ(GameObjectPoor2::size(GameObjectPoor2::keyOf(gamebase::poolKey<Fish>(), 2)), 0u);
 }
 
 TEST_F(Elements, ClassPoolIsLastInFirstOut) {

@@ -97,7 +97,7 @@ TEST_F(Managers, ASecondCountdownDropsTheFirstsCallback) {
     EXPECT_EQ(second, 1);
     EXPECT_FALSE(BoxManager::I()->countdown());
     EXPECT_EQ(BoxManager::I()->container->numChildren(), 0);
-    EXPECT_EQ(GameObjectPool::size("ReadyStart"), 1u);  // back in its pool once
+    EXPECT_EQ(GameObjectPool::size("gamebase::ReadyStart"), 1u);  // back in its pool once
 }
 
 TEST_F(Managers, CountdownGrowsThenPlaysOnceAndEnds) {
@@ -207,9 +207,9 @@ TEST_F(Managers, EffectsArePooledAndTakeNoInput) {
     frames(24);
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(layer->numChildren(), 0);
-    EXPECT_EQ(GameObjectPool::size("EffectStar"), 1u);
+    EXPECT_EQ(GameObjectPool::size("gamebase::EffectStar"), 1u);
     GameController::I()->showStar();
-    EXPECT_EQ(GameObjectPool::size("EffectStar"), 0u);  // the pooled one is reused
+    EXPECT_EQ(GameObjectPool::size("gamebase::EffectStar"), 0u);  // the pooled one is reused
 }
 
 TEST_F(Managers, InputGateOpensWithEverySceneAndResetsOnTeardown) {

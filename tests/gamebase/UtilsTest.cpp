@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "gamebase/data/Bounds.h"
+#include "gamebase/utils/GameObjectPool.h"
+#include "gamebase/utils/construct.h"
 #include "gamebase/event/GameEvent.h"
 #include "gamebase/event/GameEventDispatcher.h"
 #include "gamebase/utils/LangUtil.h"
@@ -214,4 +216,22 @@ TEST_F(HubTest, PayloadReachesListener) {
     hub->addListener("score", [&](GameEvent& e) { got = std::any_cast<int>(e.data); });
     GameEventDispatcher::send("score", 42);
     EXPECT_EQ(got, 42);
+}
+
+namespace poolkeys {
+struct Twin {};
+}  // namespace poolkeys
+namespace poolkeys2 {
+struct Twin {};
+}  // namespace poolkeys2
+
+TEST(Pools, ClassesOfTheSamePlainNameInTwoNamespacesKeepApartPools) {
+    // The skin and dump name stay the plain name; the pool key is the full one.
+    EXPECT_EQ(gamebase::className<poolkeys::Twin>(), "Twin");
+    EXPECT_NE(gamebase::poolKey<poolkeys::Twin>(), gamebase::poolKey<poolkeys2::Twin>());
+    EXPECT_EQ(gamebase::poolKey<poolkeys::Twin>(), "poolkeys::Twin");
+    auto a = std::make_shared<int>(1);
+    gamebase::GameObjectPool::put(gamebase::poolKey<poolkeys::Twin>(), a);
+    EXPECT_EQ(gamebase::GameObjectPool::take(gamebase::poolKey<poolkeys2::Twin>()), nullptr);
+    EXPECT_EQ(gamebase::GameObjectPool::take(gamebase::poolKey<poolkeys::Twin>()), a);
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Regenerates every art module from its generator (tools/art/<module>_svg.py) into a temporary
-directory and compares it byte for byte with the committed assets/art/<module>.svg.
-Exit 0 when all match; otherwise names each module that drifted and its first differing line."""
+directory and compares it byte for byte with the committed assets/art/<module>.svg; every committed
+assets/art/*.svg must have a generator. Exit 0 when all match; otherwise names each module that
+drifted (and its first differing line) or has no generator."""
 import glob
 import os
 import subprocess
@@ -11,11 +12,18 @@ import tempfile
 here = os.path.dirname(os.path.abspath(__file__))
 root = os.path.dirname(os.path.dirname(here))
 art = os.path.join(root, "assets", "art")
+
 bad = []
 gens = sorted(glob.glob(os.path.join(here, "*_svg.py")))
 if not gens:
     print("no generators found under", here)
     sys.exit(1)
+generated = {os.path.basename(g)[:-len("_svg.py")] for g in gens}
+for svg in sorted(glob.glob(os.path.join(art, "*.svg"))):
+    module = os.path.basename(svg)[:-len(".svg")]
+    if module in generated:
+        continue
+    bad.append(f"{module}: assets/art/{module}.svg has no generator (write tools/art/{module}_svg.py)")
 with tempfile.TemporaryDirectory() as tmp:
     for gen in gens:
         module = os.path.basename(gen)[:-len("_svg.py")]

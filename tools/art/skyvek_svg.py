@@ -175,11 +175,11 @@ def boss_body(paint, hurt=False):
     mouth = (f'<ellipse cx="-52" cy="22" rx="12" ry="9" fill="{OUT}"/>' if hurt else
              f'<path d="M -72 22 L -32 22" stroke="{OUT}" stroke-width="4" stroke-linecap="round"/>'
              f'<path d="M -66 22 L -62 28 L -58 22 M -48 22 L -44 28 L -40 22" fill="#ffffff" {outline(2)}/>')
-    return (f'<path d="M 60 -40 L 96 -110 C 100 -118 116 -118 116 -106 L 108 -30 Z" fill="{paint}" {outline(4)}/>'
+    return (f'<path d="M 44 -40 L 80 -110 C 84 -118 100 -118 100 -106 L 92 -30 Z" fill="{paint}" {outline(4)}/>'
             f'<path d="M 20 40 L 70 118 C 74 126 92 124 90 112 L 74 34 Z" fill="{paint}" {outline(4)}/>'
-            f'<path d="M -110 0 C -110 -56 -40 -70 30 -66 C 90 -62 116 -34 116 0 C 116 36 90 62 30 66 C -40 70 -110 56 -110 0 Z" '
+            f'<path d="M -110 0 C -110 -56 -40 -70 30 -66 C 80 -62 96 -34 96 0 C 96 36 80 62 30 66 C -40 70 -110 56 -110 0 Z" '
             f'fill="{paint}" {outline(5)}/>'
-            f'<path d="M -80 -44 C -30 -60 40 -60 90 -40" fill="none" stroke="#ffffff" stroke-width="8" stroke-linecap="round" opacity="0.4"/>'
+            f'<path d="M -80 -44 C -30 -60 30 -60 76 -40" fill="none" stroke="#ffffff" stroke-width="8" stroke-linecap="round" opacity="0.4"/>'
             f'<path d="M -30 -70 L -20 -96 L -6 -72 L 8 -100 L 20 -70 Z" fill="{kit.SUN}" {outline(3.5)}/>'
             f'<rect x="10" y="-10" width="70" height="30" rx="15" fill="#ffffff" opacity="0.25"/>'
             + face + eyes + mouth +
@@ -208,7 +208,7 @@ def boss_skill():
 def boss():
     blades = "".join(frame(k + 1, f'<rect x="-5" y="{f(-a)}" width="10" height="{f(2 * a)}" rx="5" fill="#ffffff" {outline(3)}/>')
                      for k, a in enumerate([40, 22, 8, 22]))
-    st = named("st_mc", blades + f'<circle r="8" fill="{kit.SUN}" {outline(3)}/>', 122, 0, frames=4)
+    st = named("st_mc", blades + f'<circle r="8" fill="{kit.SUN}" {outline(3)}/>', 102, 0, frames=4)
     return (frame(1, boss_body(g("boss"))) + frame(2, boss_body(g("boss_hurt"), True)) + st +
             bar("life", 0, -124, 170, 18, 16, g("hp")) + hidden_box("hot", -96, -52, 200, 104) + boss_skill())
 
@@ -305,8 +305,9 @@ def hud():
                   f'<circle r="{r + 8}" fill="{g("cream")}" {outline(4)}/><circle r="{r}" fill="#ffffff"/>'
                   + "".join(timer_frames) + f'<circle r="{r}" fill="none" stroke="{OUT}" stroke-width="3"/>'
                   f'<circle r="5" fill="{OUT}"/>', 520, 52, play="stop", frames=20)
-    score = (f'<g transform="translate(620 22)">' + round_rect(0, 0, 270, 60, 30, g("cream"), 4) +
-             kit.star(34, 30, 20, kit.SUN, width=3) + '</g>' + named("score_mc", "", 760, 52))
+    # Taller than the health pill: the score's digits stand 1.2 times their size.
+    score = (f'<g transform="translate(620 14)">' + round_rect(0, 0, 270, 76, 38, g("cream"), 4) +
+             kit.star(36, 38, 20, kit.SUN, width=3) + '</g>' + named("score_mc", "", 760, 52))
     return hp + timer + score
 
 
@@ -339,9 +340,9 @@ def scene_help(m):
     card = lambda x, title, art: (
         f'<g transform="translate({x} 380)">' + kit.panel(-150, -170, 300, 340, g("cream"), 36) + art +
         text(title, 0, 134, 30, OUT, 280, 44) + '</g>')
-    drag = (f'<g transform="translate(0 -40) scale(0.9)">{tibo_body()}</g>'
-            f'<path d="M 40 30 C 70 40 80 60 80 90" fill="none" stroke="{kit.CORAL}" stroke-width="6" stroke-dasharray="10 10" stroke-linecap="round"/>'
-            f'<g transform="translate(82 92)"><path d="M -10 -30 C -10 -40 6 -40 6 -30 L 6 0 L 22 0 C 30 0 32 8 30 14 L 22 40 L -18 40 '
+    drag = (f'<g transform="translate(0 -60) scale(0.9)">{tibo_body()}</g>'
+            f'<path d="M 40 4 C 70 14 80 34 80 60" fill="none" stroke="{kit.CORAL}" stroke-width="6" stroke-dasharray="10 10" stroke-linecap="round"/>'
+            f'<g transform="translate(82 62)"><path d="M -10 -30 C -10 -40 6 -40 6 -30 L 6 0 L 22 0 C 30 0 32 8 30 14 L 22 40 L -18 40 '
             f'L -28 8 C -30 0 -20 -4 -12 4 Z" fill="#ffe0c2" {outline(3.5)}/></g>')
     dodge = (f'<g transform="translate(40 -30) scale(0.9)">{enemy_body(g("e3"), 120, 68)}</g>'
              f'<g transform="translate(-60 20)"><circle r="11" fill="{g("coral_r")}" {outline(3)}/></g>'

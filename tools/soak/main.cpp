@@ -5,7 +5,8 @@
 // saves and loads, and a login a second, paced at 80 % of the peak measured in its first seconds.
 // Fails (exit 1) on a transport failure, an answer code the load did not expect, or resident
 // memory growing by more than 10 % over the last part of the run (from one minute in, or half the
-// run when it is shorter).
+// run when it is shorter). Memory is sampled four times a second and each window's floor is what
+// counts: a password hash holds its 64 MiB only while it runs, which is not growth.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -246,6 +247,20 @@ int main(int argc, char** argv) {
                 o.seconds, o.clients);
     std::fflush(stdout);
 
+    // Resident memory four times a second; each report takes its window's floor and peak.
+    std::mutex rssMutex;
+    long windowFloor = -1, windowPeak = -1;
+    std::thread sampler([&] {
+        while (running) {
+            const long kb = rssKb(pid);
+            {
+                std::lock_guard<std::mutex> l(rssMutex);
+                if (kb > 0 && (windowFloor < 0 || kb < windowFloor)) windowFloor = kb;
+                if (kb > windowPeak) windowPeak = kb;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+    });
     const auto start = Clock::now();
     long baseRss = -1, lastRss = -1, maxAfterBase = 0;
     const int baseAt = std::min(60, o.seconds / 2);
@@ -265,11 +280,17 @@ int main(int argc, char** argv) {
         }
         std::sort(lat.begin(), lat.end());
         const double p99 = lat.empty() ? 0 : lat[std::min(lat.size() - 1, static_cast<std::size_t>(lat.size() * 0.99))];
-        lastRss = rssKb(pid);
+        long peakRss;
+        {
+            std::lock_guard<std::mutex> l(rssMutex);
+            lastRss = windowFloor;
+            peakRss = windowPeak;
+            windowFloor = windowPeak = -1;
+        }
         if (t >= baseAt && baseRss < 0) baseRss = lastRss;
         if (baseRss >= 0) maxAfterBase = std::max(maxAfterBase, lastRss);
-        std::printf("soak: %4d s  %7.0f req/s  errors %ld  p99 %.1f ms  rss %ld KiB\n", t,
-                    double(total - lastTotal) / o.report, errors, p99, lastRss);
+        std::printf("soak: %4d s  %7.0f req/s  errors %ld  p99 %.1f ms  rss %ld KiB (peak %ld)\n", t,
+                    double(total - lastTotal) / o.report, errors, p99, lastRss, peakRss);
         std::fflush(stdout);
         lastTotal = total;
         if (errors > 0 && failures == 0) {
@@ -279,6 +300,7 @@ int main(int argc, char** argv) {
     }
     running = false;
     for (auto& th : threads) th.join();
+    sampler.join();
     if (transportFailed) {
         std::fprintf(stderr, "soak: a request got no answer\n");
         failures = 1;

@@ -29,13 +29,13 @@ void GameObjectPool::letGo(const UIGameBase* o) {
 size_t GameObjectPool::running() { return held().size(); }
 
 std::shared_ptr<UIGameBase> GameObjectPool::getObject(const UIClass& type) {
-    if (auto p = take(type.name)) return std::static_pointer_cast<UIGameBase>(p);
+    if (auto p = take(type.key.empty() ? type.name : type.key)) return std::static_pointer_cast<UIGameBase>(p);
     return type.make ? type.make() : nullptr;
 }
 
 void GameObjectPool::disposeObject(const std::shared_ptr<UIGameBase>& o, const std::string& type) {
     if (!o) return;
-    const std::string key = type.empty() ? className(typeid(*o)) : type;
+    const std::string key = type.empty() ? poolKey(typeid(*o)) : type;
     pools()[key].push_back({o, o});
 }
 

@@ -10,14 +10,14 @@ namespace gamebase {
 
 class UIGameBase;
 
-// Idle instances keyed by class name, handed out last-in first-out so that the skin used last is
+// Idle instances keyed by class (its full name, poolKey), handed out last-in first-out so that the skin used last is
 // reused first. Lives for one launch: clear() (the teardown) destroys every pooled element.
 // It never checks what it is given: put an object in once per use, and only when it is not shown.
 class GameObjectPool {
 public:
     template <class T, class... A>
     static std::shared_ptr<T> getObject(A&&... args) {
-        if (auto p = take(className<T>())) return std::static_pointer_cast<T>(p);
+        if (auto p = take(poolKey<T>())) return std::static_pointer_cast<T>(p);
         return construct<T>(std::forward<A>(args)...);
     }
     static std::shared_ptr<UIGameBase> getObject(const UIClass& type);

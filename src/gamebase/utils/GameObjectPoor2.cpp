@@ -18,7 +18,7 @@ std::shared_ptr<void> GameObjectPoor2::take(const std::string& key) {
 }
 
 void GameObjectPoor2::disposeObject(const std::shared_ptr<UIGameBase>& o, int id) {
-    if (o) pools()[keyOf(className(typeid(*o)), id)].push_back(o);
+    if (o) pools()[keyOf(poolKey(typeid(*o)), id)].push_back(o);
 }
 
 void GameObjectPoor2::clear() {

@@ -20,13 +20,13 @@ public:
     // id < 0 means no id. A miss makes a new instance from the parameters.
     template <class T, class... A>
     static std::shared_ptr<T> getObject(int id, A&&... args) {
-        if (auto p = take(keyOf(className<T>(), id))) return std::static_pointer_cast<T>(p);
+        if (auto p = take(keyOf(poolKey<T>(), id))) return std::static_pointer_cast<T>(p);
         return construct<T>(std::forward<A>(args)...);
     }
     // Just the pooled one, or nullptr (factories that build look n themselves).
     template <class T>
     static std::shared_ptr<T> takeObject(int id) {
-        return std::static_pointer_cast<T>(take(keyOf(className<T>(), id)));
+        return std::static_pointer_cast<T>(take(keyOf(poolKey<T>(), id)));
     }
     static void disposeObject(const std::shared_ptr<UIGameBase>& o, int id = -1);
     static void clear();

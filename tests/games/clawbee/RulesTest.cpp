@@ -399,7 +399,7 @@ TEST_F(Rules, LeavingWithASwimmerInTheClawReturnsEverySwimmerToItsPoolOnce) {
     ASSERT_EQ(tibo()->fish(), f);
     game()->timer()->setCurTime(1);
     ASSERT_TRUE(framesUntil([&] { return game()->isOver(); }, 30));
-    auto key = [](const Fish& s) { return gamebase::GameObjectPoor2::keyOf(s.isFish ? "Fish" : "Rubbish", s.id); };
+    auto key = [](const Fish& s) { return gamebase::GameObjectPoor2::keyOf(s.isFish ? "clawbee::Fish" : "clawbee::Rubbish", s.id); };
     // The water and the pools as they are in the last frame of the game scene.
     std::vector<std::shared_ptr<Fish>> in;
     std::map<std::string, size_t> before;
@@ -414,11 +414,11 @@ TEST_F(Rules, LeavingWithASwimmerInTheClawReturnsEverySwimmerToItsPoolOnce) {
     EXPECT_TRUE(swimmers().empty());
     std::map<std::string, size_t> added;
     for (auto& s : in) ++added[key(*s)];
-    ASSERT_GE(added["Fish%4"], 1u);
+    ASSERT_GE(added["clawbee::Fish%4"], 1u);
     for (auto& [k, n] : added) EXPECT_EQ(gamebase::GameObjectPoor2::size(k), before[k] + n) << k;
     // Taken out again, the pool gives each swimmer once.
     std::set<Fish*> seen;
-    const size_t pooled = gamebase::GameObjectPoor2::size("Fish%4");
+    const size_t pooled = gamebase::GameObjectPoor2::size("clawbee::Fish%4");
     for (size_t i = 0; i < pooled; ++i) {
         auto t = gamebase::GameObjectPoor2::takeObject<Fish>(4);
         EXPECT_TRUE(seen.insert(t.get()).second);

@@ -120,7 +120,7 @@ TEST_F(OrakuRules, CardsComeFromAPoolKeyedByKind) {
     EXPECT_EQ(a->id, 3);
     EXPECT_EQ(a->content()->symbolName(), "oraku.poker3");
     a->dispose();
-    EXPECT_EQ(gamebase::GameObjectPoor2::size("Poker%3"), 1u);
+    EXPECT_EQ(gamebase::GameObjectPoor2::size("oraku::Poker%3"), 1u);
     EXPECT_NE(GameSingleton::getPoker(4), a);
     EXPECT_EQ(GameSingleton::getPoker(3), a);
     // A kind outside 1..10 still gets a face.

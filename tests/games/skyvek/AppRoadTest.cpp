@@ -1,6 +1,6 @@
 // The whole road on the started app: the robot walks to building 2, the host launches the plane
-// shooter, the bot plays a whole round to the end scene, the score reaches the host with the share panel, and
-// the player leaves through the exit box back to the map.
+// shooter, the bot survives a whole 120 s round to the end scene, the score reaches the host with
+// the share panel, and the player leaves through the exit box back to the map.
 #include <gtest/gtest.h>
 
 #include "Bot.h"
@@ -9,7 +9,9 @@
 #include "contract/ZavGameEvent.h"
 #include "games/skyvek/GameSingleton.h"
 #include "games/skyvek/Zav_skyvek.h"
+#include "games/skyvek/parts/Tool.h"
 #include "gamebase/GameManager.h"
+#include "gamebase/event/GameEventDispatcher.h"
 #include "gamebase/manager/SceneManager.h"
 #include "shell/Kelvanto_Android.h"
 #include "shell/display/ui/map/UIMap1.h"
@@ -83,17 +85,25 @@ TEST_F(AppRoad, FromBuildingTwoThroughAWholeRoundAndBackToTheMap) {
     ASSERT_TRUE(stepUntil([&] { return sceneName() == "SceneGame"; }, 24));
     ASSERT_TRUE(stepUntil([&] { return gamebase::GameManager::I()->canClick; }, 24 * 6));
 
+    // The round lasts the clock's 120 s plus what each time pick-up gives back.
+    int timePicks = 0;
+    gamebase::GameEventDispatcher::I()->addListener(skyvek::GameSingleton::GET_TOOL, [&](gamebase::GameEvent& e) {
+        if (auto* t = std::any_cast<std::shared_ptr<skyvek::Tool>>(&e.data); t && *t && (*t)->id == skyvek::Tool::TIME)
+            ++timePicks;
+    }, &timePicks);
+    auto gs = skyvek::GameSingleton::I();
     svtest::Bot bot;
     int frame = 0;
     double startedAt = runtime->clock().now();
-    while (sceneName() == "SceneGame" && frame < 24 * 160) {
+    while (sceneName() == "SceneGame" && frame < 24 * (gs->totalTime + gs->addTimeCount * timePicks + 3)) {
         bot.act(*gameRoot(), runtime->stage());
         runtime->step();
         ++frame;
     }
     bot.release(runtime->stage());
     ASSERT_EQ(sceneName(), "SceneEnd");
-    EXPECT_GT(runtime->clock().now() - startedAt, 20000.0);
+    EXPECT_TRUE(gs->win) << "destroyed after " << (runtime->clock().now() - startedAt) << " ms";
+    EXPECT_GE(runtime->clock().now() - startedAt, 120000.0 - 100);
     ASSERT_EQ(shared.size(), 1u);
     EXPECT_GT(shared[0], 0);
     EXPECT_EQ(shared[0], skyvek::GameSingleton::I()->gameScore);

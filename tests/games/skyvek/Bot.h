@@ -18,6 +18,8 @@ public:
     static constexpr float TOP = 150, BOTTOM = 690;  // the flight area as the player sees it
     static constexpr float HOME_X = 130;
     static constexpr float HAND = 32;  // pixels a frame
+    static constexpr float REACH = 125;  // x gap at which two noses meet
+    static constexpr float BAND = 72;    // y gap under which two craft touch
 
     // One look and one move; false when there is no plane to fly.
     bool act(const rt::Container& root, rt::Stage& stage) {
@@ -44,7 +46,13 @@ public:
             float c = cost(root, at, y);
             if (c < bestCost) bestCost = c, best = y;
         }
-        float dy = std::clamp(best - at.y, -HAND, HAND);
+        // This frame's step: towards the chosen height, but never into something about to hit.
+        float dy = 0, stepCost = std::numeric_limits<float>::max();
+        for (float d = -HAND; d <= HAND; d += 4) {
+            float y = std::clamp(at.y + d, TOP, BOTTOM);
+            float c = imminent(root, at, y) + std::abs(best - y);
+            if (c < stepCost) stepCost = c, dy = y - at.y;
+        }
         float dx = std::clamp(HOME_X - at.x, -HAND, HAND);
         // From where the plane is (the area may have held it back), not where the finger went.
         rt::Point to = field->localToGlobal({at.x + dx, at.y + dy});
@@ -64,10 +72,32 @@ public:
     int moves = 0;
 
 private:
+    // What would hit the plane at height y within a frame or two.
+    float imminent(const rt::Container& root, rt::Point me, float y) {
+        float c = 0;
+        if (auto bullets = std::dynamic_pointer_cast<rt::Container>(root.findByName("containerBullet"))) {
+            for (int i = 0; i < bullets->numChildren(); ++i) {
+                auto b = std::dynamic_pointer_cast<rt::Clip>(bullets->getChildAt(i));
+                if (!b || b->symbolName() == "skyvek.bullet0") continue;
+                float ahead = b->x - me.x;
+                if (ahead > -75 && ahead < 140 && std::abs(b->y - y) < 46) c += 50000;
+            }
+        }
+        if (auto planes = std::dynamic_pointer_cast<rt::Container>(root.findByName("containerPlane"))) {
+            for (int i = 0; i < planes->numChildren(); ++i) {
+                auto p = std::dynamic_pointer_cast<rt::Clip>(planes->getChildAt(i));
+                if (!p || p->symbolName().rfind("skyvek.enermy", 0) != 0) continue;
+                float ahead = p->x - me.x;
+                if (ahead > -REACH - 10 && ahead < REACH + 20 && std::abs(p->y - y) < BAND) c += 50000;
+            }
+        }
+        return c;
+    }
+
     float cost(const rt::Container& root, rt::Point me, float y) {
         float c = std::abs(y - me.y) * 0.05f;
         // Keep off the edges a little: room to dodge either way.
-        c += std::max(0.f, 200 - (y - TOP)) * 0.02f + std::max(0.f, 200 - (BOTTOM - y)) * 0.02f;
+        c += std::max(0.f, 140 - (y - TOP)) * 1.5f + std::max(0.f, 140 - (BOTTOM - y)) * 1.5f;
         auto bullets = std::dynamic_pointer_cast<rt::Container>(root.findByName("containerBullet"));
         if (bullets) {
             for (int i = 0; i < bullets->numChildren(); ++i) {
@@ -99,7 +129,18 @@ private:
                     // Never cross a live beam to get somewhere.
                     if (armed && (me.y - beamY) * (y - beamY) < 0) c += 15000;
                 } else if (s.rfind("skyvek.enermy", 0) == 0) {
-                    if (ahead < 420 && ahead > -120 && gap < 100) c += 6000;
+                    // Frames until its nose reaches ours, at its 6 px a frame.
+                    float frames = std::max(0.f, ahead - REACH) / 6;
+                    bool across = (me.y - p->y) * (y - p->y) < 0 && std::abs(me.y - p->y) >= BAND;
+                    if (ahead < REACH && ahead > -REACH) {
+                        if (gap < BAND) c += 30000 * (1.5f - gap / BAND);  // alongside: out of its way
+                        if (across) c += 30000;
+                    } else if (ahead >= REACH && frames < 70) {
+                        if (gap < BAND + 20) c += 9000 * (1 - frames / 90) * (1.5f - gap / (BAND + 20));
+                        if (across && frames < 6) c += 20000;  // no time to slip past it
+                    } else if (ahead > 0 && gap < 30) {
+                        c -= 150;  // far off and lined up: shoot it down before it comes near
+                    }
                 }
             }
         }

@@ -27,9 +27,10 @@ TEST_F(Round, TheBotSurvivesOneHundredTwentySecondsAndLeaves) {
     ASSERT_TRUE(framesUntil([&] { return game() && game()->playing(); }, 24 * 6));
 
     svtest::Bot bot;
+    auto timePicks = countTimePicks();
     int frame = 0, overFrame = -1, minHp = 100;
     bool busyShot = false, bossSeen = false;
-    while (sceneName() == "SceneGame" && frame < 24 * 130) {
+    while (sceneName() == "SceneGame" && frame < roundFrames(*timePicks)) {
         bot.act(*gameRoot(), stage());
         frames(1);
         ++frame;
@@ -45,7 +46,9 @@ TEST_F(Round, TheBotSurvivesOneHundredTwentySecondsAndLeaves) {
     ASSERT_EQ(sceneName(), "SceneEnd");
     EXPECT_TRUE(gs()->win) << "lowest health " << minHp;
     EXPECT_TRUE(bossSeen);
+    // Each time pick-up lengthens the round by at most its seconds.
     EXPECT_GE(overFrame, 24 * 120 - 2);
+    EXPECT_LE(overFrame, 24 * (120 + 10 * *timePicks) + 2);
     EXPECT_NEAR(frame - overFrame, 24, 1);  // the end scene 1000 ms after the time ran out
     EXPECT_GT(gs()->gameScore, 0);
     ASSERT_EQ(host->shareScores, (std::vector<int>{gs()->gameScore}));

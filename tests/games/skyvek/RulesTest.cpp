@@ -108,6 +108,29 @@ TEST_F(Rules, BulletsTakeTheirPowerAndKillsScoreAndDropAtTheirChance) {
     EXPECT_EQ(Tool::list().size(), tools + 1);
 }
 
+TEST_F(Rules, AScoreFliesFromWhereTheCraftFellButWhollyOnTheDesign) {
+    startQuiet();
+    struct Case {
+        float x, y;
+        rt::Point from;
+    };
+    for (auto c : std::vector<Case>{{500, 400, {500, 400}},
+                                   {1010, 400, {SceneGame::FLY_MAX_X, 400}},
+                                   {40, 160, {SceneGame::FLY_MIN_X, 160}},
+                                   {600, 120, {600, SceneGame::FLY_MIN_Y}}}) {
+        auto e = spawn(1, c.x, c.y);
+        auto& kids = *game()->content();
+        int before = kids.numChildren();
+        game()->hurtEnermy(e, 1);
+        std::shared_ptr<rt::DisplayObject> fly;
+        for (int i = before; i < kids.numChildren(); ++i)
+            if (auto k = std::dynamic_pointer_cast<rt::Clip>(kids.getChildAt(i)); k && k->symbolName() == "b_score_fly") fly = k;
+        ASSERT_TRUE(fly) << c.x;
+        EXPECT_NEAR(fly->x, c.from.x, 0.5f) << c.x;
+        EXPECT_NEAR(fly->y, c.from.y, 0.5f) << c.x;
+    }
+}
+
 TEST_F(Rules, TouchingACraft) {
     struct Case {
         int id;

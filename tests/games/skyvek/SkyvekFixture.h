@@ -82,6 +82,22 @@ protected:
         b->init(power, speed);
         return b;
     }
+    // How long a round may run, in frames: the clock's total, every time pick-up taken so far
+    // (each gives its seconds back), and `slack` seconds for the end scene to follow.
+    std::shared_ptr<int> countTimePicks() {
+        auto n = std::make_shared<int>(0);
+        gamebase::GameEventDispatcher::I()->addListener(
+            skyvek::GameSingleton::GET_TOOL,
+            [n](gamebase::GameEvent& e) {
+                if (auto* t = std::any_cast<std::shared_ptr<skyvek::Tool>>(&e.data); t && *t && (*t)->id == skyvek::Tool::TIME) ++*n;
+            },
+            n.get());
+        return n;
+    }
+    int roundFrames(int timePicks, int slack = 3) {
+        return 24 * (gs()->totalTime + gs()->addTimeCount * timePicks + slack);
+    }
+
     // Records every hub event of a type for the test's life.
     std::shared_ptr<std::vector<std::any>> record(const std::string& type) {
         auto out = std::make_shared<std::vector<std::any>>();

@@ -209,7 +209,9 @@ void SceneGame::addScore(int v, rt::Point at) {
     auto gs = GameSingleton::I();
     gs->gameScore = std::max(0, gs->gameScore + v);
     if (uiScore_) uiScore_->setScore(gs->gameScore, 0, true, 1);
-    GameController::I()->showScoreEffect(*content_, v, at, FLY_UP);
+    // A craft downed at the right edge still shows its whole score.
+    rt::Point fly{std::clamp(at.x, FLY_MIN_X, FLY_MAX_X), std::max(at.y, FLY_MIN_Y)};
+    GameController::I()->showScoreEffect(*content_, v, fly, FLY_UP);
 }
 
 void SceneGame::getTool(const std::shared_ptr<Tool>& tool) {

@@ -32,6 +32,8 @@ public:
     static constexpr int SCORE_SPACING = 23;
     static constexpr float SCORE_SCALE = 1.2f;
     static constexpr float FLY_UP = 100;
+    // Where a flying score may start: its digits stay on the 1024 x 768 design.
+    static constexpr float FLY_MIN_X = 90, FLY_MAX_X = 930, FLY_MIN_Y = 150;
 
     SceneGame() : UISceneBase("skyvek.scene_game") {}
     void destory() override;
