@@ -30,7 +30,7 @@ namespace rt {
 namespace {
 
 const char* const BUILTINS[] = {"wait",          "tap",           "press",         "move",        "release",
-                                "key",           "text",          "screenshot",    "dump",        "expect exists",
+                                "key",           "text",          "paste",         "compose",     "screenshot",    "dump",        "expect exists",
                                 "expect visible", "expect hidden", "expect text",   "expect frame", "expect object"};
 
 bool toFloat(const std::string& s, float& out) {
@@ -293,6 +293,12 @@ bool ScriptRunner::checkBuiltin(const Line& l, std::string& err) const {
     }
     if (v == "key") return a.size() == 1 || usage("key back | key menu | key NAME");
     if (v == "text") return !a.empty() || usage("text \"STRING\"");
+    if (v == "paste") return !a.empty() || usage("paste \"STRING\"");
+    if (v == "compose") {
+        long cursor;
+        return (a.size() == 1 || (a.size() == 2 && toInt(a[1], cursor) && cursor >= 0)) ||
+               usage("compose \"STRING\" [CURSOR]");
+    }
     if (v == "screenshot") {
         if (a.size() != 1) return usage("screenshot NAME");
         if (!safeName(a[0])) {
@@ -361,6 +367,8 @@ bool ScriptRunner::execute(const Line& l, std::string& err) {
         case In::KeyDown: st.keyDown(in.keyCode, in.text); break;
         case In::KeyUp: st.keyUp(in.keyCode, in.text); break;
         case In::Text: st.textInput(in.text); break;
+        case In::Paste: st.paste(in.text); break;
+        case In::Compose: st.textEditing(in.text, in.keyCode); break;
         }
     };
     auto pointer = [&](In::Kind k, float x, float y) {
@@ -431,12 +439,23 @@ bool ScriptRunner::execute(const Line& l, std::string& err) {
         inputFrame();
         return true;
     }
-    if (v == "text") {
+    if (v == "text" || v == "paste") {
         std::string s;
         for (size_t i = 0; i < a.size(); ++i) s += (i ? " " : "") + a[i];
         In in;
-        in.kind = In::Text;
+        in.kind = v == "text" ? In::Text : In::Paste;
         in.text = s;
+        send(in);
+        inputFrame();
+        return true;
+    }
+    if (v == "compose") {
+        long cursor = -1;
+        if (a.size() == 2) toInt(a[1], cursor);
+        In in;
+        in.kind = In::Compose;
+        in.text = a[0];
+        in.keyCode = int(cursor);
         send(in);
         inputFrame();
         return true;

@@ -1,15 +1,17 @@
 #include "runtime/Stage.h"
 
+#include <SDL_keycode.h>
+
 #include <algorithm>
 
 #include "runtime/KeyboardEvent.h"
 #include "runtime/PointerEvent.h"
+#include "runtime/TextCaret.h"
 #include "runtime/TextField.h"
 
 namespace rt {
 
 namespace {
-constexpr int KEY_BACKSPACE = 8;  // SDLK_BACKSPACE
 
 bool isAncestorOrSelf(const DisplayObject* a, const DisplayObject* o) {
     for (; o; o = o->parent())
@@ -18,7 +20,26 @@ bool isAncestorOrSelf(const DisplayObject* a, const DisplayObject* o) {
 }
 }  // namespace
 
-Stage::Stage(int width, int height) : w_(width), h_(height) { name = "stage"; }
+Stage::Stage(int width, int height) : w_(width), h_(height), caret_(std::make_shared<TextCaret>()) { name = "stage"; }
+
+TextField* Stage::editedField() const {
+    auto* tf = dynamic_cast<TextField*>(focus().get());
+    return tf && tf->type == TextField::Type::Input && tf->stage() == this ? tf : nullptr;
+}
+
+void Stage::setTextInputHook(TextInputHook fn) {
+    textInputHook_ = std::move(fn);
+    if (textInputHook_) textInputHook_(editedField());
+}
+
+void Stage::edited(TextField& tf, bool textChanged) {
+    if (textChanged) {
+        Event ch(Event::CHANGE, true);
+        tf.dispatchEvent(ch);
+    }
+    caret_->refresh();
+    if (textInputHook_) textInputHook_(editedField());
+}
 
 void Stage::setAttachHook(const void* owner, AttachHook fn) {
     std::erase_if(attachHooks_, [&](const auto& h) { return h.first == owner; });
@@ -41,6 +62,11 @@ void Stage::setFocus(const std::shared_ptr<DisplayObject>& o) {
     auto old = focus_.lock();
     if (old == o) return;
     focus_ = o;
+    // A composition left behind is dropped, not committed: the IME is told to stop with the focus.
+    if (auto* was = dynamic_cast<TextField*>(old.get())) was->setComposition("");
+    auto field = std::dynamic_pointer_cast<TextField>(o);
+    caret_->attach(field && field->type == TextField::Type::Input ? field : nullptr);
+    if (textInputHook_) textInputHook_(editedField());
     if (old) {
         Event e(Event::FOCUS_OUT, true);
         old->dispatchEvent(e);
@@ -72,10 +98,17 @@ void Stage::pointerDown(float x, float y) {
     DisplayObject* target = t ? t.get() : this;
     pressed_ = t;
     auto* tf = dynamic_cast<TextField*>(target);
-    if (tf && tf->type == TextField::Type::Input)
+    if (tf && tf->type == TextField::Type::Input) {
         setFocus(t);
-    else if (focus())
+        if (editedField() == tf) {
+            tf->setComposition("");
+            Point p = tf->globalToLocal({x, y});
+            tf->setCaret(tf->indexAt(p.x, p.y));
+            edited(*tf, false);
+        }
+    } else if (focus()) {
         setFocus(nullptr);
+    }
     send(target, PointerEvent::MOUSE_DOWN, x, y);
 }
 
@@ -117,13 +150,20 @@ bool Stage::keyDown(int keyCode, const std::string& keyName) {
     if (f && f->stage() != this) f.reset();
     KeyboardEvent e(KeyboardEvent::KEY_DOWN, keyCode, keyName);
     bool ok = (f ? f.get() : this)->dispatchEvent(e);
-    if (ok && keyCode == KEY_BACKSPACE && f) {
-        if (auto* tf = dynamic_cast<TextField*>(f.get()); tf && tf->type == TextField::Type::Input && !tf->text().empty()) {
-            tf->backspace();
-            Event ch(Event::CHANGE, true);
-            tf->dispatchEvent(ch);
-        }
+    TextField* tf = ok ? editedField() : nullptr;
+    if (!tf || !tf->composition().empty()) return ok;  // while composing, keys are the IME's
+    const int before = tf->caret();
+    bool changed = false;
+    switch (keyCode) {
+    case SDLK_BACKSPACE: changed = tf->backspace(); break;
+    case SDLK_DELETE: changed = tf->deleteForward(); break;
+    case SDLK_LEFT: tf->moveCaret(TextField::Move::Left); break;
+    case SDLK_RIGHT: tf->moveCaret(TextField::Move::Right); break;
+    case SDLK_HOME: tf->moveCaret(TextField::Move::Home); break;
+    case SDLK_END: tf->moveCaret(TextField::Move::End); break;
+    default: return ok;
     }
+    if (changed || tf->caret() != before) edited(*tf, changed);
     return ok;
 }
 
@@ -134,18 +174,29 @@ bool Stage::keyUp(int keyCode, const std::string& keyName) {
     return (f ? f.get() : this)->dispatchEvent(e);
 }
 
-void Stage::textInput(const std::string& utf8) {
-    auto f = focus();
-    auto* tf = dynamic_cast<TextField*>(f.get());
-    if (!tf || tf->type != TextField::Type::Input || tf->stage() != this) return;
+void Stage::textInput(const std::string& utf8) { insertTyped(utf8); }
+
+void Stage::paste(const std::string& utf8) { insertTyped(utf8); }
+
+void Stage::insertTyped(const std::string& utf8) {
+    TextField* tf = editedField();
+    if (!tf) return;
+    auto keep = tf->self();  // a listener may take the field away
+    const bool composing = !tf->composition().empty();
+    tf->setComposition("");  // what is committed arrives as this text
     TextInputEvent e(utf8);
-    if (!tf->dispatchEvent(e)) return;
-    std::string before = tf->text();
-    tf->insertText(e.text);
-    if (tf->text() != before) {
-        Event ch(Event::CHANGE, true);
-        tf->dispatchEvent(ch);
+    if (!tf->dispatchEvent(e)) {
+        if (composing) edited(*tf, false);
+        return;
     }
+    edited(*tf, tf->insertText(e.text));
+}
+
+void Stage::textEditing(const std::string& utf8, int cursor) {
+    TextField* tf = editedField();
+    if (!tf) return;
+    tf->setComposition(utf8, cursor);
+    edited(*tf, false);
 }
 
 void Stage::startDrag(const std::shared_ptr<DisplayObject>& o, bool lockCenter, std::optional<Rect> bounds) {

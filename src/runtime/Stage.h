@@ -10,10 +10,14 @@
 namespace rt {
 
 class TextField;
+class TextCaret;
 
 // The display root. Its size is the device screen in pixels; the app scales its own root to fit.
 // Input enters here: pointer events go to the hit target (press, release, click, move, over, out,
-// release outside), keys and typed text go to the focused object or the stage.
+// release outside), keys and typed text go to the focused object or the stage. A focused input field
+// is edited at its caret: a press inside puts the caret at the nearest character boundary; Left,
+// Right, Home, End move it, Backspace and Delete delete at it (keys the IME owns while it composes);
+// typed, pasted and committed text goes in there, each a TEXT_INPUT event (cancelable) first.
 class Stage : public Container {
 public:
     Stage(int width, int height);
@@ -31,7 +35,14 @@ public:
     void pointerUp(float x, float y);
     bool keyDown(int keyCode, const std::string& keyName = {});  // false when the default was prevented
     bool keyUp(int keyCode, const std::string& keyName = {});    // false when the default was prevented
-    void textInput(const std::string& utf8);
+    void textInput(const std::string& utf8);  // typed or IME-committed text; ends a composition
+    void paste(const std::string& utf8);      // clipboard text, taken like typed text
+    void textEditing(const std::string& utf8, int cursor = -1);  // the IME's composing text ("" ends it)
+    // Told the focused input field (nullptr: none) whenever focus changes and after every edit or
+    // caret move, so a window can start and stop text input and keep the IME window at the caret.
+    using TextInputHook = std::function<void(const TextField* field)>;
+    void setTextInputHook(TextInputHook fn);
+    const std::shared_ptr<TextCaret>& caretOverlay() const { return caret_; }
     float mouseX() const { return mx_; }
     float mouseY() const { return my_; }
 
@@ -55,7 +66,12 @@ private:
     Point dragOffset_;
     std::optional<Rect> dragBounds_;
     std::vector<std::pair<const void*, AttachHook>> attachHooks_;
+    std::shared_ptr<TextCaret> caret_;
+    TextInputHook textInputHook_;
     void updateDrag();
+    TextField* editedField() const;  // the focused input field on this stage, or nullptr
+    void insertTyped(const std::string& utf8);
+    void edited(TextField& tf, bool textChanged);
 };
 
 using StagePtr = std::shared_ptr<Stage>;

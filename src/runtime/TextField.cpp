@@ -2,6 +2,8 @@
 #include "runtime/TextField.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <vector>
 
 #include "runtime/FontCache.h"
@@ -69,8 +71,13 @@ void TextField::changed() { ++version_; }
 
 void TextField::setText(const std::string& utf8) {
     std::string t = Utf8::repair(utf8);
-    if (t == text_) return;
+    composition_.clear();
+    if (t == text_) {
+        caret_ = length();
+        return;
+    }
     text_ = std::move(t);
+    caret_ = length();
     changed();
 }
 
@@ -78,6 +85,7 @@ void TextField::appendText(const std::string& utf8) {
     std::string t = Utf8::repair(utf8);
     if (t.empty()) return;
     text_ += t;
+    caret_ = length();
     changed();
 }
 
@@ -86,31 +94,173 @@ void TextField::setFormat(const Format& f) {
     changed();
 }
 
-void TextField::insertText(const std::string& utf8) {
+int TextField::length() const { return static_cast<int>(Utf8::decode(text_).size()); }
+
+int TextField::room() const {
+    if (maxChars <= 0) return INT_MAX;
+    return std::max(0, maxChars - length());
+}
+
+void TextField::setCaret(int index) {
+    int c = std::clamp(index, 0, length());
+    if (c == caret_) return;
+    caret_ = c;
+    // The composition moves with it, and a long single line scrolls to keep it in view.
+    if (!composition_.empty() || type == Type::Input) changed();
+}
+
+void TextField::moveCaret(Move m) {
+    switch (m) {
+    case Move::Left: setCaret(caret_ - 1); break;
+    case Move::Right: setCaret(caret_ + 1); break;
+    case Move::Home: setCaret(0); break;
+    case Move::End: setCaret(length()); break;
+    }
+}
+
+bool TextField::insertText(const std::string& utf8) {
     std::vector<char32_t> add = Utf8::decode(utf8);
     // A single-line field takes no line breaks; control characters are never typed text.
-    std::erase_if(add, [&](char32_t c) { return c < 0x20 && !(multiline && c == U'\n'); });
-    if (maxChars > 0) {
-        std::size_t have = Utf8::decode(text_).size();
-        std::size_t room = have >= static_cast<std::size_t>(maxChars) ? 0 : maxChars - have;
-        if (add.size() > room) add.resize(room);
-    }
-    if (add.empty()) return;
-    text_ += Utf8::encode(add);
+    std::erase_if(add, [&](char32_t c) { return (c < 0x20 && !(multiline && c == U'\n')) || c == 0x7f; });
+    std::size_t fit = static_cast<std::size_t>(room());
+    if (add.size() > fit) add.resize(fit);
+    if (add.empty()) return false;
+    std::vector<char32_t> cps = Utf8::decode(text_);
+    std::size_t at = std::min<std::size_t>(caret_, cps.size());
+    cps.insert(cps.begin() + static_cast<std::ptrdiff_t>(at), add.begin(), add.end());
+    text_ = Utf8::encode(cps);
+    caret_ = static_cast<int>(at + add.size());
+    changed();
+    return true;
+}
+
+bool TextField::backspace() {
+    if (caret_ <= 0) return false;
+    std::vector<char32_t> cps = Utf8::decode(text_);
+    cps.erase(cps.begin() + (caret_ - 1));
+    text_ = Utf8::encode(cps);
+    --caret_;
+    changed();
+    return true;
+}
+
+bool TextField::deleteForward() {
+    std::vector<char32_t> cps = Utf8::decode(text_);
+    if (caret_ >= static_cast<int>(cps.size())) return false;
+    cps.erase(cps.begin() + caret_);
+    text_ = Utf8::encode(cps);
+    changed();
+    return true;
+}
+
+void TextField::setComposition(const std::string& utf8, int cursor) {
+    std::string t = Utf8::repair(utf8);
+    std::erase_if(t, [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    int n = static_cast<int>(Utf8::decode(t).size());
+    int cur = cursor < 0 ? n : std::min(cursor, n);
+    if (t == composition_ && cur == compositionCursor_) return;
+    composition_ = std::move(t);
+    compositionCursor_ = cur;
     changed();
 }
 
-void TextField::backspace() {
-    if (text_.empty()) return;
-    std::size_t i = text_.size() - 1;
-    while (i > 0 && (static_cast<unsigned char>(text_[i]) & 0xc0) == 0x80) --i;
-    text_.erase(i);
-    changed();
+bool TextField::commitComposition() {
+    std::string t = std::move(composition_);
+    composition_.clear();
+    compositionCursor_ = 0;
+    if (insertText(t)) return true;
+    if (!t.empty()) changed();  // the composition is no longer shown
+    return false;
 }
+
+// A full field shows no composition: nothing of it could be committed.
+std::string TextField::shownComposition() const { return room() > 0 ? composition_ : std::string(); }
 
 std::string TextField::displayText() const {
-    if (!displayAsPassword) return text_;
-    return std::string(Utf8::decode(text_).size(), '*');
+    std::string comp = shownComposition();
+    if (displayAsPassword) return std::string(Utf8::decode(text_).size() + Utf8::decode(comp).size(), '*');
+    if (comp.empty()) return text_;
+    std::vector<char32_t> cps = Utf8::decode(text_);
+    std::size_t at = std::min<std::size_t>(caret_, cps.size());
+    return Utf8::encode(cps, 0, at) + comp + Utf8::encode(cps, at);
+}
+
+// ---- caret geometry -----------------------------------------------------------------------------
+
+float TextField::xOf(std::size_t d, const Line** lineOut) const {
+    const auto& ls = lines();
+    *lineOut = nullptr;
+    if (ls.empty()) return 0;
+    const Line* line = &ls.back();
+    for (const auto& l : ls)
+        if (d <= l.to) {
+            line = &l;
+            break;
+        }
+    *lineOut = line;
+    std::vector<char32_t> cps = Utf8::decode(displayText());
+    std::size_t to = std::clamp(d, line->from, line->to);
+    return line->x + FontCache::shared().measure(Utf8::encode(cps, line->from, to), format_.size, format_.bold);
+}
+
+Rect TextField::caretRect() const {
+    // The bar's size and the empty field's spot match what the compositor draws for a focused field.
+    const float h = format_.size * 1.2f;
+    std::size_t d = static_cast<std::size_t>(caret_);
+    if (!shownComposition().empty()) d += static_cast<std::size_t>(compositionCursor_);
+    const Line* line = nullptr;
+    float x = xOf(d, &line);
+    float y = 0;
+    if (line) {
+        x += 1;
+        y = line->y;
+    } else {
+        x = format_.align == Align::Center ? fieldWidth / 2 : format_.align == Align::Right ? fieldWidth - 4 : 4;
+        y = (fieldHeight - h) / 2;
+    }
+    return {std::min(x, fieldWidth - 2), std::max(0.f, y), 2, std::min(h, fieldHeight)};
+}
+
+std::vector<Rect> TextField::compositionRects() const {
+    std::vector<Rect> out;
+    std::string comp = shownComposition();
+    if (comp.empty()) return out;
+    const std::size_t from = static_cast<std::size_t>(caret_), to = from + Utf8::decode(comp).size();
+    std::vector<char32_t> cps = Utf8::decode(displayText());
+    FontCache& fc = FontCache::shared();
+    const float thick = std::max(1.5f, format_.size / 14);
+    for (const auto& l : lines()) {
+        std::size_t a = std::max(from, l.from), b = std::min(to, l.to);
+        if (a >= b) continue;
+        float x0 = l.x + fc.measure(Utf8::encode(cps, l.from, a), format_.size, format_.bold);
+        float x1 = l.x + fc.measure(Utf8::encode(cps, l.from, b), format_.size, format_.bold);
+        float y = std::min(l.y + lineH_ - thick, fieldHeight - thick);
+        out.push_back({x0, y, x1 - x0, thick});
+    }
+    return out;
+}
+
+int TextField::indexAt(float lx, float ly) const {
+    const auto& ls = lines();
+    if (ls.empty()) return 0;
+    const float step = lineH_ + format_.leading;
+    int li = step > 0 ? static_cast<int>(std::floor((ly - GUTTER) / step)) : 0;
+    const Line& l = ls[static_cast<std::size_t>(std::clamp(li, 0, static_cast<int>(ls.size()) - 1))];
+    std::vector<char32_t> cps = Utf8::decode(displayText());
+    FontCache& fc = FontCache::shared();
+    std::size_t best = l.from;
+    float bestDist = std::abs(lx - l.x);
+    for (std::size_t i = l.from + 1; i <= l.to; ++i) {
+        float d = std::abs(lx - (l.x + fc.measure(Utf8::encode(cps, l.from, i), format_.size, format_.bold)));
+        if (d < bestDist) {
+            best = i;
+            bestDist = d;
+        }
+    }
+    // A boundary inside the composition is the caret itself; after it, text indices skip it.
+    const std::size_t comp = Utf8::decode(shownComposition()).size(), c = static_cast<std::size_t>(caret_);
+    if (best > c) best = best <= c + comp ? c : best - comp;
+    return static_cast<int>(best);
 }
 
 // ---- layout -------------------------------------------------------------------------------------
@@ -157,11 +307,15 @@ void TextField::layout() const {
     const float avail = std::max(0.0f, fieldWidth - 2 * GUTTER);
 
     std::vector<char32_t> cps = Utf8::decode(displayText());
-    std::vector<std::pair<std::size_t, std::size_t>> ranges;  // [from, to) per line, trailing spaces cut
+    struct Range {
+        std::size_t from, to, shown;  // [from, to) of the line; [from, shown) drawn, trailing spaces cut
+    };
+    std::vector<Range> ranges;
 
     auto emit = [&](std::size_t from, std::size_t to) {
-        while (to > from && isSpace(cps[to - 1])) --to;
-        ranges.emplace_back(from, to);
+        std::size_t shown = to;
+        while (shown > from && isSpace(cps[shown - 1])) --shown;
+        ranges.push_back({from, to, shown});
     };
 
     std::size_t para = 0;
@@ -205,9 +359,11 @@ void TextField::layout() const {
 
     textW_ = 0;
     float y = GUTTER;
-    for (auto [from, to] : ranges) {
+    for (auto [from, to, shown] : ranges) {
         Line line;
-        line.text = Utf8::encode(cps, from, to);
+        line.text = Utf8::encode(cps, from, shown);
+        line.from = from;
+        line.to = to;
         line.width = fc.measure(line.text, size, bold);
         float slack = avail - line.width;
         line.x = GUTTER + (format_.align == Align::Center ? slack / 2 : format_.align == Align::Right ? slack : 0);
@@ -216,6 +372,22 @@ void TextField::layout() const {
         y += lineH_ + format_.leading;
         textW_ = std::max(textW_, line.width);
         lines_.push_back(std::move(line));
+    }
+    // A single input line longer than the box scrolls sideways to keep the caret in it (and
+    // the bar beside it); the drawn text is cut at the box.
+    if (type == Type::Input && !wordWrap && lines_.size() == 1) {
+        Line& l = lines_.front();
+        constexpr float BAR = 3;
+        std::size_t d = std::clamp<std::size_t>(static_cast<std::size_t>(caret_), l.from, l.to);
+        std::string comp = shownComposition();
+        if (!comp.empty()) d += static_cast<std::size_t>(compositionCursor_);
+        float cx = fc.measure(Utf8::encode(cps, l.from, std::min(d, l.to)), size, bold);
+        if (cx - scrollX_ > avail - BAR) scrollX_ = cx - avail + BAR;
+        if (cx - scrollX_ < 0) scrollX_ = cx;
+        scrollX_ = std::clamp(scrollX_, 0.0f, std::max(0.0f, l.width + BAR - avail));
+        l.x -= scrollX_;
+    } else {
+        scrollX_ = 0;
     }
     textH_ = lines_.empty() ? 0 : lines_.size() * lineH_ + (lines_.size() - 1) * format_.leading;
 }

@@ -9,7 +9,9 @@ namespace rt {
 
 // Dynamic or input text in Noto Sans CJK. The field is a box (fieldWidth × fieldHeight) at (0,0);
 // text is laid out inside it with alignment and optional word wrap (CJK breaks between any two
-// ideographs, Latin at spaces). Input fields take focus on press and receive typed text.
+// ideographs, Latin at spaces). Input fields take focus on press and are edited at a caret: typed,
+// pasted and committed IME text goes in there, cut to maxChars; an IME's composing text is shown at
+// the caret (masked too in a password field) until it is committed or dropped.
 class TextField : public DisplayObject {
 public:
     enum class Type { Dynamic, Input };
@@ -43,16 +45,38 @@ public:
     float textWidth() const;
     float textHeight() const;
     int numLines() const;
-    std::string displayText() const;  // masked when displayAsPassword
+    std::string displayText() const;  // the composition at the caret included; masked when displayAsPassword
 
-    // Input: typed text is inserted at the end (respecting maxChars), backspace deletes one code point.
-    void insertText(const std::string& utf8);
-    void backspace();
+    // Input editing. The caret is a code-point index into text(), 0..length; setText and appendText
+    // put it at the end. Each call returns whether the text changed.
+    enum class Move { Left, Right, Home, End };
+    int caret() const { return caret_; }
+    void setCaret(int index);  // clamped to the text
+    void moveCaret(Move m);
+    bool insertText(const std::string& utf8);  // at the caret, control characters dropped, cut to room()
+    bool backspace();                          // the code point before the caret
+    bool deleteForward();                      // the code point after the caret
+    int length() const;                        // code points
+    int room() const;                          // code points that still fit (INT_MAX without a limit)
+
+    // IME composition: shown at the caret, underlined, not part of text() until committed (then it is
+    // inserted like typed text). cursor: the IME's cursor inside it, in code points (-1: its end).
+    void setComposition(const std::string& utf8, int cursor = -1);
+    const std::string& composition() const { return composition_; }
+    bool commitComposition();  // inserts what is composed (cut to room()) and ends the composition
+
+    // Geometry in local pixels, from the laid-out lines: the caret's bar (the IME cursor while
+    // composing), the underline runs of the composition (one a line), and the text index nearest a
+    // point (a tap: the closest character boundary on the line under it).
+    Rect caretRect() const;
+    std::vector<Rect> compositionRects() const;
+    int indexAt(float lx, float ly) const;
 
     // Laid-out lines for drawing: text, position of the line's left edge and top in local pixels, width.
     struct Line {
         std::string text;
         float x, y, width;
+        std::size_t from = 0, to = 0;  // code points of displayText() on this line, trailing spaces included
     };
     const std::vector<Line>& lines() const;
     float lineHeight() const;  // one line, without leading
@@ -65,12 +89,18 @@ public:
 private:
     void changed();
     void layout() const;
+    float xOf(std::size_t displayIndex, const Line** line) const;  // x of a boundary in displayText()
+    std::string shownComposition() const;
     std::string text_;
+    int caret_ = 0;
+    std::string composition_;
+    int compositionCursor_ = 0;
     Format format_;
     std::uint64_t version_ = 1;
     // Layout cache, valid for the version and box it was made for.
     mutable std::vector<Line> lines_;
     mutable float textW_ = 0, textH_ = 0, lineH_ = 0;
+    mutable float scrollX_ = 0;  // a long input line's sideways scroll, kept between layouts
     mutable std::uint64_t laidOutVersion_ = 0;
     mutable float laidOutWidth_ = -1;
     mutable bool laidOutWrap_ = false, laidOutPassword_ = false;

@@ -13,6 +13,7 @@
 #include "rank/ui/RankItem.h"
 #include "rank/ui/UILoading.h"
 #include "runtime/Clip.h"
+#include "runtime/TextCaret.h"
 
 using namespace rank;
 using ranktest::Reply;
@@ -224,6 +225,56 @@ TEST_F(RankBoxesTest, ADragOnTheRankListScrollsItAndIsNotATap) {
 }
 
 // Pictures of every box and overlay on the three design sizes, to look at.
+TEST_F(RankBoxesTest, ANameComposedWithAnImeAndAPastedPasswordRegister) {
+    auto& m = start(1024, 768, 2, true);
+    m.showRegister();
+    auto reg = std::dynamic_pointer_cast<BoxRegister>(ui().box());
+    ASSERT_TRUE(reg);
+    rt::Stage& st = runtime->stage();
+    type(reg->username_txt, "xiaoming@kelvanto.cn");
+
+    // The nickname through the IME: pinyin composing at the caret, then the commit.
+    auto nick = reg->playername_txt->field();
+    tap(*nick);
+    ASSERT_EQ(st.focus(), nick);
+    st.textEditing("xiao", 4);
+    st.textInput("小");
+    st.textEditing("ming", 4);
+    runtime->runFrames(2);
+    EXPECT_EQ(nick->text(), "小");
+    EXPECT_EQ(nick->displayText(), "小ming");
+    auto caret = st.caretOverlay();
+    ASSERT_EQ(caret->parent(), nick->parent());
+    EXPECT_EQ(caret->commands().size(), 2u);  // the underline and the bar
+    shot("register_composing");
+    st.textInput("明");
+    EXPECT_EQ(nick->text(), "小明");
+
+    // The passwords pasted: 21 characters are cut to the field's 20.
+    const std::string pw = "abcdefghij0123456789X";
+    for (auto f : {reg->password_txt, reg->passwordAgain_txt}) {
+        tap(*f->field());
+        ASSERT_EQ(st.focus(), f->field());
+        st.paste(pw);
+        EXPECT_EQ(f->text(), pw.substr(0, 20));
+        EXPECT_EQ(f->field()->displayText(), std::string(20, '*'));
+    }
+    // A tap in the middle of the masks puts the caret there.
+    auto again = reg->passwordAgain_txt->field();
+    const rt::Rect r = again->getBounds(nullptr);
+    tapAt(r.x + r.width * 0.02f + 1, r.y + r.height / 2);
+    EXPECT_LT(again->caret(), 20);
+    runtime->runFrames(2);
+    shot("register_pasted");
+
+    tap(reg->register_btn);
+    ASSERT_TRUE(runUntil([&] { return server->count() >= 1; }, 24 * 3));
+    const auto sent = server->received().front();
+    EXPECT_EQ(sent.value("playername", ""), "小明");
+    EXPECT_EQ(sent.value("passworld", ""), pw.substr(0, 20));
+    EXPECT_EQ(sent.value("username", ""), "xiaoming@kelvanto.cn");
+}
+
 TEST_F(RankBoxesTest, Pictures) {
     for (auto [w, h] : {std::pair{1024, 768}, std::pair{960, 640}, std::pair{1136, 640}}) {
         const std::string sz = std::to_string(w) + "x" + std::to_string(h);

@@ -25,6 +25,8 @@ void HeadlessBackend::pollInput(Runtime& rt) {
         case Input::KeyDown: st.keyDown(in.keyCode, in.text); break;
         case Input::KeyUp: st.keyUp(in.keyCode, in.text); break;
         case Input::Text: st.textInput(in.text); break;
+        case Input::Paste: st.paste(in.text); break;
+        case Input::Compose: st.textEditing(in.text, in.keyCode); break;
         }
     }
 }

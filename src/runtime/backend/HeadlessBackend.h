@@ -12,10 +12,10 @@ namespace rt {
 class HeadlessBackend : public Backend {
 public:
     struct Input {
-        enum Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Text } kind = PointerMove;
+        enum Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Text, Paste, Compose } kind = PointerMove;
         float x = 0, y = 0;
-        int keyCode = 0;
-        std::string text;  // key name, or typed text
+        int keyCode = 0;  // Compose: the IME cursor in the composing text (-1: its end)
+        std::string text;  // key name, or typed, pasted or composing text
     };
     void push(Input in) { queue_.push_back(std::move(in)); }
     bool pending() const { return !queue_.empty(); }

@@ -1,5 +1,8 @@
 #include "runtime/backend/WindowBackend.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "runtime/Compositor.h"
 #include "runtime/Device.h"
 #include "runtime/Event.h"
@@ -7,6 +10,7 @@
 #include "runtime/Log.h"
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
+#include "runtime/TextField.h"
 
 namespace rt {
 
@@ -36,7 +40,15 @@ std::unique_ptr<WindowBackend> WindowBackend::create(Runtime& rt, const std::str
         return nullptr;
     }
     w->compositor_ = Compositor::createOn(rt, w->renderer_);
-    SDL_StartTextInput();
+    // Text input waits for a focused field: an IME window left open over a game is in the way.
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");  // long compositions arrive whole
+    SDL_StopTextInput();
+    std::weak_ptr<int> alive = w->alive_;
+    WindowBackend* self = w.get();
+    rt.stage().setTextInputHook([alive, self](const TextField* f) {
+        if (!alive.expired()) self->followTextInput(f);
+    });
     // Full screen, the first frame already has the desktop's size (the app picks its design from it).
     w->followSize(rt);
     return w;
@@ -71,7 +83,30 @@ void WindowBackend::followSize(Runtime& rt) {
     }
 }
 
+void WindowBackend::followTextInput(const TextField* f) {
+    if (!f) {
+        if (SDL_IsTextInputActive()) SDL_StopTextInput();
+        return;
+    }
+    // The caret's column over the field's height, in window coordinates (stage pixels are drawable
+    // pixels, which differ from window points on a high-density screen).
+    Rect c = f->caretRect();
+    Point a = f->localToGlobal({c.x, 0}), b = f->localToGlobal({c.x + c.width, f->fieldHeight});
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (SDL_GetRendererOutputSize(renderer_, &dw, &dh) != 0 || dw <= 0 || dh <= 0) dw = ww, dh = wh;
+    const float sx = dw > 0 ? float(ww) / float(dw) : 1, sy = dh > 0 ? float(wh) / float(dh) : 1;
+    SDL_Rect r{int(std::min(a.x, b.x) * sx), int(std::min(a.y, b.y) * sy), std::max(1, int(std::abs(b.x - a.x) * sx)),
+               std::max(1, int(std::abs(b.y - a.y) * sy))};
+    if (r.x != imeRect_.x || r.y != imeRect_.y || r.w != imeRect_.w || r.h != imeRect_.h || !SDL_IsTextInputActive()) {
+        imeRect_ = r;
+        SDL_SetTextInputRect(&r);
+    }
+    if (!SDL_IsTextInputActive()) SDL_StartTextInput();
+}
+
 WindowBackend::~WindowBackend() {
+    alive_.reset();
     compositor_.reset();  // its textures go before the renderer
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -142,13 +177,30 @@ void WindowBackend::pollInput(Runtime& rt) {
                                                              : int(k);
             if (e.key.repeat && (code == KeyboardEvent::BACK || code == KeyboardEvent::MENU)) break;  // held, not pressed twice
             std::string name = code == KeyboardEvent::BACK ? "back" : code == KeyboardEvent::MENU ? "menu" : SDL_GetKeyName(k);
-            if (e.type == SDL_KEYDOWN) st.keyDown(code, name);
-            // The system's own handling of a released back key, unless cancelled: leave the app.
-            else if (st.keyUp(code, name) && code == KeyboardEvent::BACK) exitUnlessRefused(rt);
+            const Uint16 mod = e.key.keysym.mod;
+            const bool pasteKey = (k == SDLK_v && (mod & (KMOD_CTRL | KMOD_GUI))) || (k == SDLK_INSERT && (mod & KMOD_SHIFT));
+            if (e.type == SDL_KEYDOWN) {
+                if (st.keyDown(code, name) && pasteKey && SDL_HasClipboardText()) {
+                    if (char* clip = SDL_GetClipboardText()) {
+                        std::string text = clip;
+                        SDL_free(clip);
+                        st.paste(text);
+                    }
+                }
+            } else if (st.keyUp(code, name) && code == KeyboardEvent::BACK) {
+                exitUnlessRefused(rt);  // the system's own handling of a released back key, unless cancelled
+            }
             break;
         }
         case SDL_TEXTINPUT:
             st.textInput(e.text.text);
+            break;
+        case SDL_TEXTEDITING:
+            st.textEditing(e.edit.text, e.edit.start);
+            break;
+        case SDL_TEXTEDITING_EXT:
+            st.textEditing(e.editExt.text ? e.editExt.text : "", e.editExt.start);
+            SDL_free(e.editExt.text);
             break;
         default:
             break;

@@ -16,6 +16,8 @@ class Compositor;
 // Mouse and the first finger are one pointer; Escape is the back key, F1 the menu key; focus lost and
 // gained are deactivation and activation; closing the window is exiting (cancelable). Releasing back
 // leaves the app the same way unless a listener cancels the release. F11 never reaches the stage.
+// Text input (and so the IME) is on only while an input field has focus, its window kept at the
+// caret; Ctrl+V (Cmd+V) and Shift+Insert paste the clipboard into the field.
 class WindowBackend : public Backend {
 public:
     // nullptr (logged) when there is no display. Windowed, the window has the stage's size.
@@ -37,6 +39,7 @@ private:
     WindowBackend() = default;
     void exitUnlessRefused(Runtime& rt);  // sends EXITING; quits with 0 unless it was cancelled
     void followSize(Runtime& rt);         // the stage takes the drawable size
+    void followTextInput(const class TextField* field);  // text input on at the field's caret, or off
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Compositor> compositor_;
@@ -44,6 +47,8 @@ private:
     bool fingerDown_ = false;
     Runtime* runtime_ = nullptr;
     int windowedW_ = 0, windowedH_ = 0;
+    SDL_Rect imeRect_{};
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // the stage's text-input hook checks it
 };
 
 }  // namespace rt

@@ -11,6 +11,7 @@
 #include "runtime/ArtLibrary.h"
 #include "runtime/Clip.h"
 #include "runtime/Clock.h"
+#include "runtime/KeyboardEvent.h"
 #include "runtime/Log.h"
 #include "runtime/PointerEvent.h"
 #include "runtime/Runtime.h"
@@ -102,6 +103,9 @@ TEST_F(ScriptRunnerTest, LinesThatDoNotParseNameTheirFileAndLine) {
         {"wait 1e30", "at most 1 hour"},
         {"wait 90000 frames", "at most 1 hour"},
         {"wait 90000f", "at most 1 hour"},
+        {"paste", "usage: paste"},
+        {"compose", "usage: compose"},
+        {"compose \"ni\" end", "usage: compose"},
     };
     for (const auto& c : cases) {
         std::string text = std::string("# a comment\n") + c.line + "\nwait 1 frames\n";
@@ -202,4 +206,45 @@ TEST_F(ScriptRunnerTest, ManyDoubleStarStepsMatchInOnePassPerStep) {
     ASSERT_EQ(under.size(), 3u);
     EXPECT_EQ(under[0]->name, "n27");
     EXPECT_EQ(under[2]->name, "n29");
+}
+
+TEST_F(ScriptRunnerTest, TypingPastingAndComposingGoToTheFocusedFieldAtItsCaret) {
+    auto field = std::make_shared<rt::TextField>();
+    field->name = "name_txt";
+    field->type = rt::TextField::Type::Input;
+    field->fieldWidth = 160;
+    field->fieldHeight = 30;
+    field->y = 80;
+    field->maxChars = 6;
+    panel->addChild(field);
+    ASSERT_TRUE(runner->loadString(R"(
+tap Panel/name_txt
+text "ab"
+key Left
+compose "xiao" 2
+expect text Panel/name_txt "ab"
+compose "小"
+text "小"
+expect text Panel/name_txt "a小b"
+key Home
+paste "12345678"
+expect text Panel/name_txt "123a小b"
+key Delete
+key End
+key Backspace
+expect text Panel/name_txt "123小"
+compose ""
+)", "edit.kvs"));
+    std::vector<std::string> seen;
+    field->addEventListener(rt::TextInputEvent::TEXT_INPUT, [&](rt::Event& e) {
+        seen.push_back(static_cast<rt::TextInputEvent&>(e).text);
+    });
+    int composingAt = -1;
+    field->addEventListener(rt::Event::CHANGE, [&](rt::Event&) {
+        if (composingAt < 0 && field->text() == "a小b") composingAt = field->caret();
+    });
+    ASSERT_TRUE(runner->run()) << runner->error();
+    EXPECT_EQ(seen, (std::vector<std::string>{"ab", "小", "12345678"}));
+    EXPECT_EQ(composingAt, 2);
+    EXPECT_EQ(field->composition(), "");
 }

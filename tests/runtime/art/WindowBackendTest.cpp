@@ -16,6 +16,7 @@
 #include "runtime/Runtime.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
+#include "runtime/TextField.h"
 #include "runtime/backend/WindowBackend.h"
 
 namespace fs = std::filesystem;
@@ -183,4 +184,51 @@ TEST_F(WindowBackendTest, ReleasingBackLeavesTheAppUnlessCancelled) {
     EXPECT_TRUE(runtime->quitRequested());
     EXPECT_EQ(runtime->exitCode(), 0);
     EXPECT_EQ(seen, (std::vector<std::string>{rt::Event::EXITING, rt::Event::EXITING}));
+}
+
+TEST_F(WindowBackendTest, TextInputIsOnWhileAFieldHasFocusAndTakesCompositionCommitsAndPaste) {
+    auto field = std::make_shared<rt::TextField>();
+    field->type = rt::TextField::Type::Input;
+    field->fieldWidth = 200;
+    field->fieldHeight = 40;
+    field->x = 10;
+    field->y = 10;
+    runtime->stage().addChild(field);
+    EXPECT_FALSE(SDL_IsTextInputActive());  // no IME window over a game
+    runtime->stage().pointerDown(20, 20);
+    runtime->stage().pointerUp(20, 20);
+    ASSERT_EQ(runtime->stage().focus(), field);
+    EXPECT_TRUE(SDL_IsTextInputActive());
+
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING;
+    SDL_strlcpy(e.edit.text, "ni", sizeof e.edit.text);
+    e.edit.start = 2;
+    e.edit.windowID = SDL_GetWindowID(window->window());
+    push(e);
+    window->pollInput(*runtime);
+    EXPECT_EQ(field->composition(), "ni");
+    EXPECT_EQ(field->text(), "");
+    e = SDL_Event{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, "你", sizeof e.text.text);
+    e.text.windowID = SDL_GetWindowID(window->window());
+    push(e);
+    window->pollInput(*runtime);
+    EXPECT_EQ(field->text(), "你");
+    EXPECT_EQ(field->composition(), "");
+
+    ASSERT_EQ(SDL_SetClipboardText("好的\n"), 0);
+    e = SDL_Event{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_v;
+    e.key.keysym.mod = KMOD_LCTRL;
+    e.key.windowID = SDL_GetWindowID(window->window());
+    push(e);
+    key(SDLK_v);  // without Ctrl, no paste
+    window->pollInput(*runtime);
+    EXPECT_EQ(field->text(), "你好的");
+
+    runtime->stage().setFocus(nullptr);
+    EXPECT_FALSE(SDL_IsTextInputActive());
 }
