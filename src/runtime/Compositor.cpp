@@ -619,24 +619,6 @@ void Compositor::collectText(const TextField& t, const Matrix& m, float alpha, i
     if (const TextRenderer::Entry* e = text_->get(t, worldScaleOf(m), frame_))
         addCopy(e->texture.get(), e->width, e->height, e->local, m, alpha, clip, true);
     frameTexts_ += text_->renders() - before;
-    // The focused input field shows a caret after its text (steady: screenshots stay deterministic).
-    if (t.type != TextField::Type::Input) return;
-    Stage* st = t.stage();
-    if (!st || st->focus().get() != &t) return;
-    const auto& lines = t.lines();
-    float h = t.format().size * 1.2f;
-    float cx = 4, cy = (t.fieldHeight - h) / 2;
-    if (!lines.empty()) {
-        cx = lines.back().x + lines.back().width + 1;
-        cy = lines.back().y;
-    } else if (t.format().align == TextField::Align::Center) {
-        cx = t.fieldWidth / 2;
-    } else if (t.format().align == TextField::Align::Right) {
-        cx = t.fieldWidth - 4;
-    }
-    Shape caret;
-    caret.fillRect(std::min(cx, t.fieldWidth - 2), std::max(0.f, cy), 2, std::min(h, t.fieldHeight), t.format().color);
-    collectShape(caret, m, alpha, clip);
 }
 
 void Compositor::collectBitmap(const Bitmap& b, const Matrix& m, float alpha, int clip) {
