@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "runtime/ArtTypes.h"
+#include "runtime/DashedStroke.h"
 #include "runtime/Log.h"
 
 namespace rt {
@@ -78,7 +81,9 @@ SurfacePtr LeafCache::rasterize(const ArtLeaf& leaf, float scale) {
     if (leaf.svg.empty() || leaf.bounds.empty()) return nullptr;
     int w = std::clamp(int(std::ceil(leaf.bounds.width * scale - 1e-3f)), 1, MAX_TEXTURE_SIDE);
     int h = std::clamp(int(std::ceil(leaf.bounds.height * scale - 1e-3f)), 1, MAX_TEXTURE_SIDE);
-    SDL_RWops* rw = SDL_RWFromConstMem(leaf.svg.data(), int(leaf.svg.size()));
+    const std::optional<std::string> dashed = DashedStroke::expand(leaf.svg);
+    const std::string& svg = dashed ? *dashed : leaf.svg;
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()));
     if (!rw) return nullptr;
     SurfacePtr raw(IMG_LoadSizedSVG_RW(rw, w, h));
     SDL_RWclose(rw);
