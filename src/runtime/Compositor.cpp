@@ -33,6 +33,21 @@ SurfacePtr makeSurface(int w, int h) {
     return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888));
 }
 
+// std::round without libm's call (the baseline x86-64 build has no rounding instruction): the same
+// value for every coordinate a draw can have (beyond 2^23 a float is whole already).
+float roundHalfAway(float v) {
+    if (!(std::fabs(v) < 8388608.f)) return v;
+    const float t = float(int(v)), f = v - t;  // t toward zero; f exact
+    return f >= 0.5f ? t + 1 : f <= -0.5f ? t - 1 : t;
+}
+
+// A child's world matrix. An untransformed child (a leaf inside its clip) has its parent's: the
+// product with the identity would give the same numbers.
+Matrix childMatrix(const Matrix& m, const DisplayObject& c) {
+    if (c.x == 0 && c.y == 0 && c.scaleX == 1 && c.scaleY == 1 && c.rotation == 0) return m;
+    return m * c.localMatrix();
+}
+
 float worldScaleOf(const Matrix& m) {
     float sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
     return std::max(sx, sy);
@@ -289,8 +304,17 @@ void Compositor::collect(const DisplayObject& o, const Matrix& m, float alpha, i
     switch (o.kind()) {
     case DisplayObject::Kind::Container:
     case DisplayObject::Kind::Clip:
-        for (const auto& child : static_cast<const Container&>(o).children())
-            if (child) collect(*child, m * child->localMatrix(), a, clip);
+        for (const auto& child : static_cast<const Container&>(o).children()) {
+            if (!child) continue;
+            const DisplayObject& c = *child;
+            // An art leaf without a mask (every sprite's drawing): straight to its draw item.
+            if (c.kind() == DisplayObject::Kind::Shape && !c.maskRect) {
+                const float ca = a * c.alpha;
+                if (c.visible && ca > 0.f) collectShape(static_cast<const Shape&>(c), childMatrix(m, c), ca, clip);
+                continue;
+            }
+            collect(c, childMatrix(m, c), a, clip);
+        }
         break;
     case DisplayObject::Kind::Shape: collectShape(static_cast<const Shape&>(o), m, a, clip); break;
     case DisplayObject::Kind::Text: collectText(static_cast<const TextField&>(o), m, a, clip); break;
@@ -299,60 +323,88 @@ void Compositor::collect(const DisplayObject& o, const Matrix& m, float alpha, i
     }
 }
 
+// An unrotated copy whose texture lands on x0..x1, y0..y1 (mirrored where they run backwards).
+void Compositor::addAligned(SDL_Texture* tex, int tw, int th, float x0, float x1, float y0, float y1, Uint8 a8, int clip,
+                            bool smooth, const SDL_Rect* opaque) {
+    DrawItem& it = items_.emplace_back();
+    it.texture = tex;
+    it.alpha = a8;
+    it.clip = clip;
+    // Scaled between raster steps, art is filtered.
+    it.smooth = smooth;
+    int flip = SDL_FLIP_NONE;
+    if (x1 < x0) { std::swap(x0, x1); flip |= SDL_FLIP_HORIZONTAL; }
+    if (y1 < y0) { std::swap(y0, y1); flip |= SDL_FLIP_VERTICAL; }
+    float w = x1 - x0, h = y1 - y0;
+    bool visible;
+    if (snapping && std::fabs(w - float(tw)) <= 1.f && std::fabs(h - float(th)) <= 1.f) {
+        // Within a device pixel of the raster: copy it pixel for pixel, centred where it was going.
+        it.dst = {roundHalfAway((x0 + x1 - float(tw)) / 2), roundHalfAway((y0 + y1 - float(th)) / 2), float(tw), float(th)};
+        it.smooth = false;
+        if (std::fabs(it.dst.x) < 8388608.f && std::fabs(it.dst.y) < 8388608.f) {
+            // Whole pixels: visibleArea's slack without its rounding.
+            const SDL_Rect& c = clipRect(clip);
+            const int rx = int(it.dst.x) - 1, ry = int(it.dst.y) - 1;
+            const int ax0 = std::max(rx, c.x), ay0 = std::max(ry, c.y);
+            const int ax1 = std::min(rx + tw + 2, c.x + c.w), ay1 = std::min(ry + th + 2, c.y + c.h);
+            visible = ax1 > ax0 && ay1 > ay0;
+            if (visible) it.area = {ax0, ay0, ax1 - ax0, ay1 - ay0};
+        } else {
+            visible = visibleArea({it.dst.x, it.dst.y, it.dst.w, it.dst.h}, clip, it.area);
+        }
+    } else {
+        it.dst = {x0, y0, w, h};
+        visible = visibleArea({it.dst.x, it.dst.y, it.dst.w, it.dst.h}, clip, it.area);
+    }
+    it.flip = SDL_RendererFlip(flip);
+    it.op = flip == SDL_FLIP_NONE ? DrawItem::Copy : DrawItem::CopyEx;
+    if (!visible) {
+        ++last_.culled;
+        items_.pop_back();
+        return;
+    }
+    const float kx = it.dst.w / float(tw), ky = it.dst.h / float(th);
+    // Only a large opaque part is ever used (a cover that can hide others, or a copy split in two):
+    // a small sprite's is not worked out.
+    if (opaque && opaque->w > 0 && opaque->h > 0 && a8 == 255 &&
+        (float(opaque->w) * kx + 1) * (float(opaque->h) * ky + 1) >= float(minUsefulCover())) {
+        // The opaque part of the texture where it lands. Mirrored copies map it mirrored.
+        float ox = float(opaque->x), oy = float(opaque->y);
+        if (flip & SDL_FLIP_HORIZONTAL) ox = float(tw - opaque->x - opaque->w);
+        if (flip & SDL_FLIP_VERTICAL) oy = float(th - opaque->y - opaque->h);
+        const float fx0 = it.dst.x + ox * kx, fy0 = it.dst.y + oy * ky;
+        const float fx1 = fx0 + float(opaque->w) * kx, fy1 = fy0 + float(opaque->h) * ky;
+        // SDL truncates float destinations and filtering softens a stretched edge: unless the copy is
+        // pixel for pixel, only whole pixels a rim inside surely get its colour.
+        const bool exact = kx == 1.f && ky == 1.f && std::fabs(it.dst.x - std::round(it.dst.x)) < 1e-3f &&
+                           std::fabs(it.dst.y - std::round(it.dst.y)) < 1e-3f;
+        const int rim = exact ? 0 : 2 + int(std::ceil(std::max(kx, ky)));
+        int ix0 = int(std::ceil(fx0 - 1e-3f)) + rim, iy0 = int(std::ceil(fy0 - 1e-3f)) + rim;
+        int ix1 = int(std::floor(fx1 + 1e-3f)) - rim, iy1 = int(std::floor(fy1 + 1e-3f)) - rim;
+        SDL_Rect in{ix0, iy0, ix1 - ix0, iy1 - iy0};
+        it.cover = SDL_IntersectRect(&in, &clipRect(clip), &it.inner) == SDL_TRUE;
+        it.exact = it.cover && exact && flip == SDL_FLIP_NONE;
+    }
+}
+
 void Compositor::addCopy(SDL_Texture* tex, int tw, int th, const Rect& local, const Matrix& m, float alpha, int clip,
                          bool smooth, const SDL_Rect* opaque) {
     Uint8 a8 = Uint8(std::clamp(alpha, 0.f, 1.f) * 255.f + 0.5f);
     if (a8 == 0 || !tex) return;
-    DrawItem it;
+    bool axisAligned = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
+    if (axisAligned) {
+        addAligned(tex, tw, th, m.a * local.x + m.tx, m.a * local.right() + m.tx, m.d * local.y + m.ty,
+                   m.d * local.bottom() + m.ty, a8, clip, smooth, opaque);
+        return;
+    }
+    // Built in place (a sprite-heavy frame pushes thousands); dropped again when culled.
+    DrawItem& it = items_.emplace_back();
     it.texture = tex;
     it.alpha = a8;
     it.clip = clip;
-    bool axisAligned = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
-    // Scaled between raster steps, art is filtered; the software renderer's smooth rotation costs about
-    // five times the plain one, so rotated draws stay unfiltered.
-    it.smooth = smooth && axisAligned;
-    if (axisAligned) {
-        float x0 = m.a * local.x + m.tx, x1 = m.a * local.right() + m.tx;
-        float y0 = m.d * local.y + m.ty, y1 = m.d * local.bottom() + m.ty;
-        int flip = SDL_FLIP_NONE;
-        if (x1 < x0) { std::swap(x0, x1); flip |= SDL_FLIP_HORIZONTAL; }
-        if (y1 < y0) { std::swap(y0, y1); flip |= SDL_FLIP_VERTICAL; }
-        float w = x1 - x0, h = y1 - y0;
-        if (snapping && std::fabs(w - float(tw)) <= 1.f && std::fabs(h - float(th)) <= 1.f) {
-            // Within a device pixel of the raster: copy it pixel for pixel, centred where it was going.
-            it.dst = {std::round((x0 + x1 - float(tw)) / 2), std::round((y0 + y1 - float(th)) / 2), float(tw), float(th)};
-            it.smooth = false;
-        } else {
-            it.dst = {x0, y0, w, h};
-        }
-        it.flip = SDL_RendererFlip(flip);
-        it.op = flip == SDL_FLIP_NONE ? DrawItem::Copy : DrawItem::CopyEx;
-        if (!visibleArea({it.dst.x, it.dst.y, it.dst.w, it.dst.h}, clip, it.area)) {
-            ++last_.culled;
-            return;
-        }
-        if (opaque && opaque->w > 0 && opaque->h > 0 && a8 == 255) {
-            // The opaque part of the texture where it lands. Mirrored copies map it mirrored.
-            const float kx = it.dst.w / float(tw), ky = it.dst.h / float(th);
-            float ox = float(opaque->x), oy = float(opaque->y);
-            if (flip & SDL_FLIP_HORIZONTAL) ox = float(tw - opaque->x - opaque->w);
-            if (flip & SDL_FLIP_VERTICAL) oy = float(th - opaque->y - opaque->h);
-            const float fx0 = it.dst.x + ox * kx, fy0 = it.dst.y + oy * ky;
-            const float fx1 = fx0 + float(opaque->w) * kx, fy1 = fy0 + float(opaque->h) * ky;
-            // SDL truncates float destinations and filtering softens a stretched edge: unless the copy is
-            // pixel for pixel, only whole pixels a rim inside surely get its colour.
-            const bool exact = kx == 1.f && ky == 1.f && std::fabs(it.dst.x - std::round(it.dst.x)) < 1e-3f &&
-                               std::fabs(it.dst.y - std::round(it.dst.y)) < 1e-3f;
-            const int rim = exact ? 0 : 2 + int(std::ceil(std::max(kx, ky)));
-            int ix0 = int(std::ceil(fx0 - 1e-3f)) + rim, iy0 = int(std::ceil(fy0 - 1e-3f)) + rim;
-            int ix1 = int(std::floor(fx1 + 1e-3f)) - rim, iy1 = int(std::floor(fy1 + 1e-3f)) - rim;
-            SDL_Rect in{ix0, iy0, ix1 - ix0, iy1 - iy0};
-            it.cover = SDL_IntersectRect(&in, &clipRect(clip), &it.inner) == SDL_TRUE;
-            it.exact = it.cover && exact && flip == SDL_FLIP_NONE;
-        }
-        items_.push_back(it);
-        return;
-    }
+    // The software renderer's smooth rotation costs about five times the plain one, so rotated draws
+    // stay unfiltered.
+    it.smooth = false;
     // Rotation (and mirroring) about the texture's centre; skew is not drawn.
     float sx = std::sqrt(m.a * m.a + m.b * m.b);
     float det = m.a * m.d - m.b * m.c;
@@ -366,9 +418,8 @@ void Compositor::addCopy(SDL_Texture* tex, int tw, int th, const Rect& local, co
     Rect dev = m.transformRect(local);
     if (!visibleArea({dev.x - 1, dev.y - 1, dev.width + 2, dev.height + 2}, clip, it.area)) {
         ++last_.culled;
-        return;
+        items_.pop_back();
     }
-    items_.push_back(it);
 }
 
 void Compositor::addFill(const SDL_FRect& r, std::uint32_t rgb, float alpha, int clip) {
@@ -411,7 +462,7 @@ void Compositor::occlude() {
             }
         if (it.skip || !it.cover) continue;
         const long area = long(it.inner.w) * it.inner.h;
-        if (area < long(target_.w) * target_.h / 16) continue;  // small covers rarely hide anything
+        if (area < coverMinPixels()) continue;  // small covers rarely hide anything
         if (n < MAX_COVERS) {
             covers[n++] = it.inner;
         } else {
@@ -423,12 +474,13 @@ void Compositor::occlude() {
     }
 }
 
-namespace {
-constexpr long SPLIT_MIN_PIXELS = 256 * 256;  // the least opaque area copied without blending
-}  // namespace
-
 void Compositor::flush() {
     int current = -2;
+    // The texture state last set: a run of sprites of one raster sets it once. Reset every frame, so a
+    // texture freed and another made at its address is never taken for it.
+    SDL_Texture* stateOf = nullptr;
+    Uint8 stateAlpha = 0;
+    bool stateSmooth = false;
     for (const DrawItem& it : items_) {
         if (it.skip) continue;
         if (it.clip != current) {
@@ -446,8 +498,13 @@ void Compositor::flush() {
             SDL_RenderGeometry(renderer_, nullptr, vertices_.data() + it.first, int(it.count), nullptr, 0);
             continue;
         }
-        SDL_SetTextureAlphaMod(it.texture, it.alpha);
-        SDL_SetTextureScaleMode(it.texture, it.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        if (it.texture != stateOf || it.alpha != stateAlpha || it.smooth != stateSmooth) {
+            SDL_SetTextureAlphaMod(it.texture, it.alpha);
+            SDL_SetTextureScaleMode(it.texture, it.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+            stateOf = it.texture;
+            stateAlpha = it.alpha;
+            stateSmooth = it.smooth;
+        }
         // Worth it only for large opaque parts (backgrounds, panels): a small sprite pays more for the
         // extra state changes than the blend costs.
         if (splitOpaque && it.op == DrawItem::Copy && it.exact && long(it.inner.w) * it.inner.h >= SPLIT_MIN_PIXELS &&
@@ -489,8 +546,9 @@ void Compositor::collectShape(const Shape& s, const Matrix& m, float alpha, int 
         const bool aligned = m.b == 0.f && m.c == 0.f;
         const Rect& lb = leaf->bounds;
         Rect dev;
+        float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
         if (aligned) {
-            float x0 = m.a * lb.x + m.tx, x1 = m.a * lb.right() + m.tx, y0 = m.d * lb.y + m.ty, y1 = m.d * lb.bottom() + m.ty;
+            x0 = m.a * lb.x + m.tx, x1 = m.a * lb.right() + m.tx, y0 = m.d * lb.y + m.ty, y1 = m.d * lb.bottom() + m.ty;
             dev = {std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
         } else {
             dev = m.transformRect(lb);
@@ -500,7 +558,14 @@ void Compositor::collectShape(const Shape& s, const Matrix& m, float alpha, int 
         } else {
             const float ws = aligned ? std::max(std::fabs(m.a), std::fabs(m.d)) : worldScaleOf(m);
             const LeafCache::Entry* e = exact_ ? leaves_->get(*leaf, ws, frame_) : leaves_->getNearest(leaf, ws, frame_);
-            if (e) addCopy(e->texture.get(), e->width, e->height, leaf->bounds, m, alpha, clip, true, &e->opaque);
+            const Uint8 a8 = Uint8(std::clamp(alpha, 0.f, 1.f) * 255.f + 0.5f);
+            if (!e || a8 == 0 || !e->texture) {
+            } else if (aligned) {
+                // The corners just found are where the copy lands: addCopy would work them out again.
+                addAligned(e->texture.get(), e->width, e->height, x0, x1, y0, y1, a8, clip, true, &e->opaque);
+            } else {
+                addCopy(e->texture.get(), e->width, e->height, leaf->bounds, m, alpha, clip, true, &e->opaque);
+            }
         }
     }
     const auto& cmds = s.commands();

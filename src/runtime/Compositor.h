@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -127,7 +128,12 @@ private:
     bool overlapsClip(const Rect& device, int clip) const;  // visibleArea's test without the rectangle
     void addCopy(SDL_Texture* tex, int tw, int th, const Rect& local, const Matrix& m, float alpha, int clip, bool smooth,
                  const SDL_Rect* opaque = nullptr);
+    void addAligned(SDL_Texture* tex, int tw, int th, float x0, float x1, float y0, float y1, Uint8 a8, int clip, bool smooth,
+                    const SDL_Rect* opaque);
     void addFill(const SDL_FRect& r, std::uint32_t rgb, float alpha, int clip);
+    static constexpr long SPLIT_MIN_PIXELS = 256 * 256;  // the least opaque area copied without blending
+    long coverMinPixels() const { return long(target_.w) * target_.h / 16; }  // the least cover occlusion keeps
+    long minUsefulCover() const { return std::min(coverMinPixels(), SPLIT_MIN_PIXELS); }
 
     void trimCaches();
     void collectShape(const Shape& s, const Matrix& m, float alpha, int clip);

@@ -118,38 +118,30 @@ LeafCache::Entry* LeafCache::make(const ArtLeaf& leaf, float step, std::uint64_t
 }
 
 const LeafCache::Entry* LeafCache::get(const ArtLeaf& leaf, float worldScale, std::uint64_t frame) {
-    float step = scaleStep(worldScale);
-    const std::uint64_t key = keyOf(leaf.id, step8Of(step));
-    if (key == lastKey_ && lastEntry_) {
+    if (lastEntry_ && leaf.id == lastLeaf_ && worldScale == lastScale_) {
         lastEntry_->lastUse = frame;
         return lastEntry_->texture ? lastEntry_ : nullptr;
     }
+    float step = scaleStep(worldScale);
+    const std::uint64_t key = keyOf(leaf.id, step8Of(step));
+    if (key == lastKey_ && lastEntry_) return remember(key, lastEntry_, leaf.id, worldScale, frame);
     auto it = entries_.find(key);
-    if (it != entries_.end()) {
-        it->second.lastUse = frame;
-        lastKey_ = key;
-        lastEntry_ = &it->second;
-        return it->second.texture ? &it->second : nullptr;
-    }
+    if (it != entries_.end()) return remember(key, &it->second, leaf.id, worldScale, frame);
     return make(leaf, step, frame);
 }
 
 const LeafCache::Entry* LeafCache::getNearest(const std::shared_ptr<const ArtLeaf>& leaf, float worldScale,
                                               std::uint64_t frame) {
-    float step = scaleStep(worldScale);
-    const int s8 = step8Of(step);
-    const std::uint64_t key = keyOf(leaf->id, s8);
-    if (key == lastKey_ && lastEntry_) {
+    if (lastEntry_ && leaf->id == lastLeaf_ && worldScale == lastScale_) {
         lastEntry_->lastUse = frame;
         return lastEntry_->texture ? lastEntry_ : nullptr;
     }
+    float step = scaleStep(worldScale);
+    const int s8 = step8Of(step);
+    const std::uint64_t key = keyOf(leaf->id, s8);
+    if (key == lastKey_ && lastEntry_) return remember(key, lastEntry_, leaf->id, worldScale, frame);
     auto it = entries_.find(key);
-    if (it != entries_.end()) {
-        it->second.lastUse = frame;
-        lastKey_ = key;
-        lastEntry_ = &it->second;
-        return it->second.texture ? &it->second : nullptr;
-    }
+    if (it != entries_.end()) return remember(key, &it->second, leaf->id, worldScale, frame);
     auto st = steps_.find(leaf->id);
     if (st == steps_.end() || st->second.empty()) return make(*leaf, step, frame);
     // The closest step it has, a larger one first when equally close (shrinking keeps detail).

@@ -53,6 +53,7 @@ public:
         steps_.clear();
         wanted_.clear();
         bytes_ = 0;
+        lastEntry_ = nullptr;
     }
     std::size_t size() const { return entries_.size(); }
     std::uint64_t rasterCount() const { return rasters_; }    // every rasterisation
@@ -80,9 +81,20 @@ private:
     void forget(std::uint64_t key);
     SDL_Renderer* renderer_;
     std::unordered_map<std::uint64_t, Entry> entries_;             // (leaf id, scale step in 1/8)
-    // The last entry found: many sprites of one leaf in a row skip the hash (nodes stay put until erased).
+    // The last entry found: many sprites of one leaf in a row skip the hash (nodes stay put until erased),
+    // and at the same world scale also the step's arithmetic.
     std::uint64_t lastKey_ = ~std::uint64_t(0);
     Entry* lastEntry_ = nullptr;
+    std::uint64_t lastLeaf_ = ~std::uint64_t(0);
+    float lastScale_ = -1;
+    const Entry* remember(std::uint64_t key, Entry* e, std::uint64_t leafId, float worldScale, std::uint64_t frame) {
+        lastKey_ = key;
+        lastEntry_ = e;
+        lastLeaf_ = leafId;
+        lastScale_ = worldScale;
+        e->lastUse = frame;
+        return e->texture ? e : nullptr;
+    }
     std::unordered_map<std::uint64_t, std::vector<int>> steps_;  // leaf id -> steps it has, in 1/8
     struct Want {
         std::weak_ptr<const ArtLeaf> leaf;
