@@ -41,10 +41,14 @@ float roundHalfAway(float v) {
     return f >= 0.5f ? t + 1 : f <= -0.5f ? t - 1 : t;
 }
 
-// A child's world matrix. An untransformed child (a leaf inside its clip) has its parent's: the
-// product with the identity would give the same numbers.
-Matrix childMatrix(const Matrix& m, const DisplayObject& c) {
-    if (c.x == 0 && c.y == 0 && c.scaleX == 1 && c.scaleY == 1 && c.rotation == 0) return m;
+// A child's world matrix. An unscaled, unrotated child keeps its parent's linear part (a leaf inside
+// its clip, a sprite moved about): the product with its matrix would give the same numbers.
+inline Matrix childMatrix(const Matrix& m, const DisplayObject& c) {
+    if (c.scaleX == 1 && c.scaleY == 1 && c.rotation == 0) {
+        if (c.x == 0 && c.y == 0) return m;
+        // Moved only (most sprites): the product's translation, the same sums in the same order.
+        return {m.a, m.b, m.c, m.d, m.a * c.x + m.c * c.y + m.tx, m.b * c.x + m.d * c.y + m.ty};
+    }
     return m * c.localMatrix();
 }
 
@@ -337,7 +341,8 @@ void Compositor::addAligned(SDL_Texture* tex, int tw, int th, float x0, float x1
     if (y1 < y0) { std::swap(y0, y1); flip |= SDL_FLIP_VERTICAL; }
     float w = x1 - x0, h = y1 - y0;
     bool visible;
-    if (snapping && std::fabs(w - float(tw)) <= 1.f && std::fabs(h - float(th)) <= 1.f) {
+    const bool snapped = snapping && std::fabs(w - float(tw)) <= 1.f && std::fabs(h - float(th)) <= 1.f;
+    if (snapped) {
         // Within a device pixel of the raster: copy it pixel for pixel, centred where it was going.
         it.dst = {roundHalfAway((x0 + x1 - float(tw)) / 2), roundHalfAway((y0 + y1 - float(th)) / 2), float(tw), float(th)};
         it.smooth = false;
@@ -363,7 +368,7 @@ void Compositor::addAligned(SDL_Texture* tex, int tw, int th, float x0, float x1
         items_.pop_back();
         return;
     }
-    const float kx = it.dst.w / float(tw), ky = it.dst.h / float(th);
+    const float kx = snapped ? 1.f : it.dst.w / float(tw), ky = snapped ? 1.f : it.dst.h / float(th);
     // Only a large opaque part is ever used (a cover that can hide others, or a copy split in two):
     // a small sprite's is not worked out.
     if (opaque && opaque->w > 0 && opaque->h > 0 && a8 == 255 &&
@@ -557,14 +562,14 @@ void Compositor::collectShape(const Shape& s, const Matrix& m, float alpha, int 
             ++last_.culled;  // off screen: not even rasterised
         } else {
             const float ws = aligned ? std::max(std::fabs(m.a), std::fabs(m.d)) : worldScaleOf(m);
-            const LeafCache::Entry* e = exact_ ? leaves_->get(*leaf, ws, frame_) : leaves_->getNearest(leaf, ws, frame_);
+            const LeafCache::Entry* e = nullptr;
+            if (!leaves_->repeat(leaf->id, ws, frame_, e))
+                e = exact_ ? leaves_->get(*leaf, ws, frame_) : leaves_->getNearest(leaf, ws, frame_);
             const Uint8 a8 = Uint8(std::clamp(alpha, 0.f, 1.f) * 255.f + 0.5f);
-            if (!e || a8 == 0 || !e->texture) {
-            } else if (aligned) {
-                // The corners just found are where the copy lands: addCopy would work them out again.
-                addAligned(e->texture.get(), e->width, e->height, x0, x1, y0, y1, a8, clip, true, &e->opaque);
-            } else {
-                addCopy(e->texture.get(), e->width, e->height, leaf->bounds, m, alpha, clip, true, &e->opaque);
+            if (e && e->texture && a8 > 0) {
+                // Unrotated, the corners just found are where the copy lands: addCopy would work them out again.
+                if (aligned) addAligned(e->texture.get(), e->width, e->height, x0, x1, y0, y1, a8, clip, true, &e->opaque);
+                else addCopy(e->texture.get(), e->width, e->height, leaf->bounds, m, alpha, clip, true, &e->opaque);
             }
         }
     }

@@ -118,10 +118,7 @@ LeafCache::Entry* LeafCache::make(const ArtLeaf& leaf, float step, std::uint64_t
 }
 
 const LeafCache::Entry* LeafCache::get(const ArtLeaf& leaf, float worldScale, std::uint64_t frame) {
-    if (lastEntry_ && leaf.id == lastLeaf_ && worldScale == lastScale_) {
-        lastEntry_->lastUse = frame;
-        return lastEntry_->texture ? lastEntry_ : nullptr;
-    }
+    if (const Entry* e = nullptr; repeat(leaf.id, worldScale, frame, e)) return e;
     float step = scaleStep(worldScale);
     const std::uint64_t key = keyOf(leaf.id, step8Of(step));
     if (key == lastKey_ && lastEntry_) return remember(key, lastEntry_, leaf.id, worldScale, frame);
@@ -132,10 +129,7 @@ const LeafCache::Entry* LeafCache::get(const ArtLeaf& leaf, float worldScale, st
 
 const LeafCache::Entry* LeafCache::getNearest(const std::shared_ptr<const ArtLeaf>& leaf, float worldScale,
                                               std::uint64_t frame) {
-    if (lastEntry_ && leaf->id == lastLeaf_ && worldScale == lastScale_) {
-        lastEntry_->lastUse = frame;
-        return lastEntry_->texture ? lastEntry_ : nullptr;
-    }
+    if (const Entry* e = nullptr; repeat(leaf->id, worldScale, frame, e)) return e;
     float step = scaleStep(worldScale);
     const int s8 = step8Of(step);
     const std::uint64_t key = keyOf(leaf->id, s8);

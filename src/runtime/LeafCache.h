@@ -43,6 +43,14 @@ public:
     // already has (stretched), and rasterised only once it has been asked for over several frames
     // (refine()); a leaf with no raster at all is rasterised now.
     const Entry* getNearest(const std::shared_ptr<const ArtLeaf>& leaf, float worldScale, std::uint64_t frame);
+    // What get() and getNearest() give when asked again for the leaf found last at the same world scale
+    // (a run of one sprite), without their call; false when it is not that leaf and scale.
+    bool repeat(std::uint64_t leafId, float worldScale, std::uint64_t frame, const Entry*& out) {
+        if (!lastEntry_ || leafId != lastLeaf_ || worldScale != lastScale_) return false;
+        lastEntry_->lastUse = frame;
+        out = lastEntry_->texture ? lastEntry_ : nullptr;
+        return true;
+    }
     // Rasterises the step for `worldScale` if it is missing (loading time); true when one was made.
     bool prepare(const ArtLeaf& leaf, float worldScale, std::uint64_t frame);
     // Rasterises at most `limit` steps asked for by getNearest() at one unchanged world scale in each
