@@ -74,7 +74,7 @@ void replay(rt::Compositor& c) {
         SDL_SetTextureAlphaMod(it.texture, it.alpha);
         SDL_SetTextureScaleMode(it.texture, it.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         if (it.op == rt::Compositor::DrawItem::Copy) SDL_RenderCopyF(r, it.texture, nullptr, &it.dst);
-        else SDL_RenderCopyExF(r, it.texture, nullptr, &it.dst, it.angle, nullptr, it.flip);
+        else SDL_RenderCopyExF(r, it.texture, nullptr, &it.dst, it.angle, nullptr, SDL_RendererFlip(it.flip));
     }
     SDL_RenderSetClipRect(r, nullptr);
     SDL_RenderFlush(r);

@@ -361,7 +361,7 @@ void Compositor::addAligned(SDL_Texture* tex, int tw, int th, float x0, float x1
         it.dst = {x0, y0, w, h};
         visible = visibleArea({it.dst.x, it.dst.y, it.dst.w, it.dst.h}, clip, it.area);
     }
-    it.flip = SDL_RendererFlip(flip);
+    it.flip = std::uint8_t(flip);
     it.op = flip == SDL_FLIP_NONE ? DrawItem::Copy : DrawItem::CopyEx;
     if (!visible) {
         ++last_.culled;
@@ -518,7 +518,7 @@ void Compositor::flush() {
             continue;
         }
         if (it.op == DrawItem::Copy) SDL_RenderCopyF(renderer_, it.texture, nullptr, &it.dst);
-        else SDL_RenderCopyExF(renderer_, it.texture, nullptr, &it.dst, it.angle, nullptr, it.flip);
+        else SDL_RenderCopyExF(renderer_, it.texture, nullptr, &it.dst, it.angle, nullptr, SDL_RendererFlip(it.flip));
     }
 }
 

@@ -89,22 +89,22 @@ public:
 
     // One frame: the tree is flattened into draw items (culled, rasters fetched), covered items are
     // marked, and the rest goes to SDL in order.
-    struct DrawItem {
-        enum Op : std::uint8_t { Copy, CopyEx, Fill, Geometry } op = Copy;
-        std::uint8_t alpha = 255;
-        bool smooth = true;
-        bool cover = false;  // opaque over `inner`
-        bool exact = false;  // a pixel-for-pixel unflipped copy: `inner` may be copied without blending
-        bool skip = false;
-        SDL_RendererFlip flip = SDL_FLIP_NONE;
-        int clip = -1;  // index into clips_, -1 for none
+    struct DrawItem {  // laid out without padding: a sprite-heavy frame writes thousands
         SDL_Texture* texture = nullptr;
-        std::uint32_t rgb = 0;
         double angle = 0;
         SDL_FRect dst{};
         SDL_Rect area{};   // device pixels it may touch, clipped
         SDL_Rect inner{};  // device pixels it surely paints, clipped (covers only)
         std::uint32_t first = 0, count = 0;  // Geometry: its triangles' vertices in vertices()
+        std::uint32_t rgb = 0;
+        int clip = -1;  // index into clips_, -1 for none
+        enum Op : std::uint8_t { Copy, CopyEx, Fill, Geometry } op = Copy;
+        std::uint8_t alpha = 255;
+        std::uint8_t flip = SDL_FLIP_NONE;  // SDL_RendererFlip bits
+        bool smooth = true;
+        bool cover = false;  // opaque over `inner`
+        bool exact = false;  // a pixel-for-pixel unflipped copy: `inner` may be copied without blending
+        bool skip = false;
     };
     // The last frame's list (skipped items flagged), and its clip rectangles, for replaying in benches.
     const std::vector<DrawItem>& drawList() const { return items_; }
