@@ -119,9 +119,9 @@ void Stage::pointerDown(float x, float y) {
             tf->setComposition("");
             Point p = tf->globalToLocal({x, y});
             const int at = tf->indexAt(p.x, p.y);
-            const Clock* clock = Clock::current();
-            const double now = clock ? clock->now() : 0;
-            const bool twice = lastPressField_.lock() == field && lastPressMs_ >= 0 && now - lastPressMs_ <= DOUBLE_TAP_MS &&
+            const Clock* clock = Clock::current();  // without one there is no telling a double tap
+            const double now = clock ? clock->now() : -1;
+            const bool twice = clock && lastPressField_.lock() == field && lastPressMs_ >= 0 && now - lastPressMs_ <= DOUBLE_TAP_MS &&
                                std::hypot(x - lastPress_.x, y - lastPress_.y) <= DOUBLE_TAP_PX;
             if (twice) {
                 tf->selectWordAt(at);
