@@ -1,5 +1,6 @@
 #include "runtime/TextCaret.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -34,15 +35,19 @@ void follow(DisplayObject& o, const TextField& f) {
 }
 
 // Redrawn only when it looks different, so an idle caret costs no raster per frame.
-void draw(Shape& s, const std::vector<Rect>& rects, std::uint32_t color, float alpha) {
+void draw(Shape& s, const std::vector<Rect>& rects, std::uint32_t color, float alpha, float radius = 0) {
+    auto corner = [&](const Rect& r) { return std::clamp(radius, 0.0f, std::min(r.width, r.height) / 2); };
     const auto& cur = s.commands();
     bool same = cur.size() == rects.size();
     for (std::size_t i = 0; same && i < rects.size(); ++i)
         same = cur[i].x == rects[i].x && cur[i].y == rects[i].y && cur[i].w == rects[i].width &&
-               cur[i].h == rects[i].height && cur[i].rgb == color && cur[i].alpha == alpha;
+               cur[i].h == rects[i].height && cur[i].rgb == color && cur[i].alpha == alpha && cur[i].r == corner(rects[i]);
     if (same) return;
     s.clear();
-    for (const Rect& r : rects) s.fillRect(r.x, r.y, r.width, r.height, color, alpha);
+    for (const Rect& r : rects) {
+        if (radius > 0) s.fillRoundRect(r.x, r.y, r.width, r.height, corner(r), color, alpha);
+        else s.fillRect(r.x, r.y, r.width, r.height, color, alpha);
+    }
 }
 }  // namespace
 
@@ -102,7 +107,7 @@ void TextCaret::refresh() {
     } else {
         stackBeside(*p, f.get(), highlight_, false);
         follow(*highlight_, *f);
-        draw(*highlight_, selection, f->format().color, SELECTION_ALPHA);
+        draw(*highlight_, selection, f->format().color, SELECTION_ALPHA, f->format().size / 6);
     }
     stackBeside(*p, f.get(), std::static_pointer_cast<TextCaret>(shared_from_this()), true);
     follow(*this, *f);

@@ -185,6 +185,10 @@ TEST_F(TextSelection, ADragSelectsAndTheHighlightSitsBehindTheTextInTheFieldsCol
     EXPECT_LT(r.alpha, 0.5f);  // see-through: the text stays readable over it
     EXPECT_FALSE(caret->barShown());
     EXPECT_TRUE(caret->commands().empty());
+    const auto drawn = hl->version();  // an unchanged selection is not drawn again every frame
+    caret->refresh();
+    caret->refresh();
+    EXPECT_EQ(hl->version(), drawn);
 
     // A drag backwards from the end.
     press(left() + kSize * 4);
