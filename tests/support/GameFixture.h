@@ -33,17 +33,11 @@
 #include "runtime/Runtime.h"
 #include "runtime/Sound.h"
 #include "runtime/Stage.h"
+#include "support/Shots.h"
 #include "support/SilentWav.h"
 #include "support/TestHost.h"
 
 namespace kvsupport {
-
-// The shared sounds every game may play through the framework.
-inline const std::vector<std::string>& sharedSounds() {
-    static const std::vector<std::string> s{"sound_b_click", "sound_b_click2", "sound_b_star", "sound_b_win",
-                                            "sound_b_lose", "sound_b_right", "sound_b_wrong"};
-    return s;
-}
 
 template <class Root>
 class GameFixture : public ::testing::Test {
@@ -164,12 +158,7 @@ protected:
     }
 
     // Writes KV_SHOTS_DIR/<word>/<name>.png when rendering; a test looks at these by eye.
-    void shot(const std::string& name) {
-        if (!rt_->compositor()) return;
-        auto d = std::filesystem::path(KV_SHOTS_DIR) / word_;
-        std::filesystem::create_directories(d);
-        EXPECT_TRUE(rt_->compositor()->screenshot((d / (name + ".png")).string()));
-    }
+    void shot(const std::string& name) { kvsupport::shot(*rt_, word_, name); }
 
 private:
     std::string word_;
