@@ -38,17 +38,9 @@ struct Play : kvbench::HostedGame<bopkin::Zav_bopkin, bopkin::SceneGame> {
     long frames_ = 0;
 };
 
-void BM_PlayTick(benchmark::State& st) {
-    Play p;
-    kvbench::measureTicks(st, p);
-}
-BENCHMARK(BM_PlayTick)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+[[maybe_unused]] const auto* kPlayTick = kvbench::registerTicks<Play>("BM_PlayTick");
 
-void BM_PlayDraw(benchmark::State& st) {
-    Play p;
-    kvbench::measureDraws(st, p);
-}
-BENCHMARK(BM_PlayDraw)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+[[maybe_unused]] const auto* kPlayDraw = kvbench::registerDraws<Play>("BM_PlayDraw");
 
 }  // namespace
 

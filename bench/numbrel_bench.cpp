@@ -59,21 +59,12 @@ struct Play : kvbench::HostedGame<numbrel::Zav_numbrel, numbrel::SceneGame> {
         for (auto& h : run->sound().history()) n += h.name == "numbrel.s_combine";
         return n;
     }
+    void report(benchmark::State& st) const { st.counters["combines"] = combines(); }
 };
 
-void BM_PlayTick(benchmark::State& st) {
-    Play p(false);
-    kvbench::measureTicks(st, p);
-    st.counters["combines"] = p.combines();
-}
-BENCHMARK(BM_PlayTick)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+[[maybe_unused]] const auto* kPlayTick = kvbench::registerTicks<Play>("BM_PlayTick", kvbench::kNotStarted, false);
 
-void BM_PlayDraw(benchmark::State& st) {
-    Play p(true);
-    kvbench::measureDraws(st, p);
-    st.counters["combines"] = p.combines();
-}
-BENCHMARK(BM_PlayDraw)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+[[maybe_unused]] const auto* kPlayDraw = kvbench::registerDraws<Play>("BM_PlayDraw", kvbench::kNotStarted, true);
 
 }  // namespace
 

@@ -52,17 +52,9 @@ struct Play : kvbench::HostedGame<oraku::Zav_oraku, oraku::SceneGame> {
     size_t next_ = 0;
 };
 
-void BM_Level8Tick(benchmark::State& st) {
-    Play p;
-    kvbench::measureTicks(st, p, "level 8 was not reached");
-}
-BENCHMARK(BM_Level8Tick)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+[[maybe_unused]] const auto* kLevel8Tick = kvbench::registerTicks<Play>("BM_Level8Tick", "level 8 was not reached");
 
-void BM_Level8Draw(benchmark::State& st) {
-    Play p;
-    kvbench::measureDraws(st, p, "level 8 was not reached");
-}
-BENCHMARK(BM_Level8Draw)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+[[maybe_unused]] const auto* kLevel8Draw = kvbench::registerDraws<Play>("BM_Level8Draw", "level 8 was not reached");
 
 }  // namespace
 

@@ -43,11 +43,7 @@ struct Play : kvbench::HostedGame<zoomra::Zav_zoomra, zoomra::SceneGame> {
     }
 };
 
-void BM_PlayTick(benchmark::State& st) {
-    Play p;
-    kvbench::measureTicks(st, p);
-}
-BENCHMARK(BM_PlayTick)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+[[maybe_unused]] const auto* kPlayTick = kvbench::registerTicks<Play>("BM_PlayTick");
 
 void BM_CollisionCheck(benchmark::State& st) {
     Play p;
@@ -57,11 +53,7 @@ void BM_CollisionCheck(benchmark::State& st) {
 }
 BENCHMARK(BM_CollisionCheck)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
-void BM_PlayDraw(benchmark::State& st) {
-    Play p;
-    kvbench::measureDraws(st, p);
-}
-BENCHMARK(BM_PlayDraw)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+[[maybe_unused]] const auto* kPlayDraw = kvbench::registerDraws<Play>("BM_PlayDraw");
 
 }  // namespace
 

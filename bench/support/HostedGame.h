@@ -1,8 +1,9 @@
 #pragma once
 // A game root in a plain host container on a runtime with the built assets, as the game benches
 // play it: the runtime quiet, the game initialised, its cover's start button tapped. A bench's
-// play setup derives from it and adds what its busiest moment needs; measureTicks/measureDraws
-// are the loops the benches share.
+// play setup derives from it and adds what its busiest moment needs, with playing() and frame();
+// measureTicks/measureDraws are the loops the benches share, registerTicks/registerDraws the
+// usual registration of them.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -73,23 +74,57 @@ public:
     }
 };
 
+inline constexpr const char* kNotStarted = "the game did not start";
+
+// After the loop, a Play with report(st) adds its counters.
+template <class Play>
+void reportCounters(benchmark::State& st, const Play& p) {
+    if constexpr (requires { p.report(st); }) p.report(st);
+}
+
 // One frame of logic an iteration; an error when the play was not under way before or after.
 template <class Play>
-void measureTicks(benchmark::State& st, Play& p, const char* notStarted = "the game did not start") {
+void measureTicks(benchmark::State& st, Play& p, const char* notStarted = kNotStarted) {
     if (!p.playing()) st.SkipWithError(notStarted);
     for (auto _ : st) p.frame();
     if (!p.playing()) st.SkipWithError("the play ended");
+    reportCounters(st, p);
 }
 
 // One frame and its drawing through the software compositor an iteration.
 template <class Play>
-void measureDraws(benchmark::State& st, Play& p, const char* notStarted = "the game did not start") {
+void measureDraws(benchmark::State& st, Play& p, const char* notStarted = kNotStarted) {
     if (!p.playing() || !p.run->compositor()) st.SkipWithError(notStarted);
     for (auto _ : st) {
         p.frame();
         p.run->compositor()->render();
     }
     if (!p.playing()) st.SkipWithError("the play ended");
+    reportCounters(st, p);
+}
+
+// Registers `name` as measureTicks (in microseconds) or measureDraws (in milliseconds) on a fresh
+// Play{args...}, with the medians of seven repetitions reported. Call at namespace scope:
+//   [[maybe_unused]] const auto* kTick = kvbench::registerTicks<Play>("BM_PlayTick");
+template <class Play, class... Args>
+benchmark::internal::Benchmark* registerTicks(const char* name, const char* notStarted = kNotStarted, Args... args) {
+    return benchmark::RegisterBenchmark(name, [=](benchmark::State& st) {
+               Play p(args...);
+               measureTicks(st, p, notStarted);
+           })
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(7)
+        ->ReportAggregatesOnly(true);
+}
+template <class Play, class... Args>
+benchmark::internal::Benchmark* registerDraws(const char* name, const char* notStarted = kNotStarted, Args... args) {
+    return benchmark::RegisterBenchmark(name, [=](benchmark::State& st) {
+               Play p(args...);
+               measureDraws(st, p, notStarted);
+           })
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(7)
+        ->ReportAggregatesOnly(true);
 }
 
 }  // namespace kvbench

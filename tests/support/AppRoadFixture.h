@@ -29,12 +29,12 @@
 #include "contract/ShareButtonEventVO.h"
 #include "contract/ZavGameEvent.h"
 #include "gamebase/GameManager.h"
-#include "gamebase/manager/SceneManager.h"
 #include "remote/manager/RemoteParamsManager.h"
 #include "runtime/Runtime.h"
 #include "shell/Kelvanto_Android.h"
 #include "shell/display/ui/map/UIMap1.h"
 #include "shell/manager/VolumeManager.h"
+#include "support/SceneQuery.h"
 #include "support/SilentWav.h"
 
 namespace kvsupport {
@@ -157,17 +157,10 @@ protected:
         auto h = host();
         return h && h->game ? std::dynamic_pointer_cast<rt::Container>(h->game->displayObject()) : nullptr;
     }
-    // The class name of the game's scene ("SceneCover"), "" when none.
-    std::string sceneName() {
-        auto sm = gamebase::SceneManager::peek();
-        auto s = sm ? sm->scene() : nullptr;
-        return s ? s->name() : "";
-    }
-    // The game's scene as `Scene`, null when another one is shown.
+    std::string sceneName() { return kvsupport::sceneName(); }
     template <class Scene>
     std::shared_ptr<Scene> sceneAs() {
-        auto sm = gamebase::SceneManager::peek();
-        return std::dynamic_pointer_cast<Scene>(sm ? sm->scene() : nullptr);
+        return kvsupport::sceneAs<Scene>();
     }
 
 private:

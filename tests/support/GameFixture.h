@@ -33,6 +33,7 @@
 #include "runtime/Runtime.h"
 #include "runtime/Sound.h"
 #include "runtime/Stage.h"
+#include "support/SceneQuery.h"
 #include "support/Shots.h"
 #include "support/SilentWav.h"
 #include "support/TestHost.h"
@@ -123,11 +124,7 @@ protected:
     }
 
     // The class name of the scene shown ("SceneCover"), "" when none.
-    std::string sceneName() {
-        auto sm = gamebase::SceneManager::peek();
-        auto s = sm ? sm->scene() : nullptr;
-        return s ? s->name() : "";
-    }
+    std::string sceneName() { return kvsupport::sceneName(); }
     std::shared_ptr<rt::Container> gameRoot() { return std::dynamic_pointer_cast<rt::Container>(gamebase::AppVO::ROOT.lock()); }
     rt::DisplayObjectPtr find(const std::string& name) {
         auto c = gameRoot();

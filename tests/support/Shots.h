@@ -68,4 +68,15 @@ inline std::shared_ptr<rt::Container> fitIntoDevice(rt::Stage& stage, const std:
     return screen;
 }
 
+// A game fixture (GameFixture's stage(), host and shot()) run once per device: fit() shows the
+// host in the device's design, snap() names a shot after the scene and the device.
+template <class Fixture>
+class DeviceShots : public Fixture, public ::testing::WithParamInterface<Device> {
+protected:
+    std::shared_ptr<rt::Container> screen;
+
+    void fit(const Device& d) { screen = fitIntoDevice(this->stage(), this->host, d); }
+    void snap(const std::string& scene) { this->shot(scene + "_" + this->GetParam().name); }
+};
+
 }  // namespace kvsupport

@@ -61,10 +61,7 @@ protected:
         GameFixture::launch();
     }
 
-    std::shared_ptr<bopkin::SceneGame> game() {
-        auto sm = gamebase::SceneManager::peek();
-        return std::dynamic_pointer_cast<bopkin::SceneGame>(sm ? sm->scene() : nullptr);
-    }
+    std::shared_ptr<bopkin::SceneGame> game() { return kvsupport::sceneAs<bopkin::SceneGame>(); }
     std::shared_ptr<bopkin::GameSingleton> gs() { return bopkin::GameSingleton::I(); }
 
     // Where a finger hits a mole: the sign it holds while standing.

@@ -173,11 +173,7 @@ protected:
         kvsupport::shot(*runtime, "clawbee/devices",
                         std::to_string(p.w) + "x" + std::to_string(p.h) + (p.fixGame ? "_fit_" : "_stretch_") + name);
     }
-    std::string sceneName() {
-        auto sm = gamebase::SceneManager::peek();
-        auto s = sm ? sm->scene() : nullptr;
-        return s ? s->name() : "";
-    }
+    std::string sceneName() { return kvsupport::sceneName(); }
 };
 
 TEST_P(Screens, EverySceneThroughTheHostsFit) {

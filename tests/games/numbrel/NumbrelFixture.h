@@ -33,10 +33,7 @@ protected:
         GameFixture::TearDown();
     }
 
-    std::shared_ptr<numbrel::SceneGame> game() {
-        auto sm = gamebase::SceneManager::peek();
-        return std::dynamic_pointer_cast<numbrel::SceneGame>(sm ? sm->scene() : nullptr);
-    }
+    std::shared_ptr<numbrel::SceneGame> game() { return kvsupport::sceneAs<numbrel::SceneGame>(); }
     std::shared_ptr<numbrel::GameSingleton> gs() { return numbrel::GameSingleton::I(); }
     bool canClick() { return gamebase::GameManager::I()->canClick; }
 

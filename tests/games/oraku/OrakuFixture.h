@@ -34,10 +34,7 @@ protected:
         GameFixture::TearDown();
     }
 
-    std::shared_ptr<oraku::SceneGame> game() {
-        auto sm = gamebase::SceneManager::peek();
-        return std::dynamic_pointer_cast<oraku::SceneGame>(sm ? sm->scene() : nullptr);
-    }
+    std::shared_ptr<oraku::SceneGame> game() { return kvsupport::sceneAs<oraku::SceneGame>(); }
     std::shared_ptr<oraku::GameSingleton> gs() { return oraku::GameSingleton::I(); }
     bool canClick() { return gamebase::GameManager::I()->canClick; }
 

@@ -36,10 +36,7 @@ protected:
         GameFixture::TearDown();
     }
 
-    std::shared_ptr<SceneGame> game() {
-        auto sm = gamebase::SceneManager::peek();
-        return std::dynamic_pointer_cast<SceneGame>(sm ? sm->scene() : nullptr);
-    }
+    std::shared_ptr<SceneGame> game() { return kvsupport::sceneAs<SceneGame>(); }
     std::shared_ptr<shellop::GameSingleton> gs() { return shellop::GameSingleton::I(); }
     std::vector<std::shared_ptr<Fish>> fish() { return Fish::list(); }
 

@@ -11,13 +11,8 @@ namespace {
 
 using kvsupport::Device;
 
-class Shots : public svtest::SkyvekFixture, public ::testing::WithParamInterface<Device> {
+class Shots : public kvsupport::DeviceShots<svtest::SkyvekFixture> {
 protected:
-    std::shared_ptr<rt::Container> screen;
-
-    void fit(const Device& d) { screen = kvsupport::fitIntoDevice(stage(), host, d); }
-    void snap(const std::string& scene) { shot(scene + "_" + GetParam().name); }
-
     // The visible game on the stage.
     rt::Rect gameOnStage() const {
         rt::Point a = host->localToGlobal({0, 0}), b = host->localToGlobal({1024, 768});

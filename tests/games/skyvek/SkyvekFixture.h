@@ -39,10 +39,7 @@ protected:
         GameFixture::TearDown();
     }
 
-    std::shared_ptr<skyvek::SceneGame> game() {
-        auto sm = gamebase::SceneManager::peek();
-        return std::dynamic_pointer_cast<skyvek::SceneGame>(sm ? sm->scene() : nullptr);
-    }
+    std::shared_ptr<skyvek::SceneGame> game() { return kvsupport::sceneAs<skyvek::SceneGame>(); }
     std::shared_ptr<skyvek::GameSingleton> gs() { return skyvek::GameSingleton::I(); }
     std::shared_ptr<skyvek::Tibo> tibo() { return game() ? game()->tibo() : nullptr; }
 

@@ -9,14 +9,7 @@ using zoomra::Car;
 namespace {
 
 using kvsupport::Device;
-
-class Shots : public zmtest::ZoomraFixture, public ::testing::WithParamInterface<Device> {
-protected:
-    std::shared_ptr<rt::Container> screen;
-
-    void fit(const Device& d) { screen = kvsupport::fitIntoDevice(stage(), host, d); }
-    void snap(const std::string& scene) { shot(scene + "_" + GetParam().name); }
-};
+using Shots = kvsupport::DeviceShots<zmtest::ZoomraFixture>;
 
 TEST_P(Shots, EveryScene) {
     render = true;

@@ -37,10 +37,7 @@ protected:
         GameFixture::TearDown();
     }
 
-    std::shared_ptr<zoomra::SceneGame> game() {
-        auto sm = gamebase::SceneManager::peek();
-        return std::dynamic_pointer_cast<zoomra::SceneGame>(sm ? sm->scene() : nullptr);
-    }
+    std::shared_ptr<zoomra::SceneGame> game() { return kvsupport::sceneAs<zoomra::SceneGame>(); }
     std::shared_ptr<zoomra::GameSingleton> gs() { return zoomra::GameSingleton::I(); }
     static std::vector<std::shared_ptr<Car>> cars() { return Car::list(); }
     bool canClick() { return gamebase::GameManager::I()->canClick; }
