@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "Bot.h"
+#include "NumbrelFixture.h"
 #include "games/numbrel/GameSingleton.h"
 #include "games/numbrel/Zav_numbrel.h"
 #include "games/numbrel/scenes/SceneGame.h"
@@ -25,8 +26,7 @@ protected:
 
     // The app started on the map, drawn on a w x h screen when `render`.
     void startOn(int w, int h, bool render) {
-        writeSounds({"numbrel.s_game_name", "numbrel.s_bg", "numbrel.s_click", "numbrel.s_combine",
-                     "numbrel.s_clearLevel"});
+        writeSounds(nbtest::gameSounds());
         writeGameList(R"(<?xml version="1.0" encoding="utf-8"?><games><app appName="测试乐园"/>)"
                       R"(<play gameType="1" gameID="5" gameName="巧算二十四" subject="2" gameUrl="lib1/games/numbrel/"/></games>)");
         if (render) {

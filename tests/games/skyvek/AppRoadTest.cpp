@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Bot.h"
+#include "SkyvekFixture.h"
 #include "games/skyvek/GameSingleton.h"
 #include "games/skyvek/Zav_skyvek.h"
 #include "games/skyvek/parts/Tool.h"
@@ -18,8 +19,7 @@ protected:
 };
 
 TEST_F(AppRoad, FromBuildingTwoThroughAWholeRoundAndBackToTheMap) {
-    writeSounds({"skyvek.s_game_name", "skyvek.s_bg", "skyvek.s_hurt0", "skyvek.s_hurt1", "skyvek.s_explode",
-                 "skyvek.s_effect"});
+    writeSounds(svtest::gameSounds());
     writeGameList(shelltest::slurp(KV_GAME_LIST));  // the shipped list, with building 2
     ASSERT_NO_FATAL_FAILURE(startApp());
     ASSERT_NO_FATAL_FAILURE(walkIn());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Bot.h"
+#include "ZoomraFixture.h"
 #include "games/zoomra/GameSingleton.h"
 #include "games/zoomra/Zav_zoomra.h"
 #include "games/zoomra/parts/Car.h"
@@ -21,7 +22,7 @@ protected:
 };
 
 TEST_F(AppRoad, FromBuildingFourToACrashTheEndSceneAndBackToTheMap) {
-    writeSounds({"zoomra.s_game_name", "zoomra.s_bg", "zoomra.s_accelerate", "zoomra.s_crash", "zoomra.s_engine"});
+    writeSounds(zmtest::gameSounds());
     writeGameList(R"(<?xml version="1.0" encoding="utf-8"?><games><app appName="测试乐园"/>)"
                   R"(<play gameType="1" gameID="4" gameName="交通小车" gameUrl="g4/"/></games>)");
     ASSERT_NO_FATAL_FAILURE(startApp());
