@@ -3,7 +3,7 @@
 // the names the game plays, asset files written per test (question banks), and the test host
 // screen around the root, which ends the game from inside its EXIT_GAME as the app's host does.
 //
-//   class OrakuTest : public kvsupport::GameFixture<oraku::Zav_oraku> {
+//   class OrakuTest : public kvsupport::GameFixture<oraku::Zav_oraku, oraku::GameSingleton> {
 //   protected:
 //       OrakuTest() : GameFixture("oraku", {"oraku.s_bg", "oraku.s_match"}) {}
 //   };
@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "contract/TipsEventVO.h"
@@ -40,7 +41,8 @@
 
 namespace kvsupport {
 
-template <class Root>
+// `Singleton` is the game's GameSingleton (or void), released after the game at each test's end.
+template <class Root, class Singleton = void>
 class GameFixture : public ::testing::Test {
 protected:
     GameFixture(std::string word, std::vector<std::string> gameSounds, int soundMs = 200)
@@ -69,6 +71,7 @@ protected:
 
     void TearDown() override {
         if (host && host->game) host->game->destroy();
+        if constexpr (!std::is_void_v<Singleton>) Singleton::destory();
         gamebase::GameManager::I()->destoryGame();
         if (host) host->removeFromParent();
         host.reset();

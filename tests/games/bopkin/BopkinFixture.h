@@ -38,7 +38,7 @@ inline std::string slurp(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-class BopkinFixture : public kvsupport::GameFixture<bopkin::Zav_bopkin> {
+class BopkinFixture : public kvsupport::GameFixture<bopkin::Zav_bopkin, bopkin::GameSingleton> {
 protected:
     BopkinFixture()
         : GameFixture("bopkin", {"bopkin.s_game_name", "bopkin.s_bg", "bopkin.s_next_word", "bopkin.s_right",
@@ -46,12 +46,6 @@ protected:
 
     // The bank the next launch reads; none means no file at all.
     std::optional<std::string> bank = slurp(KV_BOPKIN_BANK);
-
-    void TearDown() override {
-        if (host && host->game) host->game->destroy();
-        bopkin::GameSingleton::destory();
-        GameFixture::TearDown();
-    }
 
     // A runtime and a host with the game in it, reading `bank`.
     void launch() {

@@ -42,15 +42,9 @@ inline std::string digitsText(const rt::DisplayObjectPtr& target) {
     return out;
 }
 
-class ClawbeeFixture : public kvsupport::GameFixture<clawbee::Zav_clawbee> {
+class ClawbeeFixture : public kvsupport::GameFixture<clawbee::Zav_clawbee, clawbee::GameSingleton> {
 protected:
     ClawbeeFixture() : GameFixture("clawbee", gameSounds()) {}
-
-    void TearDown() override {
-        if (host && host->game) host->game->destroy();
-        clawbee::GameSingleton::destory();
-        GameFixture::TearDown();
-    }
 
     std::shared_ptr<clawbee::SceneGame> game() { return kvsupport::sceneAs<clawbee::SceneGame>(); }
     std::shared_ptr<clawbee::GameSingleton> gs() { return clawbee::GameSingleton::I(); }

@@ -23,15 +23,9 @@ inline const std::vector<std::string>& gameSounds() {
     return s;
 }
 
-class NumbrelFixture : public kvsupport::GameFixture<numbrel::Zav_numbrel> {
+class NumbrelFixture : public kvsupport::GameFixture<numbrel::Zav_numbrel, numbrel::GameSingleton> {
 protected:
     NumbrelFixture() : GameFixture("numbrel", gameSounds()) {}
-
-    void TearDown() override {
-        if (host && host->game) host->game->destroy();
-        numbrel::GameSingleton::destory();
-        GameFixture::TearDown();
-    }
 
     std::shared_ptr<numbrel::SceneGame> game() { return kvsupport::sceneAs<numbrel::SceneGame>(); }
     std::shared_ptr<numbrel::GameSingleton> gs() { return numbrel::GameSingleton::I(); }

@@ -29,15 +29,9 @@ inline const std::vector<std::string>& gameSounds() {
     return s;
 }
 
-class SkyvekFixture : public kvsupport::GameFixture<skyvek::Zav_skyvek> {
+class SkyvekFixture : public kvsupport::GameFixture<skyvek::Zav_skyvek, skyvek::GameSingleton> {
 protected:
     SkyvekFixture() : GameFixture("skyvek", gameSounds()) {}
-
-    void TearDown() override {
-        if (host && host->game) host->game->destroy();
-        skyvek::GameSingleton::destory();
-        GameFixture::TearDown();
-    }
 
     std::shared_ptr<skyvek::SceneGame> game() { return kvsupport::sceneAs<skyvek::SceneGame>(); }
     std::shared_ptr<skyvek::GameSingleton> gs() { return skyvek::GameSingleton::I(); }

@@ -27,15 +27,9 @@ inline const std::vector<std::string>& gameSounds() {
     return s;
 }
 
-class ZoomraFixture : public kvsupport::GameFixture<zoomra::Zav_zoomra> {
+class ZoomraFixture : public kvsupport::GameFixture<zoomra::Zav_zoomra, zoomra::GameSingleton> {
 protected:
     ZoomraFixture() : GameFixture("zoomra", gameSounds()) {}
-
-    void TearDown() override {
-        if (host && host->game) host->game->destroy();
-        zoomra::GameSingleton::destory();
-        GameFixture::TearDown();
-    }
 
     std::shared_ptr<zoomra::SceneGame> game() { return kvsupport::sceneAs<zoomra::SceneGame>(); }
     std::shared_ptr<zoomra::GameSingleton> gs() { return zoomra::GameSingleton::I(); }
