@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
+#include <initializer_list>
 #include <vector>
 
 #include "runtime/Geometry.h"

@@ -16,7 +16,6 @@ public:
     // The rewritten document; nothing when it has no dashed stroke or cannot be read (then the
     // caller rasterises the original).
     static std::optional<std::string> expand(const std::string& svg);
-
 };
 
 }  // namespace rt
