@@ -44,14 +44,29 @@ public:
 private:
     nlohmann::json dispatch(std::int64_t type, const nlohmann::json& request, const std::string& address);
     std::int64_t requirePlayer(const nlohmann::json& request);
+    // An answer's JSON text with the state and error it reports (for metrics and the log).
+    struct Text {
+        std::string text;
+        int state = 0;
+        int error = 0;
+    };
     std::optional<std::string> finish(const nlohmann::json& answer, std::int64_t type, const std::string& address,
                                       std::chrono::steady_clock::time_point started);
+    std::optional<std::string> finishText(const Text& answer, std::int64_t type, const std::string& address,
+                                          std::chrono::steady_clock::time_point started);
+    Text handleText(const nlohmann::json& request, const std::string& address);
+    // Runs `fn`; the code to answer with when it threw (storage failures logged).
+    template <typename Fn>
+    std::optional<int> failureOf(std::int64_t type, Fn&& fn);
 
     nlohmann::json registerPlayer(const nlohmann::json& request);
     nlohmann::json login(const nlohmann::json& request, const std::string& address);
     nlohmann::json changeName(const nlohmann::json& request);
     nlohmann::json uploadScore(const nlohmann::json& request);
+    // The whole answer's text, or (`whole` false) the entry alone.
+    std::string uploadText(const nlohmann::json& request, bool whole = true);
     nlohmann::json ranks(const nlohmann::json& request, bool aroundMe);
+    std::string ranksText(const nlohmann::json& request, bool aroundMe);
     nlohmann::json saveData(const nlohmann::json& request);
     nlohmann::json loadData(const nlohmann::json& request);
     nlohmann::json updateAchievement(const nlohmann::json& request);

@@ -12,6 +12,7 @@
 #include "RankConfig.h"
 #include "RankStore.h"
 #include "RateLimiter.h"
+#include "ReadCache.h"
 #include "ServerLog.h"
 #include "WriteQueue.h"
 
@@ -64,6 +65,9 @@ public:
 
 private:
     nlohmann::json write(WriteQueue::Job job);
+    // A new login key inside a write; arranges for the known keys to be forgotten when it
+    // trimmed older ones.
+    std::string newKey(SqliteDb& db, std::int64_t playerId, std::int64_t nowMs, WriteQueue::AfterCommit& after);
     static void addAudit(SqliteDb& db, const AuditEntry& audit);
 
     const RankConfig& config_;
@@ -71,6 +75,10 @@ private:
     DbLock lock_;
     RankStore store_;
     RankCache cache_;
+    // Committed names and login keys, so a list or a key check needs no query; the writer
+    // erases a name when it changes and every key once old ones are trimmed.
+    ReadCache<std::int64_t, std::string> names_{1 << 20};
+    ReadCache<std::string, std::int64_t> keys_{1 << 18};
     DbPool readers_;
     std::unique_ptr<WriteQueue> writer_;
     RateLimiter byKey_;
