@@ -74,6 +74,8 @@ public:
     // read once the score is committed.
     virtual Upload upload(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, double score,
                           std::int64_t rankType, bool override, std::int64_t nowMs) = 0;
+    // True when ranks() of the board needs no waiting for the store (it may still read it).
+    virtual bool listsFromMemory(std::int64_t /*gameid*/, std::int64_t /*boardId*/) { return false; }
     // A board without uploads is empty.
     virtual Ranks ranks(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, const Placement& place) = 0;
     // A save beyond the player's quota throws RankError(10003).

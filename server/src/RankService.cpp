@@ -64,7 +64,7 @@ RankService::~RankService() = default;
 
 bool RankService::healthy() { return backend_->healthy(); }
 
-void RankService::answer(std::string content, const std::string& address, Done done) {
+void RankService::answer(std::string content, const std::string& address, Done done, const Offload& offload) {
     auto started = std::chrono::steady_clock::now();
     // A form encoder that left '+' unescaped turns it into a space on the way.
     for (char& c : content) {
@@ -80,7 +80,16 @@ void RankService::answer(std::string content, const std::string& address, Done d
     bool allowed = byAddress_.allow(address) && (!hashes || authByAddress_.allow(address));
     if (!allowed) return done(finish(errorAnswer(type, code::TooOften), type, address, started));
     if (!decoded) return done(finish(errorAnswer(0, code::InvalidRequest), type, address, started));
-    if (!hashes) return done(finishText(handleText(request, address), type, address, started));
+    if (!hashes) {
+        if (!offload || answersAtOnce(type, request)) {
+            return done(finishText(handleText(request, address), type, address, started));
+        }
+        auto job = [this, request = std::move(request), address, type, started, done]() {
+            done(finishText(handleText(request, address), type, address, started));
+        };
+        if (!offload(job)) done(finish(errorAnswer(type, code::StorageFailed), type, address, started));
+        return;
+    }
     // Register and login wait for a hash on threads of their own, so a flood of them holds no
     // HTTP worker and other requests never queue behind them; a full queue answers at once.
     auto job = [this, request = std::move(request), address, type, started, done]() {
@@ -90,6 +99,15 @@ void RankService::answer(std::string content, const std::string& address, Done d
         log_.write("hash_queue_full", {{"type", type}, {"addr", address}});
         done(finish(errorAnswer(type, code::TooOften), type, address, started));
     }
+}
+
+bool RankService::answersAtOnce(std::int64_t type, const json& request) {
+    if (type != 4 && type != 6) return false;
+    auto number = [&](const char* name) -> std::int64_t {
+        auto it = request.find(name);
+        return it != request.end() && it->is_number_integer() ? it->get<std::int64_t>() : -1;
+    };
+    return backend_->listsFromMemory(number("gameid"), number("id"));
 }
 
 std::optional<std::string> RankService::answerContent(std::string content, const std::string& address) {

@@ -28,10 +28,14 @@ public:
 
     // Gets the encrypted answer (nullopt only when it could not be encrypted).
     using Done = std::function<void(std::optional<std::string>)>;
+    // Runs a task on another thread; false when it cannot.
+    using Offload = std::function<bool(std::function<void()>)>;
     // Answers the `content` form value of one request through `done`: at once on the calling
     // thread, except register and login, which wait for a password hash on the hash queue and
-    // call `done` from there (or at once with 10001 when that queue is full).
-    void answer(std::string content, const std::string& address, Done done);
+    // call `done` from there (or at once with 10001 when that queue is full). With `offload`,
+    // the calling thread must not wait: only lists the store answers from memory are answered
+    // on it, everything else goes to `offload`.
+    void answer(std::string content, const std::string& address, Done done, const Offload& offload = {});
     // The same, waiting for the answer.
     std::optional<std::string> answerContent(std::string content, const std::string& address);
     // The answer object to one decoded request.
@@ -44,6 +48,7 @@ public:
 private:
     nlohmann::json dispatch(std::int64_t type, const nlohmann::json& request, const std::string& address);
     std::int64_t requirePlayer(const nlohmann::json& request);
+    bool answersAtOnce(std::int64_t type, const nlohmann::json& request);
     // An answer's JSON text with the state and error it reports (for metrics and the log).
     struct Text {
         std::string text;

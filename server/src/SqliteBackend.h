@@ -36,6 +36,7 @@ public:
     void setPlayerName(std::int64_t playerId, const std::string& name) override;
     Upload upload(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, double score,
                   std::int64_t rankType, bool override, std::int64_t nowMs) override;
+    bool listsFromMemory(std::int64_t gameid, std::int64_t boardId) override { return cache_.has(gameid, boardId); }
     Ranks ranks(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, const Placement& place) override;
     void save(std::int64_t playerId, std::int64_t gameid, std::int64_t slot, const std::string& json,
               std::int64_t nowMs) override;

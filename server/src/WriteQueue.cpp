@@ -1,5 +1,7 @@
 #include "WriteQueue.h"
 
+#include <pthread.h>
+
 #include "RankError.h"
 #include "SqliteError.h"
 
@@ -41,6 +43,7 @@ std::size_t WriteQueue::waiting() const {
 }
 
 void WriteQueue::loop() {
+    ::pthread_setname_np(::pthread_self(), "rankd-writer");
     while (true) {
         std::deque<Pending> group;
         {
