@@ -81,6 +81,13 @@ void RankService::answer(std::string content, const std::string& address, Done d
     if (!allowed) return done(finish(errorAnswer(type, code::TooOften), type, address, started));
     if (!decoded) return done(finish(errorAnswer(0, code::InvalidRequest), type, address, started));
     if (!hashes) {
+        // An upload goes straight to the writer, which answers it after the commit.
+        if (offload && type == 3 && backend_->uploadsAsync()) {
+            if (!uploadAsync(request, address, started, done)) {
+                done(finishText({errorAnswer(3, code::StorageFailed).dump(), 1, code::StorageFailed}, 3, address, started));
+            }
+            return;
+        }
         if (!offload || answersAtOnce(type, request)) {
             return done(finishText(handleText(request, address), type, address, started));
         }
@@ -269,31 +276,31 @@ json RankService::changeName(const json& request) {
 
 json RankService::uploadScore(const json& request) { return json::parse(uploadText(request, false)); }
 
-std::string RankService::uploadText(const json& request, bool whole) {
-    std::int64_t player = requirePlayer(request);
+RankService::UploadRequest RankService::checkUpload(const json& request) {
+    UploadRequest u;
+    u.player = requirePlayer(request);
     RequestReader r(request);
-    double score = r.number("score", kScoreLimit);
-    std::int64_t rankType = r.integer("rankType");
-    std::int64_t boardId = r.integer("id");
-    bool override = r.boolean("override");
-    std::int64_t gameid = r.integer("gameid");
+    u.score = r.number("score", kScoreLimit);
+    u.rankType = r.integer("rankType");
+    u.boardId = r.integer("id");
+    u.override = r.boolean("override");
+    u.gameid = r.integer("gameid");
     // Boards come from the operator's list; players cannot create others.
-    if (!config_.boardListed(gameid, boardId)) throw RankError(code::NoSuchBoard);
-    if (const auto* rules = config_.rulesFor(gameid, boardId)) {
+    if (!config_.boardListed(u.gameid, u.boardId)) throw RankError(code::NoSuchBoard);
+    if (const auto* rules = config_.rulesFor(u.gameid, u.boardId)) {
         // The commonest forgery is a score no game can reach: refused as an invalid request.
-        if (score < rules->minScore || score > rules->maxScore) {
+        if (u.score < rules->minScore || u.score > rules->maxScore) {
             metrics_.scoreRefused();
-            log_.write("score_refused", {{"player", player}, {"gameid", gameid}, {"board", boardId}, {"score", score}});
+            log_.write("score_refused",
+                       {{"player", u.player}, {"gameid", u.gameid}, {"board", u.boardId}, {"score", u.score}});
             throw RankError(code::InvalidRequest);
         }
-        if (!backend_->allowUpload(player, gameid, boardId, rules->perMinute)) throw RankError(code::TooOften);
+        if (!backend_->allowUpload(u.player, u.gameid, u.boardId, rules->perMinute)) throw RankError(code::TooOften);
     }
-    auto up = timedWrite([&] { return backend_->upload(gameid, boardId, player, score, rankType, override, now_()); });
-    if (!whole) {
-        std::string out;
-        JsonText::entry(out, player, up.playerName, up.rank, up.topScore, up.isBreaking);
-        return out;
-    }
+    return u;
+}
+
+std::string RankService::uploadAnswer(std::int64_t player, const RankBackend::Upload& up) {
     // The entry's members with the answer's own, in key order.
     std::string out = up.isBreaking ? R"({"isBreaking":true,"playerId":")" : R"({"isBreaking":false,"playerId":")";
     JsonText::integer(out, player);
@@ -305,6 +312,32 @@ std::string RankService::uploadText(const json& request, bool whole) {
     JsonText::score(out, up.topScore);
     out += R"(,"type":3})";
     return out;
+}
+
+std::string RankService::uploadText(const json& request, bool whole) {
+    auto u = checkUpload(request);
+    auto up = timedWrite(
+        [&] { return backend_->upload(u.gameid, u.boardId, u.player, u.score, u.rankType, u.override, now_()); });
+    if (whole) return uploadAnswer(u.player, up);
+    std::string out;
+    JsonText::entry(out, u.player, up.playerName, up.rank, up.topScore, up.isBreaking);
+    return out;
+}
+
+bool RankService::uploadAsync(const json& request, const std::string& address,
+                              std::chrono::steady_clock::time_point started, const Done& done) {
+    UploadRequest u;
+    if (auto error = failureOf(3, [&] { u = checkUpload(request); })) {
+        done(finishText({errorAnswer(3, *error).dump(), 1, *error}, 3, address, started));
+        return true;
+    }
+    auto written = std::chrono::steady_clock::now();
+    auto answered = [this, player = u.player, address, started, written, done](int error, const RankBackend::Upload& up) {
+        metrics_.commit(std::chrono::duration<double>(std::chrono::steady_clock::now() - written).count());
+        if (error != 0) return done(finishText({errorAnswer(3, error).dump(), 1, error}, 3, address, started));
+        done(finishText({uploadAnswer(player, up), 0, 0}, 3, address, started));
+    };
+    return backend_->uploadAsync(u.gameid, u.boardId, u.player, u.score, u.rankType, u.override, now_(), answered);
 }
 
 json RankService::ranks(const json& request, bool aroundMe) {

@@ -67,6 +67,20 @@ private:
     nlohmann::json registerPlayer(const nlohmann::json& request);
     nlohmann::json login(const nlohmann::json& request, const std::string& address);
     nlohmann::json changeName(const nlohmann::json& request);
+    // An upload's checked members; throws RankError when the request is refused.
+    struct UploadRequest {
+        std::int64_t player = 0;
+        double score = 0;
+        std::int64_t rankType = 0;
+        std::int64_t boardId = 0;
+        bool override = false;
+        std::int64_t gameid = 0;
+    };
+    UploadRequest checkUpload(const nlohmann::json& request);
+    static std::string uploadAnswer(std::int64_t player, const RankBackend::Upload& up);
+    // Hands a checked upload to the store without waiting; false when the store cannot.
+    bool uploadAsync(const nlohmann::json& request, const std::string& address,
+                     std::chrono::steady_clock::time_point started, const Done& done);
     nlohmann::json uploadScore(const nlohmann::json& request);
     // The whole answer's text, or (`whole` false) the entry alone.
     std::string uploadText(const nlohmann::json& request, bool whole = true);

@@ -93,9 +93,29 @@ void SqliteBackend::setPlayerName(std::int64_t playerId, const std::string& name
     });
 }
 
+namespace {
+RankBackend::Upload uploadOf(const json& a) { return {a["top"], a["breaking"], a["rank"], a["name"]}; }
+}  // namespace
+
 RankBackend::Upload SqliteBackend::upload(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId,
                                          double score, std::int64_t rankType, bool override, std::int64_t nowMs) {
-    json a = write([&](SqliteDb& db, WriteQueue::AfterCommit& after) {
+    return uploadOf(write(uploadJob(gameid, boardId, playerId, score, rankType, override, nowMs)));
+}
+
+bool SqliteBackend::uploadAsync(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, double score,
+                                std::int64_t rankType, bool override, std::int64_t nowMs, UploadDone done) {
+    auto job = uploadJob(gameid, boardId, playerId, score, rankType, override, nowMs);
+    bool queued = writer_->submit(std::move(job), [done](WriteQueue::Outcome outcome) {
+        if (outcome.error != 0) return done(outcome.error, Upload{});
+        done(0, uploadOf(outcome.answer));
+    });
+    if (!queued) done(code::StorageFailed, Upload{});
+    return true;
+}
+
+WriteQueue::Job SqliteBackend::uploadJob(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId,
+                                         double score, std::int64_t rankType, bool override, std::int64_t nowMs) {
+    return [=, this](SqliteDb& db, WriteQueue::AfterCommit& after) {
         {
             // A hidden (banned) player's scores are not taken.
             auto q = db.query("SELECT hidden FROM players WHERE id = ?1");
@@ -113,8 +133,7 @@ RankBackend::Upload SqliteBackend::upload(std::int64_t gameid, std::int64_t boar
             }
         };
         return json{{"top", up.topScore}, {"breaking", up.isBreaking}, {"name", store_.playerName(db, playerId)}};
-    });
-    return {a["top"], a["breaking"], a["rank"], a["name"]};
+    };
 }
 
 RankBackend::Ranks SqliteBackend::ranks(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId,

@@ -37,6 +37,9 @@ public:
     Upload upload(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, double score,
                   std::int64_t rankType, bool override, std::int64_t nowMs) override;
     bool listsFromMemory(std::int64_t gameid, std::int64_t boardId) override { return cache_.has(gameid, boardId); }
+    bool uploadsAsync() const override { return true; }
+    bool uploadAsync(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, double score,
+                     std::int64_t rankType, bool override, std::int64_t nowMs, UploadDone done) override;
     Ranks ranks(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, const Placement& place) override;
     void save(std::int64_t playerId, std::int64_t gameid, std::int64_t slot, const std::string& json,
               std::int64_t nowMs) override;
@@ -66,6 +69,8 @@ public:
 
 private:
     nlohmann::json write(WriteQueue::Job job);
+    WriteQueue::Job uploadJob(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, double score,
+                              std::int64_t rankType, bool override, std::int64_t nowMs);
     // A new login key inside a write; arranges for the known keys to be forgotten when it
     // trimmed older ones.
     std::string newKey(SqliteDb& db, std::int64_t playerId, std::int64_t nowMs, WriteQueue::AfterCommit& after);
