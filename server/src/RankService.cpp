@@ -47,6 +47,7 @@ std::int64_t typeOf(const json& request) {
 
 RankService::RankService(const RankConfig& config, NowFn now, ServerLog& log)
     : config_(config),
+      cipher_(config.protocolKey, config.protocolMode),
       now_(std::move(now)),
       log_(log),
       hasher_(config.argonOps, config.argonMem),
@@ -143,7 +144,7 @@ std::optional<std::string> RankService::finishText(const Text& answer, std::int6
                                {"error", answer.error},
                                {"us", us.count()}});
     }
-    return rt::Cipher::encrypt(rt::Cipher::Algo::DES, answer.text, config_.protocolKey, config_.protocolMode);
+    return cipher_.encrypt(answer.text);
 }
 
 template <typename Fn>

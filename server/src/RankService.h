@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "AnswerCipher.h"
 #include "NowFn.h"
 #include "PasswordHasher.h"
 #include "RankBackend.h"
@@ -95,6 +96,7 @@ private:
     auto timedWrite(Fn&& fn) -> decltype(fn());
 
     RankConfig config_;
+    AnswerCipher cipher_;
     RankMetrics metrics_;
     NowFn now_;
     ServerLog& log_;
