@@ -116,11 +116,15 @@ bool SqliteBackend::uploadAsync(std::int64_t gameid, std::int64_t boardId, std::
 WriteQueue::Job SqliteBackend::uploadJob(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId,
                                          double score, std::int64_t rankType, bool override, std::int64_t nowMs) {
     return [=, this](SqliteDb& db, WriteQueue::AfterCommit& after) {
+        std::string name;
         {
             // A hidden (banned) player's scores are not taken.
-            auto q = db.query("SELECT hidden FROM players WHERE id = ?1");
+            auto q = db.query("SELECT hidden, player_name FROM players WHERE id = ?1");
             q->bind(1, playerId);
-            if (q->step() && q->int64(0) != 0) throw RankError(code::InvalidRequest);
+            if (q->step()) {
+                if (q->int64(0) != 0) throw RankError(code::InvalidRequest);
+                name = q->text(1);
+            }
         }
         auto up = store_.upload(db, gameid, boardId, playerId, score, rankType, override, nowMs);
         // The rank comes from the board's order once the score is committed into it.
@@ -132,7 +136,7 @@ WriteQueue::Job SqliteBackend::uploadJob(std::int64_t gameid, std::int64_t board
                 throw;
             }
         };
-        return json{{"top", up.topScore}, {"breaking", up.isBreaking}, {"name", store_.playerName(db, playerId)}};
+        return json{{"top", up.topScore}, {"breaking", up.isBreaking}, {"name", std::move(name)}};
     };
 }
 

@@ -51,6 +51,7 @@ TEST_F(AnswerCache, ATrimmedLoginKeyStopsWorkingThoughItWasJustUsed) {
     upload(first, 5);
     ASSERT_EQ(call(top(first))["state"], 0);
     auto login = [&] {
+        nowMs += 1000;  // the oldest key goes first
         json a = call({{"type", 5}, {"username", "Ava@kv.test"}, {"passworld", "pass1234"}});
         return a.value("Kid", std::string());
     };
