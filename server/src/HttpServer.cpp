@@ -285,6 +285,11 @@ void HttpServer::readFrom(Connection& c, Clock::time_point now) {
         if (c.peerClosed) close(c);
         return;
     }
+    if (c.state == State::Busy) {
+        // Kept for after the answer; a full buffer or the client's end would wake us for nothing.
+        if (c.peerClosed || c.in.size() >= cap) setInterest(c, 0);
+        return;
+    }
     process(c, now);
     if (!c.dead && c.peerClosed && (c.state == State::ReadHead || c.state == State::ReadBody)) close(c);
 }
@@ -361,7 +366,8 @@ void HttpServer::dispatch(Connection& c) {
             if (it == conns_.end() || it->second->dead || it->second->state != State::Busy) continue;
             answer(*it->second, std::move(response), now);
         }
-        if (!c.dead && c.state == State::Busy) setInterest(c, 0);
+        // Still under way (handed to another thread): the socket stays armed, so the answer needs
+        // no epoll change; readFrom() disarms it should the client send more than it may buffer.
         return;
     }
     setInterest(c, 0);  // the next pipelined request waits until this one is answered

@@ -17,9 +17,9 @@ namespace rankd {
 class WorkerPool;
 
 // An event-driven HTTP/1.1 server: one thread owns every socket through epoll, so a slow or
-// idle client costs a few hundred bytes, never a thread. Complete requests go to a worker pool;
-// a connection reads its next (pipelined) request only after its answer went out, so answers
-// keep their order. Each request has a deadline for its head and one for its body, an idle
+// idle client costs a few hundred bytes, never a thread. Complete requests go to a worker pool
+// (or to the handler on the event thread); a connection parses its next (pipelined) request only
+// after its answer went out, so answers keep their order. Each request has a deadline for its head and one for its body, an idle
 // keep-alive connection one of its own, and one address may hold only so many connections.
 class HttpServer {
 public:
