@@ -81,11 +81,14 @@ public:
             local_.emplace_back(id, std::move(response));
             return;
         }
+        bool first;
         {
             std::lock_guard lock(mutex_);
+            first = done_.empty();
             done_.emplace_back(id, std::move(response));
         }
-        wake();
+        // One wake-up per batch: the event thread takes everything waiting at once.
+        if (first) wake();
     }
     // On the event thread: the answers it gave itself.
     std::vector<std::pair<std::uint64_t, HttpResponse>> takeLocal() { return std::exchange(local_, {}); }
@@ -270,6 +273,8 @@ void HttpServer::readFrom(Connection& c, Clock::time_point now) {
         ssize_t r = ::recv(c.fd, buf, sizeof buf, 0);
         if (r > 0) {
             if (c.state != State::Linger) c.in.append(buf, static_cast<std::size_t>(r));
+            // Less than asked for: the socket is drained for now (epoll reports what comes next).
+            if (static_cast<std::size_t>(r) < sizeof buf) break;
             continue;
         }
         if (r == 0) {
