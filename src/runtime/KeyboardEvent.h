@@ -4,13 +4,19 @@
 namespace rt {
 
 // Key events go to the stage (and bubble from the focused object when there is one).
-// Back and menu keep the device codes the app expects; other keys carry SDL keycodes.
+// Back and menu keep the device codes the app expects; other keys carry SDL keycodes. mods: the
+// modifier keys held (SHIFT, COMMAND: Ctrl, or Cmd on a Mac, ALT).
 class KeyboardEvent : public Event {
 public:
-    KeyboardEvent(std::string type, int keyCode, std::string keyName = {})
-        : Event(std::move(type), true, true), keyCode(keyCode), keyName(std::move(keyName)) {}
+    KeyboardEvent(std::string type, int keyCode, std::string keyName = {}, int mods = 0)
+        : Event(std::move(type), true, true), keyCode(keyCode), keyName(std::move(keyName)), mods(mods) {}
     int keyCode;
     std::string keyName;
+    int mods;
+    bool shiftKey() const { return (mods & SHIFT) != 0; }
+    bool commandKey() const { return (mods & COMMAND) != 0; }
+
+    static constexpr int SHIFT = 1, COMMAND = 2, ALT = 4;
 
     static constexpr const char* KEY_DOWN = "keyDown";
     static constexpr const char* KEY_UP = "keyUp";

@@ -291,7 +291,7 @@ bool ScriptRunner::checkBuiltin(const Line& l, std::string& err) const {
         err = "usage: " + v + " X Y";
         return false;
     }
-    if (v == "key") return a.size() == 1 || usage("key back | key menu | key NAME");
+    if (v == "key") return a.size() == 1 || usage("key back | key menu | key [shift+][ctrl+|cmd+][alt+]NAME");
     if (v == "text") return !a.empty() || usage("text \"STRING\"");
     if (v == "paste") return !a.empty() || usage("paste \"STRING\"");
     if (v == "compose") {
@@ -364,8 +364,8 @@ bool ScriptRunner::execute(const Line& l, std::string& err) {
         case In::PointerDown: st.pointerDown(in.x, in.y); break;
         case In::PointerMove: st.pointerMove(in.x, in.y); break;
         case In::PointerUp: st.pointerUp(in.x, in.y); break;
-        case In::KeyDown: st.keyDown(in.keyCode, in.text); break;
-        case In::KeyUp: st.keyUp(in.keyCode, in.text); break;
+        case In::KeyDown: st.keyDown(in.keyCode, in.text, in.mods); break;
+        case In::KeyUp: st.keyUp(in.keyCode, in.text, in.mods); break;
         case In::Text: st.textInput(in.text); break;
         case In::Paste: st.paste(in.text); break;
         case In::Compose: st.textEditing(in.text, in.keyCode); break;
@@ -414,6 +414,20 @@ bool ScriptRunner::execute(const Line& l, std::string& err) {
     }
     if (v == "key") {
         std::string name = a[0];
+        int mods = 0;
+        // Modifiers first: "shift+Left", "ctrl+a" ("cmd+" is the same as "ctrl+").
+        for (bool more = true; more;) {
+            more = false;
+            for (auto [prefix, bit] : {std::pair{"shift+", KeyboardEvent::SHIFT}, std::pair{"ctrl+", KeyboardEvent::COMMAND},
+                                       std::pair{"cmd+", KeyboardEvent::COMMAND}, std::pair{"alt+", KeyboardEvent::ALT}}) {
+                const std::size_t n = std::strlen(prefix);
+                if (name.size() > n && SDL_strncasecmp(name.c_str(), prefix, n) == 0) {
+                    mods |= bit;
+                    name.erase(0, n);
+                    more = true;
+                }
+            }
+        }
         int code;
         if (name == "back") code = KeyboardEvent::BACK;
         else if (name == "menu") code = KeyboardEvent::MENU;
@@ -428,12 +442,14 @@ bool ScriptRunner::execute(const Line& l, std::string& err) {
         In down;
         down.kind = In::KeyDown;
         down.keyCode = code;
+        down.mods = mods;
         down.text = name;
         send(down);
         inputFrame();
         In up;
         up.kind = In::KeyUp;
         up.keyCode = code;
+        up.mods = mods;
         up.text = name;
         send(up);
         inputFrame();

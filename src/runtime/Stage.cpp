@@ -3,7 +3,10 @@
 #include <SDL_keycode.h>
 
 #include <algorithm>
+#include <cmath>
 
+#include "runtime/Clipboard.h"
+#include "runtime/Clock.h"
 #include "runtime/KeyboardEvent.h"
 #include "runtime/PointerEvent.h"
 #include "runtime/TextCaret.h"
@@ -20,7 +23,12 @@ bool isAncestorOrSelf(const DisplayObject* a, const DisplayObject* o) {
 }
 }  // namespace
 
-Stage::Stage(int width, int height) : w_(width), h_(height), caret_(std::make_shared<TextCaret>()) { name = "stage"; }
+Stage::Stage(int width, int height)
+    : w_(width), h_(height), caret_(std::make_shared<TextCaret>()), clipboard_(std::make_shared<Clipboard>()) {
+    name = "stage";
+}
+
+void Stage::setClipboard(std::shared_ptr<Clipboard> c) { clipboard_ = c ? std::move(c) : std::make_shared<Clipboard>(); }
 
 TextField* Stage::editedField() const {
     auto* tf = dynamic_cast<TextField*>(focus().get());
@@ -63,7 +71,12 @@ void Stage::setFocus(const std::shared_ptr<DisplayObject>& o) {
     if (old == o) return;
     focus_ = o;
     // A composition left behind is dropped, not committed: the IME is told to stop with the focus.
-    if (auto* was = dynamic_cast<TextField*>(old.get())) was->setComposition("");
+    // The selection goes too; the caret stays where it was.
+    if (auto* was = dynamic_cast<TextField*>(old.get())) {
+        was->setComposition("");
+        was->setCaret(was->caret());
+    }
+    selecting_.reset();
     auto field = std::dynamic_pointer_cast<TextField>(o);
     caret_->attach(field && field->type == TextField::Type::Input ? field : nullptr);
     if (textInputHook_) textInputHook_(editedField());
@@ -97,13 +110,30 @@ void Stage::pointerDown(float x, float y) {
     auto t = pointerTarget(*this, x, y);
     DisplayObject* target = t ? t.get() : this;
     pressed_ = t;
+    selecting_.reset();
     auto* tf = dynamic_cast<TextField*>(target);
     if (tf && tf->type == TextField::Type::Input) {
         setFocus(t);
         if (editedField() == tf) {
+            auto field = std::static_pointer_cast<TextField>(t);
             tf->setComposition("");
             Point p = tf->globalToLocal({x, y});
-            tf->setCaret(tf->indexAt(p.x, p.y));
+            const int at = tf->indexAt(p.x, p.y);
+            const Clock* clock = Clock::current();  // without one there is no telling a double tap
+            const double now = clock ? clock->now() : -1;
+            const bool twice = clock && lastPressField_.lock() == field && lastPressMs_ >= 0 && now - lastPressMs_ <= DOUBLE_TAP_MS &&
+                               std::hypot(x - lastPress_.x, y - lastPress_.y) <= DOUBLE_TAP_PX;
+            if (twice) {
+                tf->selectWordAt(at);
+                lastPressMs_ = -1;  // a third press is a new first one
+            } else {
+                tf->setCaret(at);
+                selecting_ = field;
+                selectFrom_ = at;
+                lastPressField_ = field;
+                lastPressMs_ = now;
+                lastPress_ = {x, y};
+            }
             edited(*tf, false);
         }
     } else if (focus()) {
@@ -112,10 +142,23 @@ void Stage::pointerDown(float x, float y) {
     send(target, PointerEvent::MOUSE_DOWN, x, y);
 }
 
+void Stage::dragSelect(float x, float y) {
+    auto f = selecting_.lock();
+    if (!f || editedField() != f.get()) {
+        selecting_.reset();
+        return;
+    }
+    Point p = f->globalToLocal({x, y});
+    const int anchor = f->anchor(), caret = f->caret();
+    f->setSelection(selectFrom_, f->indexAt(p.x, p.y));
+    if (f->anchor() != anchor || f->caret() != caret) edited(*f, false);
+}
+
 void Stage::pointerMove(float x, float y) {
     mx_ = x;
     my_ = y;
     updateDrag();
+    dragSelect(x, y);
     auto t = pointerTarget(*this, x, y);
     DisplayObject* target = t ? t.get() : this;
     auto old = over_.lock();
@@ -131,6 +174,8 @@ void Stage::pointerUp(float x, float y) {
     mx_ = x;
     my_ = y;
     updateDrag();
+    dragSelect(x, y);
+    selecting_.reset();
     auto t = pointerTarget(*this, x, y);
     DisplayObject* target = t ? t.get() : this;
     auto pressed = pressed_.lock();
@@ -145,32 +190,55 @@ void Stage::pointerUp(float x, float y) {
         send(pressed.get(), PointerEvent::RELEASE_OUTSIDE, x, y);
 }
 
-bool Stage::keyDown(int keyCode, const std::string& keyName) {
+bool Stage::keyDown(int keyCode, const std::string& keyName, int mods) {
     auto f = focus();
     if (f && f->stage() != this) f.reset();
-    KeyboardEvent e(KeyboardEvent::KEY_DOWN, keyCode, keyName);
+    KeyboardEvent e(KeyboardEvent::KEY_DOWN, keyCode, keyName, mods);
     bool ok = (f ? f.get() : this)->dispatchEvent(e);
     TextField* tf = ok ? editedField() : nullptr;
     if (!tf || !tf->composition().empty()) return ok;  // while composing, keys are the IME's
-    const int before = tf->caret();
-    bool changed = false;
-    switch (keyCode) {
-    case SDLK_BACKSPACE: changed = tf->backspace(); break;
-    case SDLK_DELETE: changed = tf->deleteForward(); break;
-    case SDLK_LEFT: tf->moveCaret(TextField::Move::Left); break;
-    case SDLK_RIGHT: tf->moveCaret(TextField::Move::Right); break;
-    case SDLK_HOME: tf->moveCaret(TextField::Move::Home); break;
-    case SDLK_END: tf->moveCaret(TextField::Move::End); break;
-    default: return ok;
-    }
-    if (changed || tf->caret() != before) edited(*tf, changed);
+    auto keep = tf->self();  // a listener told of the edit may take the field away
+    editKey(*tf, keyCode, mods);
     return ok;
 }
 
-bool Stage::keyUp(int keyCode, const std::string& keyName) {
+bool Stage::editKey(TextField& tf, int keyCode, int mods) {
+    const bool shift = (mods & KeyboardEvent::SHIFT) != 0, command = (mods & KeyboardEvent::COMMAND) != 0;
+    const int caret = tf.caret(), anchor = tf.anchor();
+    bool changed = false;
+    switch (keyCode) {
+    case SDLK_BACKSPACE: changed = tf.backspace(); break;
+    case SDLK_DELETE: changed = tf.deleteForward(); break;
+    case SDLK_LEFT: tf.moveCaret(TextField::Move::Left, shift); break;
+    case SDLK_RIGHT: tf.moveCaret(TextField::Move::Right, shift); break;
+    case SDLK_HOME: tf.moveCaret(TextField::Move::Home, shift); break;
+    case SDLK_END: tf.moveCaret(TextField::Move::End, shift); break;
+    case SDLK_a:
+        if (!command) return false;
+        tf.selectAll();
+        break;
+    case SDLK_c:
+    case SDLK_x:
+        if (!command || !tf.copyable()) return false;  // a password is never copied out
+        clipboard_->setText(tf.selectedText());
+        if (keyCode == SDLK_x) changed = tf.deleteSelection();
+        break;
+    case SDLK_v:
+    case SDLK_INSERT:
+        if (keyCode == SDLK_v ? !command : !shift) return false;
+        if (std::string clip = clipboard_->text(); !clip.empty()) paste(clip);
+        return true;
+    default: return false;
+    }
+    const bool moved = tf.caret() != caret || tf.anchor() != anchor;
+    if (changed || moved) edited(tf, changed);
+    return changed || moved;
+}
+
+bool Stage::keyUp(int keyCode, const std::string& keyName, int mods) {
     auto f = focus();
     if (f && f->stage() != this) f.reset();
-    KeyboardEvent e(KeyboardEvent::KEY_UP, keyCode, keyName);
+    KeyboardEvent e(KeyboardEvent::KEY_UP, keyCode, keyName, mods);
     return (f ? f.get() : this)->dispatchEvent(e);
 }
 
@@ -195,8 +263,10 @@ void Stage::insertTyped(const std::string& utf8) {
 void Stage::textEditing(const std::string& utf8, int cursor) {
     TextField* tf = editedField();
     if (!tf) return;
+    // Composing over a selection replaces it, as typing would.
+    const bool removed = !utf8.empty() && tf->deleteSelection();
     tf->setComposition(utf8, cursor);
-    edited(*tf, false);
+    edited(*tf, removed);
 }
 
 void Stage::startDrag(const std::shared_ptr<DisplayObject>& o, bool lockCenter, std::optional<Rect> bounds) {

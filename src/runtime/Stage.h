@@ -11,13 +11,18 @@ namespace rt {
 
 class TextField;
 class TextCaret;
+class Clipboard;
 
 // The display root. Its size is the device screen in pixels; the app scales its own root to fit.
 // Input enters here: pointer events go to the hit target (press, release, click, move, over, out,
 // release outside), keys and typed text go to the focused object or the stage. A focused input field
-// is edited at its caret: a press inside puts the caret at the nearest character boundary; Left,
-// Right, Home, End move it, Backspace and Delete delete at it (keys the IME owns while it composes);
-// typed, pasted and committed text goes in there, each a TEXT_INPUT event (cancelable) first.
+// is edited at its caret: a press inside puts the caret at the nearest character boundary, a drag
+// from there selects, a double tap selects a word; Left, Right, Home, End move the caret (with Shift
+// they extend the selection), Command+A selects all, Backspace and Delete delete the selection or at
+// the caret, Command+C/X copy and cut the selection to the clipboard (never a password's),
+// Command+V and Shift+Insert paste (keys the IME owns while it composes); typed, pasted and
+// committed text replaces the selection or goes in at the caret, each a TEXT_INPUT event
+// (cancelable) first. Focus leaving a field drops its selection.
 class Stage : public Container {
 public:
     Stage(int width, int height);
@@ -33,8 +38,9 @@ public:
     void pointerDown(float x, float y);
     void pointerMove(float x, float y);
     void pointerUp(float x, float y);
-    bool keyDown(int keyCode, const std::string& keyName = {});  // false when the default was prevented
-    bool keyUp(int keyCode, const std::string& keyName = {});    // false when the default was prevented
+    // mods: KeyboardEvent::SHIFT | COMMAND | ALT. false when the default was prevented.
+    bool keyDown(int keyCode, const std::string& keyName = {}, int mods = 0);
+    bool keyUp(int keyCode, const std::string& keyName = {}, int mods = 0);
     void textInput(const std::string& utf8);  // typed or IME-committed text; ends a composition
     void paste(const std::string& utf8);      // clipboard text, taken like typed text
     void textEditing(const std::string& utf8, int cursor = -1);  // the IME's composing text ("" ends it)
@@ -43,6 +49,12 @@ public:
     using TextInputHook = std::function<void(const TextField* field)>;
     void setTextInputHook(TextInputHook fn);
     const std::shared_ptr<TextCaret>& caretOverlay() const { return caret_; }
+    // Where copy and cut put text and paste keys take it from; in the process until a window sets
+    // the system's. Never null (nullptr puts an in-process one back).
+    Clipboard& clipboard() const { return *clipboard_; }
+    void setClipboard(std::shared_ptr<Clipboard> c);
+    static constexpr double DOUBLE_TAP_MS = 500;  // a second press on a field this soon, this near,
+    static constexpr float DOUBLE_TAP_PX = 24;    // selects the word under it
     float mouseX() const { return mx_; }
     float mouseY() const { return my_; }
 
@@ -67,7 +79,17 @@ private:
     std::optional<Rect> dragBounds_;
     std::vector<std::pair<const void*, AttachHook>> attachHooks_;
     std::shared_ptr<TextCaret> caret_;
+    std::shared_ptr<Clipboard> clipboard_;
     TextInputHook textInputHook_;
+    // A drag selecting in the field it was pressed in, from the press's boundary.
+    std::weak_ptr<TextField> selecting_;
+    int selectFrom_ = 0;
+    // The last press on an input field, for a double tap.
+    std::weak_ptr<TextField> lastPressField_;
+    double lastPressMs_ = -1;
+    Point lastPress_;
+    void dragSelect(float x, float y);
+    bool editKey(TextField& tf, int keyCode, int mods);  // whether the field changed (text, caret or selection)
     void updateDrag();
     TextField* editedField() const;  // the focused input field on this stage, or nullptr
     void insertTyped(const std::string& utf8);

@@ -2,6 +2,7 @@
 #include "runtime/TextField.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -73,11 +74,11 @@ void TextField::setText(const std::string& utf8) {
     std::string t = Utf8::repair(utf8);
     composition_.clear();
     if (t == text_) {
-        caret_ = length();
+        caret_ = anchor_ = length();
         return;
     }
     text_ = std::move(t);
-    caret_ = length();
+    caret_ = anchor_ = length();
     changed();
 }
 
@@ -85,7 +86,7 @@ void TextField::appendText(const std::string& utf8) {
     std::string t = Utf8::repair(utf8);
     if (t.empty()) return;
     text_ += t;
-    caret_ = length();
+    caret_ = anchor_ = length();
     changed();
 }
 
@@ -101,50 +102,120 @@ int TextField::room() const {
     return std::max(0, maxChars - length());
 }
 
-void TextField::setCaret(int index) {
-    int c = std::clamp(index, 0, length());
-    if (c == caret_) return;
-    caret_ = c;
-    // The composition moves with it, and a long single line scrolls to keep it in view.
+void TextField::place(int anchor, int caret) {
+    if (anchor == anchor_ && caret == caret_) return;
+    anchor_ = anchor;
+    caret_ = caret;
+    // The composition moves with the caret, a long single line scrolls to keep it in view, and
+    // the selection's highlight follows.
     if (!composition_.empty() || type == Type::Input) changed();
 }
 
-void TextField::moveCaret(Move m) {
+void TextField::setCaret(int index) {
+    int c = std::clamp(index, 0, length());
+    place(c, c);
+}
+
+void TextField::setSelection(int anchor, int caret) {
+    const int n = length();
+    place(std::clamp(anchor, 0, n), std::clamp(caret, 0, n));
+}
+
+void TextField::selectAll() { setSelection(0, length()); }
+
+void TextField::moveCaret(Move m, bool extend) {
+    int to = caret_;
     switch (m) {
-    case Move::Left: setCaret(caret_ - 1); break;
-    case Move::Right: setCaret(caret_ + 1); break;
-    case Move::Home: setCaret(0); break;
-    case Move::End: setCaret(length()); break;
+    case Move::Left: to = !extend && hasSelection() ? selectionBegin() : caret_ - 1; break;
+    case Move::Right: to = !extend && hasSelection() ? selectionEnd() : caret_ + 1; break;
+    case Move::Home: to = 0; break;
+    case Move::End: to = length(); break;
     }
+    to = std::clamp(to, 0, length());
+    place(extend ? anchor_ : to, to);
+}
+
+namespace {
+// What a double tap takes as one word: a run of the same kind.
+int wordKind(char32_t c) {
+    if (isSpace(c)) return 0;
+    if (isCjk(c)) return 1;
+    if (isClosing(c) || isOpening(c) || (c < 0x80 && std::ispunct(static_cast<int>(c)))) return 2;
+    return 3;
+}
+}  // namespace
+
+void TextField::selectWordAt(int index) {
+    if (displayAsPassword) {
+        selectAll();  // the masks show no words
+        return;
+    }
+    std::vector<char32_t> cps = Utf8::decode(text_);
+    const int n = static_cast<int>(cps.size());
+    if (n == 0) return;
+    int at = std::clamp(index, 0, n - 1);
+    // Just after a word (its end, or the space behind it), the word rather than the space.
+    if (at > 0 && at == index && wordKind(cps[at]) == 0 && wordKind(cps[at - 1]) != 0) --at;
+    const int kind = wordKind(cps[at]);
+    int b = at, e = at + 1;
+    while (b > 0 && wordKind(cps[b - 1]) == kind) --b;
+    while (e < n && wordKind(cps[e]) == kind) ++e;
+    place(b, e);
+}
+
+std::string TextField::selectedText() const {
+    if (!hasSelection()) return {};
+    std::vector<char32_t> cps = Utf8::decode(text_);
+    const std::size_t b = std::min<std::size_t>(selectionBegin(), cps.size()), e = std::min<std::size_t>(selectionEnd(), cps.size());
+    return Utf8::encode(cps, b, e);
+}
+
+bool TextField::deleteSelection() {
+    if (!hasSelection()) return false;
+    std::vector<char32_t> cps = Utf8::decode(text_);
+    const int b = selectionBegin(), e = std::min(selectionEnd(), static_cast<int>(cps.size()));
+    cps.erase(cps.begin() + b, cps.begin() + e);
+    text_ = Utf8::encode(cps);
+    caret_ = anchor_ = b;
+    changed();
+    return true;
 }
 
 bool TextField::insertText(const std::string& utf8) {
     std::vector<char32_t> add = Utf8::decode(utf8);
     // A single-line field takes no line breaks; control characters are never typed text.
     std::erase_if(add, [&](char32_t c) { return (c < 0x20 && !(multiline && c == U'\n')) || c == 0x7f; });
-    std::size_t fit = static_cast<std::size_t>(room());
-    if (add.size() > fit) add.resize(fit);
-    if (add.empty()) return false;
     std::vector<char32_t> cps = Utf8::decode(text_);
-    std::size_t at = std::min<std::size_t>(caret_, cps.size());
-    cps.insert(cps.begin() + static_cast<std::ptrdiff_t>(at), add.begin(), add.end());
+    const std::size_t b = std::min<std::size_t>(selectionBegin(), cps.size());
+    const std::size_t e = std::min<std::size_t>(selectionEnd(), cps.size());
+    // What is replaced makes room.
+    if (maxChars > 0) {
+        const std::size_t kept = cps.size() - (e - b);
+        const std::size_t fit = kept < static_cast<std::size_t>(maxChars) ? maxChars - kept : 0;
+        if (add.size() > fit) add.resize(fit);
+    }
+    if (add.empty()) return false;  // nothing goes in: the selection stays
+    cps.erase(cps.begin() + static_cast<std::ptrdiff_t>(b), cps.begin() + static_cast<std::ptrdiff_t>(e));
+    cps.insert(cps.begin() + static_cast<std::ptrdiff_t>(b), add.begin(), add.end());
     text_ = Utf8::encode(cps);
-    caret_ = static_cast<int>(at + add.size());
+    caret_ = anchor_ = static_cast<int>(b + add.size());
     changed();
     return true;
 }
 
 bool TextField::backspace() {
+    if (hasSelection()) return deleteSelection();
     if (caret_ <= 0) return false;
     std::vector<char32_t> cps = Utf8::decode(text_);
     cps.erase(cps.begin() + (caret_ - 1));
     text_ = Utf8::encode(cps);
-    --caret_;
+    caret_ = anchor_ = caret_ - 1;
     changed();
     return true;
 }
 
 bool TextField::deleteForward() {
+    if (hasSelection()) return deleteSelection();
     std::vector<char32_t> cps = Utf8::decode(text_);
     if (caret_ >= static_cast<int>(cps.size())) return false;
     cps.erase(cps.begin() + caret_);
@@ -159,6 +230,7 @@ void TextField::setComposition(const std::string& utf8, int cursor) {
     int n = static_cast<int>(Utf8::decode(t).size());
     int cur = cursor < 0 ? n : std::min(cursor, n);
     if (t == composition_ && cur == compositionCursor_) return;
+    if (!t.empty()) anchor_ = caret_;  // composing goes in at the caret (the stage removes a selection first)
     composition_ = std::move(t);
     compositionCursor_ = cur;
     changed();
@@ -221,21 +293,43 @@ Rect TextField::caretRect() const {
     return {std::min(x, fieldWidth - 2), std::max(0.f, y), 2, std::min(h, fieldHeight)};
 }
 
-std::vector<Rect> TextField::compositionRects() const {
+std::vector<Rect> TextField::runRects(std::size_t from, std::size_t to) const {
     std::vector<Rect> out;
-    std::string comp = shownComposition();
-    if (comp.empty()) return out;
-    const std::size_t from = static_cast<std::size_t>(caret_), to = from + Utf8::decode(comp).size();
+    if (from >= to) return out;
     std::vector<char32_t> cps = Utf8::decode(displayText());
     FontCache& fc = FontCache::shared();
-    const float thick = std::max(1.5f, format_.size / 14);
     for (const auto& l : lines()) {
         std::size_t a = std::max(from, l.from), b = std::min(to, l.to);
         if (a >= b) continue;
         float x0 = l.x + fc.measure(Utf8::encode(cps, l.from, a), format_.size, format_.bold);
         float x1 = l.x + fc.measure(Utf8::encode(cps, l.from, b), format_.size, format_.bold);
-        float y = std::min(l.y + lineH_ - thick, fieldHeight - thick);
-        out.push_back({x0, y, x1 - x0, thick});
+        out.push_back({x0, l.y, x1 - x0, lineH_});
+    }
+    return out;
+}
+
+std::vector<Rect> TextField::compositionRects() const {
+    std::vector<Rect> out;
+    std::string comp = shownComposition();
+    if (comp.empty()) return out;
+    const std::size_t from = static_cast<std::size_t>(caret_), to = from + Utf8::decode(comp).size();
+    const float thick = std::max(1.5f, format_.size / 14);
+    for (Rect r : runRects(from, to)) {
+        r.y = std::min(r.y + lineH_ - thick, fieldHeight - thick);
+        r.height = thick;
+        out.push_back(r);
+    }
+    return out;
+}
+
+std::vector<Rect> TextField::selectionRects() const {
+    std::vector<Rect> out;
+    if (!hasSelection() || !shownComposition().empty()) return out;
+    for (const Rect& r : runRects(static_cast<std::size_t>(selectionBegin()), static_cast<std::size_t>(selectionEnd()))) {
+        // Cut to the box: a long line scrolled sideways, or lines below the field's height.
+        const float x0 = std::max(r.x, 0.f), x1 = std::min(r.right(), fieldWidth);
+        const float y0 = std::max(r.y, 0.f), y1 = std::min(r.bottom(), fieldHeight);
+        if (x1 > x0 && y1 > y0) out.push_back({x0, y0, x1 - x0, y1 - y0});
     }
     return out;
 }

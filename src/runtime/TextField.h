@@ -10,8 +10,9 @@ namespace rt {
 // Dynamic or input text in Noto Sans CJK. The field is a box (fieldWidth × fieldHeight) at (0,0);
 // text is laid out inside it with alignment and optional word wrap (CJK breaks between any two
 // ideographs, Latin at spaces). Input fields take focus on press and are edited at a caret: typed,
-// pasted and committed IME text goes in there, cut to maxChars; an IME's composing text is shown at
-// the caret (masked too in a password field) until it is committed or dropped.
+// pasted and committed IME text goes in there, cut to maxChars, replacing the selection if there is
+// one; an IME's composing text is shown at the caret (masked too in a password field) until it is
+// committed or dropped.
 class TextField : public DisplayObject {
 public:
     enum class Type { Dynamic, Input };
@@ -51,13 +52,28 @@ public:
     // put it at the end. Each call returns whether the text changed.
     enum class Move { Left, Right, Home, End };
     int caret() const { return caret_; }
-    void setCaret(int index);  // clamped to the text
-    void moveCaret(Move m);
-    bool insertText(const std::string& utf8);  // at the caret, control characters dropped, cut to room()
-    bool backspace();                          // the code point before the caret
-    bool deleteForward();                      // the code point after the caret
+    void setCaret(int index);  // clamped to the text; drops the selection
+    // extend: the selection's anchor stays where it is (Shift+arrows). Without it a selection
+    // collapses: Left to its start, Right to its end, Home and End to the text's ends.
+    void moveCaret(Move m, bool extend = false);
+    bool insertText(const std::string& utf8);  // at the caret or over the selection, control characters dropped, cut to the room
+    bool backspace();                          // the selection, or the code point before the caret
+    bool deleteForward();                      // the selection, or the code point after the caret
     int length() const;                        // code points
     int room() const;                          // code points that still fit (INT_MAX without a limit)
+
+    // Selection: the code points between the anchor and the caret, none when they meet. Code that
+    // sets the text, a composition starting and a caret set without extending all drop it.
+    int anchor() const { return anchor_; }
+    int selectionBegin() const { return anchor_ < caret_ ? anchor_ : caret_; }
+    int selectionEnd() const { return anchor_ < caret_ ? caret_ : anchor_; }
+    bool hasSelection() const { return anchor_ != caret_; }
+    void setSelection(int anchor, int caret);  // both clamped; the caret is the end that moves
+    void selectAll();
+    void selectWordAt(int index);  // the run of letters, ideographs, punctuation or spaces there; all of a password
+    std::string selectedText() const;  // of text(), never the mask
+    bool copyable() const { return hasSelection() && !displayAsPassword; }  // a password never leaves its field
+    bool deleteSelection();
 
     // IME composition: shown at the caret, underlined, not part of text() until committed (then it is
     // inserted like typed text). cursor: the IME's cursor inside it, in code points (-1: its end).
@@ -70,6 +86,7 @@ public:
     // point (a tap: the closest character boundary on the line under it).
     Rect caretRect() const;
     std::vector<Rect> compositionRects() const;
+    std::vector<Rect> selectionRects() const;  // one a line, the line's height, cut to the field's box
     int indexAt(float lx, float ly) const;
 
     // Laid-out lines for drawing: text, position of the line's left edge and top in local pixels, width.
@@ -91,8 +108,10 @@ private:
     void layout() const;
     float xOf(std::size_t displayIndex, const Line** line) const;  // x of a boundary in displayText()
     std::string shownComposition() const;
+    void place(int anchor, int caret);  // both already clamped
+    std::vector<Rect> runRects(std::size_t from, std::size_t to) const;  // boundaries of displayText(), one a line
     std::string text_;
-    int caret_ = 0;
+    int caret_ = 0, anchor_ = 0;
     std::string composition_;
     int compositionCursor_ = 0;
     Format format_;

@@ -13,7 +13,13 @@
 #include "rank/ui/RankItem.h"
 #include "rank/ui/UILoading.h"
 #include "runtime/Clip.h"
+#include "runtime/Clipboard.h"
+#include "runtime/FontCache.h"
+#include "runtime/KeyboardEvent.h"
 #include "runtime/TextCaret.h"
+#include "runtime/Utf8.h"
+
+#include <SDL_keycode.h>
 
 using namespace rank;
 using ranktest::Reply;
@@ -44,6 +50,18 @@ protected:
     void settle() {
         ASSERT_TRUE(runUntil([&] { return !PostLoaderEx::instance().isLoading() && !ui().loading(); }, 24 * 7));
         runtime->step();
+    }
+    // Lets a tip from an earlier step fade away, so a picture shows only what it is about.
+    void tipGone() {
+        runtime->runFor((UITips::HOLD_S + UITips::FADE_S) * 1000 + 100);
+        ASSERT_FALSE(ui().tips());
+    }
+    // Stage point of a boundary of a field's text (0..length), halfway down the field.
+    rt::Point boundary(const rt::TextField& f, int index) {
+        const auto& l = f.lines().front();
+        const std::string before = rt::Utf8::encode(rt::Utf8::decode(f.displayText()), 0, static_cast<std::size_t>(index));
+        const float x = l.x + rt::FontCache::shared().measure(before, f.format().size, f.format().bold);
+        return f.localToGlobal({x, f.fieldHeight / 2});
     }
     std::shared_ptr<BoardItem> row(int i) {
         return std::static_pointer_cast<BoardItem>(board()->listBoard->itemList()[static_cast<std::size_t>(i)]);
@@ -275,6 +293,82 @@ TEST_F(RankBoxesTest, ANameComposedWithAnImeAndAPastedPasswordRegister) {
     EXPECT_EQ(sent.value("username", ""), "xiaoming@kelvanto.cn");
 }
 
+TEST_F(RankBoxesTest, NamesAreSelectedByDragDoubleTapAndCtrlAAndPasswordsNeverLeaveTheirField) {
+    auto& m = start(1024, 768, 2, true);
+    m.showRegister();
+    auto reg = std::dynamic_pointer_cast<BoxRegister>(ui().box());
+    ASSERT_TRUE(reg);
+    rt::Stage& st = runtime->stage();
+    type(reg->username_txt, "xiaoming@kelvanto.cn");
+    auto user = reg->username_txt->field();
+
+    // A drag from before the first letter to after "xiaoming", a frame between moves as a finger gives them.
+    const rt::Point from = boundary(*user, 0), to = boundary(*user, 8);
+    runtime->runFor(1000);  // well after the tap that focused it: not a double tap
+    st.pointerDown(from.x + 1, from.y);
+    for (int i = 1; i <= 4; ++i) {
+        runtime->step();
+        st.pointerMove(from.x + (to.x - from.x) * i / 4, from.y);
+    }
+    st.pointerUp(to.x, to.y);
+    EXPECT_EQ(user->selectionBegin(), 0);
+    EXPECT_EQ(user->selectionEnd(), 8);
+    EXPECT_EQ(user->selectedText(), "xiaoming");
+    st.keyDown(SDLK_x, "X", rt::KeyboardEvent::COMMAND);
+    EXPECT_EQ(reg->username_txt->text(), "@kelvanto.cn");
+    EXPECT_EQ(st.clipboard().text(), "xiaoming");
+    st.keyDown(SDLK_v, "V", rt::KeyboardEvent::COMMAND);
+    EXPECT_EQ(reg->username_txt->text(), "xiaoming@kelvanto.cn");
+
+    // A double tap on "kelvanto" takes that word, up to the punctuation.
+    runtime->runFor(1000);
+    const rt::Point word = boundary(*user, 11);
+    tapAt(word.x + 2, word.y);
+    runtime->step();
+    tapAt(word.x + 2, word.y);
+    EXPECT_EQ(user->selectedText(), "kelvanto");
+    runtime->runFrames(2);
+    auto hl = st.caretOverlay()->highlight();
+    ASSERT_EQ(hl->parent(), user->parent());
+    ASSERT_EQ(hl->commands().size(), 1u);
+    shot("register_selected");
+
+    // The nickname: Ctrl+A and typing over it.
+    type(reg->playername_txt, "旧名字");
+    auto nick = reg->playername_txt->field();
+    EXPECT_FALSE(user->hasSelection());  // it lost the focus
+    EXPECT_EQ(hl->parent(), nullptr);
+    st.keyDown(SDLK_a, "A", rt::KeyboardEvent::COMMAND);
+    EXPECT_EQ(nick->selectedText(), "旧名字");
+    st.textInput("小明");
+    EXPECT_EQ(reg->playername_txt->text(), "小明");
+    EXPECT_FALSE(nick->hasSelection());
+
+    // A password selected: the copy and cut keys do nothing, typing replaces it.
+    st.clipboard().setText("clip");
+    type(reg->password_txt, "secret77");
+    auto pw = reg->password_txt->field();
+    st.keyDown(SDLK_a, "A", rt::KeyboardEvent::COMMAND);
+    EXPECT_EQ(pw->selectionEnd() - pw->selectionBegin(), 8);
+    runtime->runFrames(2);
+    shot("register_password_selected");
+    st.keyDown(SDLK_c, "C", rt::KeyboardEvent::COMMAND);
+    st.keyDown(SDLK_x, "X", rt::KeyboardEvent::COMMAND);
+    EXPECT_EQ(st.clipboard().text(), "clip");
+    EXPECT_EQ(reg->password_txt->text(), "secret77");
+    st.keyDown(SDLK_v, "V", rt::KeyboardEvent::COMMAND);
+    EXPECT_EQ(reg->password_txt->text(), "clip");
+
+    // What goes to the server is what the fields show.
+    type(reg->passwordAgain_txt, "clip");
+    tap(reg->register_btn);
+    ASSERT_TRUE(runUntil([&] { return server->count() >= 1; }, 24 * 3));
+    const auto sent = server->received().front();
+    EXPECT_EQ(sent.value("username", ""), "xiaoming@kelvanto.cn");
+    EXPECT_EQ(sent.value("playername", ""), "小明");
+    EXPECT_EQ(sent.value("passworld", ""), "clip");
+}
+
 TEST_F(RankBoxesTest, Pictures) {
     for (auto [w, h] : {std::pair{1024, 768}, std::pair{960, 640}, std::pair{1136, 640}}) {
         const std::string sz = std::to_string(w) + "x" + std::to_string(h);
@@ -305,6 +399,7 @@ TEST_F(RankBoxesTest, Pictures) {
 
         m.saveKid("picture-key");
         RankLib::instance().kid = "picture-key";
+        tipGone();
         server->script({Reply::answer(ranksAnswer(20, 5))});
         m.getRanks(2);
         runtime->step();
@@ -315,8 +410,9 @@ TEST_F(RankBoxesTest, Pictures) {
         runtime->step();
         shot("board_" + sz);
         server->script({Reply::answer({{"state", 1}, {"type", 4}, {"error", 11000}})});
-        tap(*board()->listBoardName->itemList()[4]);
+        tap(*board()->listBoardName->itemList()[3]);  // a tab in view
         settle();
+        EXPECT_EQ(tipText(), "排行榜不存在");
         shot("board_error_" + sz);
         core::Singletons::releaseAll();
         drop();

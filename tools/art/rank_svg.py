@@ -123,11 +123,12 @@ def box_board():
         kit.panel(-170, -300, 340, 70, g("sun"), 35, 4.5),
         kit.star(-200, -262, 20, g("sun"), rotate=-14), kit.star(200, -262, 20, g("sun"), rotate=14),
         text("排行榜", 0, -254, 34, OUT, 300, 46, name="name_txt"),
-        close_button(262, -226),
         well,
         named("listBoard", rows, LIST_X, LIST_Y),
         named("listBoardName", tabs, LIST_X, LIST_Y + (ROWS - 1) * ROW_GAP),
         own_rank_button(0, 252),
+        # Last, so the list's translucent well never washes it out; on the corner, clear of row 1.
+        close_button(272, -240),
     ])
 
 

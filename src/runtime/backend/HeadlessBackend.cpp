@@ -22,8 +22,8 @@ void HeadlessBackend::pollInput(Runtime& rt) {
         case Input::PointerDown: st.pointerDown(in.x, in.y); break;
         case Input::PointerMove: st.pointerMove(in.x, in.y); break;
         case Input::PointerUp: st.pointerUp(in.x, in.y); break;
-        case Input::KeyDown: st.keyDown(in.keyCode, in.text); break;
-        case Input::KeyUp: st.keyUp(in.keyCode, in.text); break;
+        case Input::KeyDown: st.keyDown(in.keyCode, in.text, in.mods); break;
+        case Input::KeyUp: st.keyUp(in.keyCode, in.text, in.mods); break;
         case Input::Text: st.textInput(in.text); break;
         case Input::Paste: st.paste(in.text); break;
         case Input::Compose: st.textEditing(in.text, in.keyCode); break;

@@ -15,6 +15,7 @@ public:
         enum Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Text, Paste, Compose } kind = PointerMove;
         float x = 0, y = 0;
         int keyCode = 0;  // Compose: the IME cursor in the composing text (-1: its end)
+        int mods = 0;     // keys: KeyboardEvent::SHIFT | COMMAND | ALT
         std::string text;  // key name, or typed, pasted or composing text
     };
     void push(Input in) { queue_.push_back(std::move(in)); }

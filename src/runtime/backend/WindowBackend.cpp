@@ -11,6 +11,7 @@
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
+#include "runtime/backend/SdlClipboard.h"
 
 namespace rt {
 
@@ -44,6 +45,7 @@ std::unique_ptr<WindowBackend> WindowBackend::create(Runtime& rt, const std::str
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");  // long compositions arrive whole
     SDL_StopTextInput();
+    rt.stage().setClipboard(std::make_shared<SdlClipboard>());
     std::weak_ptr<int> alive = w->alive_;
     WindowBackend* self = w.get();
     rt.stage().setTextInputHook([alive, self](const TextField* f) {
@@ -178,16 +180,12 @@ void WindowBackend::pollInput(Runtime& rt) {
             if (e.key.repeat && (code == KeyboardEvent::BACK || code == KeyboardEvent::MENU)) break;  // held, not pressed twice
             std::string name = code == KeyboardEvent::BACK ? "back" : code == KeyboardEvent::MENU ? "menu" : SDL_GetKeyName(k);
             const Uint16 mod = e.key.keysym.mod;
-            const bool pasteKey = (k == SDLK_v && (mod & (KMOD_CTRL | KMOD_GUI))) || (k == SDLK_INSERT && (mod & KMOD_SHIFT));
+            const int mods = ((mod & KMOD_SHIFT) ? KeyboardEvent::SHIFT : 0) |
+                             ((mod & (KMOD_CTRL | KMOD_GUI)) ? KeyboardEvent::COMMAND : 0) |
+                             ((mod & KMOD_ALT) ? KeyboardEvent::ALT : 0);
             if (e.type == SDL_KEYDOWN) {
-                if (st.keyDown(code, name) && pasteKey && SDL_HasClipboardText()) {
-                    if (char* clip = SDL_GetClipboardText()) {
-                        std::string text = clip;
-                        SDL_free(clip);
-                        st.paste(text);
-                    }
-                }
-            } else if (st.keyUp(code, name) && code == KeyboardEvent::BACK) {
+                st.keyDown(code, name, mods);  // the stage copies, cuts and pastes through the system clipboard
+            } else if (st.keyUp(code, name, mods) && code == KeyboardEvent::BACK) {
                 exitUnlessRefused(rt);  // the system's own handling of a released back key, unless cancelled
             }
             break;

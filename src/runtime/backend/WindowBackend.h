@@ -17,7 +17,8 @@ class Compositor;
 // gained are deactivation and activation; closing the window is exiting (cancelable). Releasing back
 // leaves the app the same way unless a listener cancels the release. F11 never reaches the stage.
 // Text input (and so the IME) is on only while an input field has focus, its window kept at the
-// caret; Ctrl+V (Cmd+V) and Shift+Insert paste the clipboard into the field.
+// caret. The stage's clipboard is the system's: its Ctrl+C/X/V (Cmd on a Mac) and Shift+Insert copy,
+// cut and paste there.
 class WindowBackend : public Backend {
 public:
     // nullptr (logged) when there is no display. Windowed, the window has the stage's size.

@@ -10,6 +10,7 @@
 
 #include "runtime/ArtLibrary.h"
 #include "runtime/Clip.h"
+#include "runtime/Clipboard.h"
 #include "runtime/Clock.h"
 #include "runtime/KeyboardEvent.h"
 #include "runtime/Log.h"
@@ -247,4 +248,36 @@ compose ""
     EXPECT_EQ(seen, (std::vector<std::string>{"ab", "小", "12345678"}));
     EXPECT_EQ(composingAt, 2);
     EXPECT_EQ(field->composition(), "");
+}
+
+TEST_F(ScriptRunnerTest, KeysTakeModifiersForSelectingCopyingAndPasting) {
+    auto field = std::make_shared<rt::TextField>();
+    field->name = "name_txt";
+    field->type = rt::TextField::Type::Input;
+    field->fieldWidth = 160;
+    field->fieldHeight = 30;
+    field->y = 80;
+    panel->addChild(field);
+    ASSERT_TRUE(runner->loadString(R"(
+tap Panel/name_txt
+text "你好世界"
+key shift+Left
+key Shift+Left
+key ctrl+c
+key End
+key cmd+v
+expect text Panel/name_txt "你好世界世界"
+key ctrl+a
+key ctrl+x
+expect text Panel/name_txt ""
+key ctrl+Insert
+key shift+Insert
+expect text Panel/name_txt "你好世界世界"
+)", "select.kvs"));
+    ASSERT_TRUE(runner->run()) << runner->error();
+    EXPECT_EQ(runtime->stage().clipboard().text(), "你好世界世界");
+    // An unknown key after the modifiers is still an error.
+    ASSERT_TRUE(runner->loadString("key ctrl+nosuchkey\n", "bad.kvs"));
+    EXPECT_FALSE(runner->run());
+    EXPECT_NE(runner->error().find("unknown key \"nosuchkey\""), std::string::npos);
 }

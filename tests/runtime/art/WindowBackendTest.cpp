@@ -60,12 +60,19 @@ protected:
         e.common.timestamp = SDL_GetTicks();
         ASSERT_EQ(SDL_PushEvent(&e), 1);
     }
-    void key(SDL_Keycode k) {
+    void key(SDL_Keycode k, Uint16 mod = 0) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.keysym.sym = k;
+        e.key.keysym.mod = mod;
         e.key.windowID = SDL_GetWindowID(window->window());
         push(e);
+    }
+    std::string clipboard() {
+        char* c = SDL_GetClipboardText();
+        std::string t = c ? c : "";
+        SDL_free(c);
+        return t;
     }
     void windowEvent(Uint8 what) {
         SDL_Event e{};
@@ -231,4 +238,41 @@ TEST_F(WindowBackendTest, TextInputIsOnWhileAFieldHasFocusAndTakesCompositionCom
 
     runtime->stage().setFocus(nullptr);
     EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+TEST_F(WindowBackendTest, ShiftExtendsAndCtrlCopiesAndCutsToTheSystemClipboardButNeverAPassword) {
+    auto field = std::make_shared<rt::TextField>();
+    field->type = rt::TextField::Type::Input;
+    field->fieldWidth = 200;
+    field->fieldHeight = 40;
+    field->x = 10;
+    field->y = 10;
+    runtime->stage().addChild(field);
+    runtime->stage().pointerDown(20, 20);
+    runtime->stage().pointerUp(20, 20);
+    ASSERT_EQ(runtime->stage().focus(), field);
+    field->setText("小明😀");
+
+    key(SDLK_LEFT, KMOD_LSHIFT);
+    key(SDLK_LEFT, KMOD_RSHIFT);
+    key(SDLK_c, KMOD_LCTRL);
+    window->pollInput(*runtime);
+    EXPECT_EQ(field->selectedText(), "明😀");
+    EXPECT_EQ(clipboard(), "明😀");
+    key(SDLK_HOME);
+    key(SDLK_RIGHT, KMOD_LSHIFT);
+    key(SDLK_x, KMOD_LGUI);  // Cmd on a Mac
+    window->pollInput(*runtime);
+    EXPECT_EQ(field->text(), "明😀");
+    EXPECT_EQ(clipboard(), "小");
+
+    field->displayAsPassword = true;
+    field->setText("secret77");
+    key(SDLK_a, KMOD_LCTRL);
+    key(SDLK_c, KMOD_LCTRL);
+    key(SDLK_x, KMOD_LCTRL);
+    window->pollInput(*runtime);
+    EXPECT_EQ(field->selectionEnd(), 8);
+    EXPECT_EQ(field->text(), "secret77");
+    EXPECT_EQ(clipboard(), "小");
 }
