@@ -2,42 +2,20 @@
 // turning up and back all the time, as logic (a frame tick) and as drawing (the software compositor).
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 #include "games/oraku/GameSingleton.h"
 #include "games/oraku/Zav_oraku.h"
 #include "games/oraku/parts/Poker.h"
 #include "games/oraku/scenes/SceneGame.h"
-#include "gamebase/manager/SceneManager.h"
-#include "runtime/Compositor.h"
-#include "runtime/Container.h"
-#include "runtime/Log.h"
-#include "runtime/Runtime.h"
-#include "runtime/Stage.h"
+#include "support/HostedGame.h"
 
 namespace {
 
 using oraku::Poker;
 
 // The game in a plain host container with the installed assets, played through to level 8.
-struct Play {
-    std::unique_ptr<rt::Runtime> run;
-    std::shared_ptr<rt::Container> host = std::make_shared<rt::Container>();
-    std::shared_ptr<oraku::Zav_oraku> game;
-    Play() {
-        rt::Log::setQuiet(true);
-        rt::Runtime::Options o;
-        o.render = true;
-        o.assetDir = KV_ORAKU_ASSETS;
-        run = std::make_unique<rt::Runtime>(o);
-        game = std::make_shared<oraku::Zav_oraku>();
-        run->stage().addChild(host);
-        host->addChild(game);
-        game->init("lib1/oraku/", "lib1/que/");
-        auto start = game->findByName("start_btn");
-        if (!start) return;
-        tap(*start);
-        run->runFrames(24 * 6);
+struct Play : kvbench::HostedGame<oraku::Zav_oraku, oraku::SceneGame> {
+    Play() : HostedGame(KV_ORAKU_ASSETS, "lib1/oraku/") {
+        if (!tapStart(24 * 6)) return;
         for (int level = 1; level < 8 && scene(); ++level) {
             auto ps = scene()->pokers();
             for (size_t a = 0; a < ps.size(); ++a)
@@ -48,15 +26,6 @@ struct Play {
                     }
             run->runFrames(12 + 24 * 2 + 2);
         }
-    }
-    void tap(const rt::DisplayObject& o) {
-        rt::Rect r = o.getBounds(nullptr);
-        run->stage().pointerDown(r.x + r.width / 2, r.y + r.height / 2);
-        run->stage().pointerUp(r.x + r.width / 2, r.y + r.height / 2);
-    }
-    std::shared_ptr<oraku::SceneGame> scene() const {
-        auto sm = gamebase::SceneManager::peek();
-        return std::dynamic_pointer_cast<oraku::SceneGame>(sm ? sm->scene() : nullptr);
     }
     bool playing() const { return scene() && scene()->playing() && scene()->level() == 8; }
     // One frame. Every fourth frame a pair of different kinds is turned up (it turns back by
@@ -81,32 +50,11 @@ struct Play {
     }
     long frames_ = 0;
     size_t next_ = 0;
-    ~Play() {
-        game->destroy();
-        host->removeFromParent();
-        game.reset();
-        run.reset();
-    }
 };
 
-void BM_Level8Tick(benchmark::State& st) {
-    Play p;
-    if (!p.playing()) st.SkipWithError("level 8 was not reached");
-    for (auto _ : st) p.frame();
-    if (!p.playing()) st.SkipWithError("the play ended");
-}
-BENCHMARK(BM_Level8Tick)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+[[maybe_unused]] const auto* kLevel8Tick = kvbench::registerTicks<Play>("BM_Level8Tick", "level 8 was not reached");
 
-void BM_Level8Draw(benchmark::State& st) {
-    Play p;
-    if (!p.playing() || !p.run->compositor()) st.SkipWithError("level 8 was not reached");
-    for (auto _ : st) {
-        p.frame();
-        p.run->compositor()->render();
-    }
-    if (!p.playing()) st.SkipWithError("the play ended");
-}
-BENCHMARK(BM_Level8Draw)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+[[maybe_unused]] const auto* kLevel8Draw = kvbench::registerDraws<Play>("BM_Level8Draw", "level 8 was not reached");
 
 }  // namespace
 

@@ -3,47 +3,22 @@
 // a fresh game to level 5 with the tests' bot, then measures a window of ten seconds of play.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 #include "Bot.h"
 #include "games/shellop/GameSingleton.h"
 #include "games/shellop/Zav_shellop.h"
 #include "games/shellop/parts/Fish.h"
 #include "games/shellop/scenes/SceneGame.h"
-#include "gamebase/GameManager.h"
-#include "gamebase/manager/SceneManager.h"
-#include "runtime/Compositor.h"
-#include "runtime/Container.h"
-#include "runtime/Log.h"
-#include "runtime/Runtime.h"
-#include "runtime/Stage.h"
+#include "support/HostedGame.h"
 
 namespace {
 
 constexpr int kWindow = 240;  // frames measured per repetition
 
-struct Play {
-    std::unique_ptr<rt::Runtime> run;
-    std::shared_ptr<rt::Container> host = std::make_shared<rt::Container>();
-    std::shared_ptr<shellop::Zav_shellop> game;
+struct Play : kvbench::HostedGame<shellop::Zav_shellop, shellop::SceneGame> {
     long frames = 0;
-    explicit Play(bool render) {
-        rt::Log::setQuiet(true);
-        rt::Runtime::Options o;
-        o.render = render;
-        o.seed = 5;
-        o.assetDir = KV_SHELLOP_ASSETS;
-        run = std::make_unique<rt::Runtime>(o);
-        game = std::make_shared<shellop::Zav_shellop>();
-        run->stage().addChild(host);
-        host->addChild(game);
-        game->init("lib1/games/shellop/", "lib1/que/");
+    explicit Play(bool render) : HostedGame(KV_SHELLOP_ASSETS, "lib1/games/shellop/", render, 5) {
         run->runFrames(2);
-        auto start = game->findByName("start_btn");
-        if (!start) return;
-        rt::Rect r = start->getBounds(nullptr);
-        run->stage().pointerDown(r.x + r.width / 2, r.y + r.height / 2);
-        run->stage().pointerUp(r.x + r.width / 2, r.y + r.height / 2);
+        if (!tapStart(0)) return;
         // The bot plays up to level 5; then the fish swim in.
         sltest::Bot bot;
         for (int n = 0; n < 24 * 60 * 8 && scene() && scene()->step() < 5; ++n) {
@@ -53,9 +28,9 @@ struct Play {
         }
         run->runFrames(24 * 4);
     }
-    std::shared_ptr<shellop::SceneGame> scene() const {
-        auto sm = gamebase::SceneManager::peek();
-        return std::dynamic_pointer_cast<shellop::SceneGame>(sm ? sm->scene() : nullptr);
+    ~Play() {
+        shutDown();
+        shellop::GameSingleton::destory();
     }
     bool busy() const { return scene() && scene()->step() == 5 && shellop::Fish::list().size() >= 8; }
     void frame() {
@@ -65,13 +40,6 @@ struct Play {
             run->stage().pointerUp(x, 140);
         }
         run->step();
-    }
-    ~Play() {
-        game->destroy();
-        host->removeFromParent();
-        game.reset();
-        shellop::GameSingleton::destory();
-        run.reset();
     }
 };
 

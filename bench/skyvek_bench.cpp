@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
 #include <vector>
 
 #include "games/skyvek/GameSingleton.h"
@@ -17,44 +16,19 @@
 #include "games/skyvek/parts/Tibo.h"
 #include "games/skyvek/parts/Tool.h"
 #include "games/skyvek/scenes/SceneGame.h"
-#include "gamebase/manager/SceneManager.h"
-#include "runtime/Compositor.h"
-#include "runtime/Container.h"
-#include "runtime/Log.h"
-#include "runtime/Runtime.h"
-#include "runtime/Stage.h"
+#include "support/HostedGame.h"
 
 namespace {
 
 using namespace skyvek;
 
-struct Battle {
-    std::unique_ptr<rt::Runtime> run;
-    std::shared_ptr<rt::Container> host = std::make_shared<rt::Container>();
-    std::shared_ptr<Zav_skyvek> game;
-    Battle() {
-        rt::Log::setQuiet(true);
-        rt::Runtime::Options o;
-        o.render = true;
-        o.assetDir = KV_SKYVEK_ASSETS;
-        run = std::make_unique<rt::Runtime>(o);
-        game = std::make_shared<Zav_skyvek>();
-        run->stage().addChild(host);
-        host->addChild(game);
-        game->init("lib1/games/skyvek/", "lib1/que/");
-        auto start = game->findByName("start_btn");
-        if (!start) return;
-        rt::Rect r = start->getBounds(nullptr);
-        run->stage().pointerDown(r.x + r.width / 2, r.y + r.height / 2);
-        run->stage().pointerUp(r.x + r.width / 2, r.y + r.height / 2);
-        run->runFrames(24 * 6);
-        if (!scene()) return;
+// The game in a plain host container with the installed assets, past its countdown, the enemy
+// waves stopped and the field filled by hand.
+struct Battle : kvbench::HostedGame<Zav_skyvek, SceneGame> {
+    Battle() : HostedGame(KV_SKYVEK_ASSETS, "lib1/games/skyvek/") {
+        if (!tapStart(24 * 6) || !scene()) return;
         scene()->enermyCreator()->stop();
         fill();
-    }
-    std::shared_ptr<SceneGame> scene() const {
-        auto sm = gamebase::SceneManager::peek();
-        return std::dynamic_pointer_cast<SceneGame>(sm ? sm->scene() : nullptr);
     }
     bool playing() const { return scene() && scene()->playing() && !scene()->isOver(); }
     // Tops the field up to its fullest: four enemies and the boss, forty bullets, two pick-ups.
@@ -100,12 +74,6 @@ struct Battle {
         run->step();
     }
     long frames_ = 0;
-    ~Battle() {
-        game->destroy();
-        host->removeFromParent();
-        game.reset();
-        run.reset();
-    }
 };
 
 // Times each frame of the loop and reports the 99th percentile in microseconds.

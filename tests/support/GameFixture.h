@@ -3,7 +3,7 @@
 // the names the game plays, asset files written per test (question banks), and the test host
 // screen around the root, which ends the game from inside its EXIT_GAME as the app's host does.
 //
-//   class OrakuTest : public kvsupport::GameFixture<oraku::Zav_oraku> {
+//   class OrakuTest : public kvsupport::GameFixture<oraku::Zav_oraku, oraku::GameSingleton> {
 //   protected:
 //       OrakuTest() : GameFixture("oraku", {"oraku.s_bg", "oraku.s_match"}) {}
 //   };
@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "contract/TipsEventVO.h"
@@ -33,19 +34,15 @@
 #include "runtime/Runtime.h"
 #include "runtime/Sound.h"
 #include "runtime/Stage.h"
+#include "support/SceneQuery.h"
+#include "support/Shots.h"
 #include "support/SilentWav.h"
 #include "support/TestHost.h"
 
 namespace kvsupport {
 
-// The shared sounds every game may play through the framework.
-inline const std::vector<std::string>& sharedSounds() {
-    static const std::vector<std::string> s{"sound_b_click", "sound_b_click2", "sound_b_star", "sound_b_win",
-                                            "sound_b_lose", "sound_b_right", "sound_b_wrong"};
-    return s;
-}
-
-template <class Root>
+// `Singleton` is the game's GameSingleton (or void), released after the game at each test's end.
+template <class Root, class Singleton = void>
 class GameFixture : public ::testing::Test {
 protected:
     GameFixture(std::string word, std::vector<std::string> gameSounds, int soundMs = 200)
@@ -74,6 +71,7 @@ protected:
 
     void TearDown() override {
         if (host && host->game) host->game->destroy();
+        if constexpr (!std::is_void_v<Singleton>) Singleton::destory();
         gamebase::GameManager::I()->destoryGame();
         if (host) host->removeFromParent();
         host.reset();
@@ -129,11 +127,7 @@ protected:
     }
 
     // The class name of the scene shown ("SceneCover"), "" when none.
-    std::string sceneName() {
-        auto sm = gamebase::SceneManager::peek();
-        auto s = sm ? sm->scene() : nullptr;
-        return s ? s->name() : "";
-    }
+    std::string sceneName() { return kvsupport::sceneName(); }
     std::shared_ptr<rt::Container> gameRoot() { return std::dynamic_pointer_cast<rt::Container>(gamebase::AppVO::ROOT.lock()); }
     rt::DisplayObjectPtr find(const std::string& name) {
         auto c = gameRoot();
@@ -164,12 +158,7 @@ protected:
     }
 
     // Writes KV_SHOTS_DIR/<word>/<name>.png when rendering; a test looks at these by eye.
-    void shot(const std::string& name) {
-        if (!rt_->compositor()) return;
-        auto d = std::filesystem::path(KV_SHOTS_DIR) / word_;
-        std::filesystem::create_directories(d);
-        EXPECT_TRUE(rt_->compositor()->screenshot((d / (name + ".png")).string()));
-    }
+    void shot(const std::string& name) { kvsupport::shot(*rt_, word_, name); }
 
 private:
     std::string word_;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace kvsupport {
 
@@ -16,6 +17,13 @@ inline std::string silentWav(int ms) {
     s += "RIFF"; u32(36 + data); s += "WAVEfmt "; u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
     s += "data"; u32(data);
     s.append(data, '\0');
+    return s;
+}
+
+// The shared sounds every game may play through the framework.
+inline const std::vector<std::string>& sharedSounds() {
+    static const std::vector<std::string> s{"sound_b_click", "sound_b_click2", "sound_b_star", "sound_b_win",
+                                            "sound_b_lose", "sound_b_right", "sound_b_wrong"};
     return s;
 }
 

@@ -38,7 +38,7 @@ inline std::string slurp(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-class BopkinFixture : public kvsupport::GameFixture<bopkin::Zav_bopkin> {
+class BopkinFixture : public kvsupport::GameFixture<bopkin::Zav_bopkin, bopkin::GameSingleton> {
 protected:
     BopkinFixture()
         : GameFixture("bopkin", {"bopkin.s_game_name", "bopkin.s_bg", "bopkin.s_next_word", "bopkin.s_right",
@@ -46,12 +46,6 @@ protected:
 
     // The bank the next launch reads; none means no file at all.
     std::optional<std::string> bank = slurp(KV_BOPKIN_BANK);
-
-    void TearDown() override {
-        if (host && host->game) host->game->destroy();
-        bopkin::GameSingleton::destory();
-        GameFixture::TearDown();
-    }
 
     // A runtime and a host with the game in it, reading `bank`.
     void launch() {
@@ -61,10 +55,7 @@ protected:
         GameFixture::launch();
     }
 
-    std::shared_ptr<bopkin::SceneGame> game() {
-        auto sm = gamebase::SceneManager::peek();
-        return std::dynamic_pointer_cast<bopkin::SceneGame>(sm ? sm->scene() : nullptr);
-    }
+    std::shared_ptr<bopkin::SceneGame> game() { return kvsupport::sceneAs<bopkin::SceneGame>(); }
     std::shared_ptr<bopkin::GameSingleton> gs() { return bopkin::GameSingleton::I(); }
 
     // Where a finger hits a mole: the sign it holds while standing.

@@ -4,13 +4,8 @@
 // each device kind, with and without letterboxing, and a monkey on the started app.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "Bot.h"
 #include "ClawbeeFixture.h"
-#include "HostFixture.h"
-#include "contract/ShareButtonEventVO.h"
-#include "contract/ZavGameEvent.h"
 #include "games/clawbee/GameSingleton.h"
 #include "games/clawbee/Zav_clawbee.h"
 #include "games/clawbee/scenes/SceneEnd.h"
@@ -26,88 +21,30 @@
 #include "shell/Kelvanto_Android.h"
 #include "shell/display/ui/map/UIMap1.h"
 #include "shell/vo/GameVO.h"
+#include "support/AppRoadFixture.h"
+#include "support/Shots.h"
 
 using namespace shell;
-using contract::ZavGameEvent;
 
 namespace {
 
-class AppRoad : public hosttest::HostFixture {
+class AppRoad : public kvsupport::AppRoadFixture<clawbee::Zav_clawbee, clawbee::GameSingleton> {
 protected:
-    std::shared_ptr<Kelvanto_Android> app;
-    std::vector<int> shared;
+    AppRoad() : AppRoadFixture("Zav_clawbee", 7) {}
 
-    void TearDown() override {
-        LoadGameManager::unregisterGame("Zav_clawbee");
-        if (app) app->removeFromParent();
-        app.reset();
-        clawbee::GameSingleton::destory();
-        gamebase::GameManager::I()->destoryGame();
-        HostFixture::TearDown();
-    }
-    template <class F>
-    bool stepUntil(F done, int limit) {
-        for (int n = 0; n < limit && !done(); ++n) runtime->step();
-        return done();
-    }
-    std::shared_ptr<rt::Container> gameRoot() {
-        auto h = host();
-        return h && h->game ? std::dynamic_pointer_cast<rt::Container>(h->game->displayObject()) : nullptr;
-    }
-    std::string sceneName() {
-        auto sm = gamebase::SceneManager::peek();
-        auto s = sm ? sm->scene() : nullptr;
-        return s ? s->name() : "";
-    }
-    void sounds() {
-        std::vector<std::string> all = kvsupport::sharedSounds();
-        for (auto& n : cbtest::gameSounds()) all.push_back(n);
-        for (auto& n : all) shelltest::spit(root / "app" / "sound" / (n + ".wav"), kvsupport::silentWav(200));
-    }
     // The app started on its map, with the shipped game list.
-    std::shared_ptr<UIMap1> startApp() {
-        sounds();
+    void startOnTheShippedList() {
+        writeSounds(cbtest::gameSounds());
         writeGameList(shelltest::slurp(std::string(KV_SOURCE_DIR) + "/assets/data/games.xml"));
-        boot();
-        UIMap1::bind();
-        UIGame::bind();
-        LoadGameManager::registerGame("Zav_clawbee", [] { return std::make_shared<clawbee::Zav_clawbee>(); });
-        app = std::make_shared<Kelvanto_Android>();
-        runtime->stage().addChild(app);
-        if (!stepUntil([&] { return current() && current()->className() == "UIMap1"; }, 24 * 12)) return nullptr;
-        return std::dynamic_pointer_cast<UIMap1>(current());
-    }
-    // The robot walks to building 7 and the game's cover is shown.
-    bool walkIn(UIMap1& map) {
-        auto c7 = map.skinChild("c7");
-        if (!c7) return false;
-        tap(*c7);
-        if (!stepUntil([&] { return host() != nullptr && gameRoot() != nullptr; }, 24 * 30)) return false;
-        host()->addEventListener(ZavGameEvent::SHOW_SHARE_BUTTON, [this](rt::Event& e) {
-            if (auto* z = dynamic_cast<ZavGameEvent*>(&e))
-                if (auto* vo = contract::ShareButtonEventVO::read(z->data)) shared.push_back(vo->score);
-        }, true);
-        return stepUntil([&] { return sceneName() == "SceneCover"; }, 24);
-    }
-    bool leaveThroughTheExitBox() {
-        auto back = gameRoot()->findByName("back_btn");
-        if (!back) return false;
-        tap(*back);
-        auto yes = gameRoot()->findByName("yes_btn");
-        if (!yes) return false;
-        tap(*yes);
-        return current() && current()->className() == "UIMap1";
+        ASSERT_NO_FATAL_FAILURE(startApp());
     }
 };
 
 TEST_F(AppRoad, FromBuildingSevenThroughAllFiveLevelsToTheEndSceneAndBackToTheMap) {
-    auto map = startApp();
-    ASSERT_TRUE(map);
-    ASSERT_TRUE(walkIn(*map));
+    ASSERT_NO_FATAL_FAILURE(startOnTheShippedList());
+    ASSERT_NO_FATAL_FAILURE(walkIn());
     EXPECT_EQ(GameVO::I().lastGameID, 7);
-    tap(*gameRoot()->findByName("start_btn"));
-    ASSERT_TRUE(stepUntil([&] { return sceneName() == "SceneGame"; }, 24));
-    ASSERT_TRUE(stepUntil([&] { return gamebase::GameManager::I()->canClick; }, 24 * 6));
+    ASSERT_NO_FATAL_FAILURE(startRound());
 
     cbtest::Bot bot;
     int frame = 0;
@@ -117,45 +54,34 @@ TEST_F(AppRoad, FromBuildingSevenThroughAllFiveLevelsToTheEndSceneAndBackToTheMa
         ++frame;
     }
     ASSERT_EQ(sceneName(), "SceneEnd");
-    auto h = host();
     ASSERT_EQ(shared.size(), 1u);
     EXPECT_GE(shared[0], 6400);
     EXPECT_EQ(shared[0], clawbee::GameSingleton::I()->gameScore);
-    ASSERT_TRUE(stepUntil([&] { return h->uiShare != nullptr; }, 10));  // the host's share panel
 
-    std::weak_ptr<rt::DisplayObject> weakRoot = h->game->displayObject();
-    ASSERT_TRUE(leaveThroughTheExitBox());
-    EXPECT_TRUE(weakRoot.expired());
-    EXPECT_FALSE(clawbee::GameSingleton::peek());
+    ASSERT_NO_FATAL_FAILURE(leaveToTheMap());
     EXPECT_TRUE(clawbee::Fish::list().empty());
-    runtime->runFrames(72);  // nothing of the game fires later
-    EXPECT_EQ(current()->className(), "UIMap1");
+    expectQuietOnTheMap(72);
 }
 
 TEST_F(AppRoad, FromBuildingSevenTheClockRunsOutIntoTheLoseScene) {
-    auto map = startApp();
-    ASSERT_TRUE(map);
-    ASSERT_TRUE(walkIn(*map));
+    ASSERT_NO_FATAL_FAILURE(startOnTheShippedList());
+    ASSERT_NO_FATAL_FAILURE(walkIn());
     tap(*gameRoot()->findByName("start_btn"));
     ASSERT_TRUE(stepUntil([&] { return sceneName() == "SceneLose"; }, 24 * 70));
     EXPECT_TRUE(shared.empty());
     EXPECT_FALSE(host()->uiShare);
     ASSERT_TRUE(leaveThroughTheExitBox());
-    runtime->runFrames(48);
-    EXPECT_EQ(current()->className(), "UIMap1");
+    expectQuietOnTheMap(48);
 }
 
 // Random taps, drags and back-key presses 2.1 s or more apart, through whole rounds: every round
 // ends in a result scene or on the map, and then the monkey walks back in from the map.
 TEST_F(AppRoad, AMonkeyPlaysRoundsFromTheMapWithoutGettingStuck) {
-    auto map = startApp();
-    ASSERT_TRUE(map);
+    ASSERT_NO_FATAL_FAILURE(startOnTheShippedList());
     for (std::uint64_t seed : {3u, 17u, 41u}) {
         SCOPED_TRACE(seed);
         if (!host()) {
-            map = std::dynamic_pointer_cast<UIMap1>(current());
-            ASSERT_TRUE(map);
-            ASSERT_TRUE(walkIn(*map));
+            ASSERT_NO_FATAL_FAILURE(walkIn());
         }
         rt::Random rnd(seed);
         auto tapStart = [&] {
@@ -242,18 +168,12 @@ protected:
         HostFixture::TearDown();
     }
     void shoot(const std::string& name) {
-        auto d = std::filesystem::path(KV_SHOTS_DIR) / "clawbee" / "devices";
-        std::filesystem::create_directories(d);
         const auto p = GetParam();
-        auto file = d / (std::to_string(p.w) + "x" + std::to_string(p.h) + (p.fixGame ? "_fit_" : "_stretch_") + name + ".png");
         ASSERT_TRUE(runtime->compositor());
-        EXPECT_TRUE(runtime->compositor()->screenshot(file.string()));
+        kvsupport::shot(*runtime, "clawbee/devices",
+                        std::to_string(p.w) + "x" + std::to_string(p.h) + (p.fixGame ? "_fit_" : "_stretch_") + name);
     }
-    std::string sceneName() {
-        auto sm = gamebase::SceneManager::peek();
-        auto s = sm ? sm->scene() : nullptr;
-        return s ? s->name() : "";
-    }
+    std::string sceneName() { return kvsupport::sceneName(); }
 };
 
 TEST_P(Screens, EverySceneThroughTheHostsFit) {

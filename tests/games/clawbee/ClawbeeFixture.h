@@ -42,20 +42,11 @@ inline std::string digitsText(const rt::DisplayObjectPtr& target) {
     return out;
 }
 
-class ClawbeeFixture : public kvsupport::GameFixture<clawbee::Zav_clawbee> {
+class ClawbeeFixture : public kvsupport::GameFixture<clawbee::Zav_clawbee, clawbee::GameSingleton> {
 protected:
     ClawbeeFixture() : GameFixture("clawbee", gameSounds()) {}
 
-    void TearDown() override {
-        if (host && host->game) host->game->destroy();
-        clawbee::GameSingleton::destory();
-        GameFixture::TearDown();
-    }
-
-    std::shared_ptr<clawbee::SceneGame> game() {
-        auto sm = gamebase::SceneManager::peek();
-        return std::dynamic_pointer_cast<clawbee::SceneGame>(sm ? sm->scene() : nullptr);
-    }
+    std::shared_ptr<clawbee::SceneGame> game() { return kvsupport::sceneAs<clawbee::SceneGame>(); }
     std::shared_ptr<clawbee::GameSingleton> gs() { return clawbee::GameSingleton::I(); }
     std::shared_ptr<clawbee::Tibo> tibo() { return game() ? game()->tibo() : nullptr; }
     std::vector<std::shared_ptr<clawbee::Fish>>& swimmers() { return clawbee::Fish::list(); }

@@ -4,119 +4,44 @@
 // with and without the host's letterboxing.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <ostream>
 
 #include "Bot.h"
-#include "HostFixture.h"
-#include "contract/ShareButtonEventVO.h"
-#include "contract/ZavGameEvent.h"
+#include "NumbrelFixture.h"
 #include "games/numbrel/GameSingleton.h"
 #include "games/numbrel/Zav_numbrel.h"
 #include "games/numbrel/scenes/SceneGame.h"
-#include "gamebase/GameManager.h"
-#include "gamebase/manager/SceneManager.h"
 #include "remote/manager/RemoteParamsManager.h"
-#include "runtime/Compositor.h"
-#include "shell/Kelvanto_Android.h"
-#include "shell/display/ui/map/UIMap1.h"
-#include "shell/manager/VolumeManager.h"
-
-using namespace shell;
-using contract::ZavGameEvent;
+#include "support/AppRoadFixture.h"
+#include "support/Shots.h"
 
 namespace {
 
-class AppRoad : public hosttest::HostFixture {
+class AppRoad : public kvsupport::AppRoadFixture<numbrel::Zav_numbrel, numbrel::GameSingleton> {
 protected:
-    std::shared_ptr<Kelvanto_Android> app;
+    AppRoad() : AppRoadFixture("Zav_numbrel", 5) {}
 
-    void TearDown() override {
-        LoadGameManager::unregisterGame("Zav_numbrel");
-        if (app) app->removeFromParent();
-        app.reset();
-        numbrel::GameSingleton::destory();
-        gamebase::GameManager::I()->destoryGame();
-        remote::RemoteParamsManager::I().fixGame = false;
-        HostFixture::TearDown();
-    }
-    template <class F>
-    bool stepUntil(F done, int limit) {
-        for (int n = 0; n < limit && !done(); ++n) runtime->step();
-        return done();
-    }
-    std::shared_ptr<rt::Container> gameRoot() {
-        auto h = host();
-        return h && h->game ? std::dynamic_pointer_cast<rt::Container>(h->game->displayObject()) : nullptr;
-    }
-    std::string sceneName() {
-        auto sm = gamebase::SceneManager::peek();
-        auto s = sm ? sm->scene() : nullptr;
-        return s ? s->name() : "";
-    }
-    std::shared_ptr<numbrel::SceneGame> game() {
-        auto sm = gamebase::SceneManager::peek();
-        return std::dynamic_pointer_cast<numbrel::SceneGame>(sm ? sm->scene() : nullptr);
-    }
-    void shot(const std::string& name) {
-        if (!runtime->compositor()) return;
-        auto d = std::filesystem::path(KV_SHOTS_DIR) / "numbrel";
-        std::filesystem::create_directories(d);
-        EXPECT_TRUE(runtime->compositor()->screenshot((d / (name + ".png")).string()));
-    }
+    std::shared_ptr<numbrel::SceneGame> game() { return sceneAs<numbrel::SceneGame>(); }
+    void shot(const std::string& name) { kvsupport::shot(*runtime, "numbrel", name); }
 
-    // The app started on a w x h screen, drawn when `render`, the map shown.
-    void startApp(int w, int h, bool render) {
-        for (const char* n : {"sound_b_click", "sound_b_win", "sound_b_lose", "numbrel.s_game_name", "numbrel.s_bg",
-                              "numbrel.s_click", "numbrel.s_combine", "numbrel.s_clearLevel"})
-            shelltest::spit(root / "app" / "sound" / (std::string(n) + ".wav"), kvsupport::silentWav(200));
+    // The app started on the map, drawn on a w x h screen when `render`.
+    void startOn(int w, int h, bool render) {
+        writeSounds(nbtest::gameSounds());
         writeGameList(R"(<?xml version="1.0" encoding="utf-8"?><games><app appName="测试乐园"/>)"
                       R"(<play gameType="1" gameID="5" gameName="巧算二十四" subject="2" gameUrl="lib1/games/numbrel/"/></games>)");
-        rt::Runtime::Options o;
-        o.screenWidth = w;
-        o.screenHeight = h;
-        o.headless = true;
-        o.render = render;
-        o.assetDir = (root / "app").string();
-        o.storageDir = (root / "storage").string();
-        o.documentsDir = (root / "documents").string();
-        runtime = std::make_unique<rt::Runtime>(o);
-        UIMap1::bind();
-        UIGame::bind();
-        LoadGameManager::registerGame("Zav_numbrel", [] { return std::make_shared<numbrel::Zav_numbrel>(); });
-        app = std::make_shared<Kelvanto_Android>();
-        runtime->stage().addChild(app);
-        ASSERT_TRUE(stepUntil([&] { return current() && current()->className() == "UIMap1"; }, 24 * 12));
-    }
-    // From the map's building 5 to the game's cover.
-    void walkIn() {
-        auto map = std::dynamic_pointer_cast<UIMap1>(current());
-        ASSERT_TRUE(map);
-        auto c5 = map->skinChild("c5");
-        ASSERT_TRUE(c5);
-        tap(*c5);
-        ASSERT_TRUE(stepUntil([&] { return host() != nullptr && host()->game; }, 24 * 40));
-        ASSERT_TRUE(stepUntil([&] { return sceneName() == "SceneCover"; }, 24 * 2));
-    }
-    void startPuzzles() {
-        auto start = gameRoot()->findByName("start_btn");
-        ASSERT_TRUE(start);
-        tap(*start);
-        ASSERT_TRUE(stepUntil([&] { return sceneName() == "SceneGame"; }, 24));
-        ASSERT_TRUE(stepUntil([&] { return gamebase::GameManager::I()->canClick; }, 24 * 6));
+        if (render) {
+            ASSERT_NO_FATAL_FAILURE(bootDrawn(w, h));
+        } else {
+            boot(w, h);
+        }
+        ASSERT_NO_FATAL_FAILURE(startApp());
     }
 };
 
 TEST_F(AppRoad, FromBuildingFiveThroughAllTenPuzzlesAndBackToTheMap) {
-    startApp(1024, 768, false);
-    walkIn();
-    auto h = host();
-    std::vector<int> shared;
-    h->addEventListener(ZavGameEvent::SHOW_SHARE_BUTTON, [&](rt::Event& e) {
-        if (auto* z = dynamic_cast<ZavGameEvent*>(&e))
-            if (auto* v = contract::ShareButtonEventVO::read(z->data)) shared.push_back(v->score);
-    }, true);
-    startPuzzles();
+    ASSERT_NO_FATAL_FAILURE(startOn(1024, 768, false));
+    ASSERT_NO_FATAL_FAILURE(walkIn(24 * 40, 24 * 2));
+    ASSERT_NO_FATAL_FAILURE(startRound());
 
     nbtest::Bot bot;
     int frame = 0;
@@ -129,20 +54,9 @@ TEST_F(AppRoad, FromBuildingFiveThroughAllTenPuzzlesAndBackToTheMap) {
     EXPECT_TRUE(numbrel::GameSingleton::I()->win);
     ASSERT_EQ(shared.size(), 1u);
     EXPECT_EQ(shared[0], 1000);
-    ASSERT_TRUE(stepUntil([&] { return h->uiShare != nullptr; }, 10));  // the host's share panel
 
-    std::weak_ptr<rt::DisplayObject> weakRoot = h->game->displayObject();
-    tap(*gameRoot()->findByName("back_btn"));
-    auto yes = gameRoot()->findByName("yes_btn");
-    ASSERT_TRUE(yes);
-    tap(*yes);
-    ASSERT_TRUE(current());
-    EXPECT_EQ(current()->className(), "UIMap1");
-    EXPECT_TRUE(weakRoot.expired());
-    EXPECT_FALSE(numbrel::GameSingleton::peek());
-    EXPECT_TRUE(VolumeManager::I().isPlaying("bg1"));
-    runtime->runFrames(96);  // nothing of the game fires later
-    EXPECT_EQ(current()->className(), "UIMap1");
+    ASSERT_NO_FATAL_FAILURE(leaveToTheMap());
+    expectQuietOnTheMap(96);
 }
 
 struct Screen {
@@ -159,11 +73,11 @@ class AppShots : public AppRoad, public ::testing::WithParamInterface<Screen> {}
 TEST_P(AppShots, EveryScene) {
     const Screen s = GetParam();
     remote::RemoteParamsManager::I().fixGame = s.fixGame;
-    startApp(s.w, s.h, true);
-    walkIn();
+    ASSERT_NO_FATAL_FAILURE(startOn(s.w, s.h, true));
+    ASSERT_NO_FATAL_FAILURE(walkIn(24 * 40, 24 * 2));
     runtime->runFrames(6);
     shot(std::string(s.name) + "_cover");
-    startPuzzles();
+    ASSERT_NO_FATAL_FAILURE(startRound());
     runtime->runFrames(4);
     shot(std::string(s.name) + "_game");
     nbtest::Bot bot;

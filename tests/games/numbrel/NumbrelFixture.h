@@ -23,20 +23,11 @@ inline const std::vector<std::string>& gameSounds() {
     return s;
 }
 
-class NumbrelFixture : public kvsupport::GameFixture<numbrel::Zav_numbrel> {
+class NumbrelFixture : public kvsupport::GameFixture<numbrel::Zav_numbrel, numbrel::GameSingleton> {
 protected:
     NumbrelFixture() : GameFixture("numbrel", gameSounds()) {}
 
-    void TearDown() override {
-        if (host && host->game) host->game->destroy();
-        numbrel::GameSingleton::destory();
-        GameFixture::TearDown();
-    }
-
-    std::shared_ptr<numbrel::SceneGame> game() {
-        auto sm = gamebase::SceneManager::peek();
-        return std::dynamic_pointer_cast<numbrel::SceneGame>(sm ? sm->scene() : nullptr);
-    }
+    std::shared_ptr<numbrel::SceneGame> game() { return kvsupport::sceneAs<numbrel::SceneGame>(); }
     std::shared_ptr<numbrel::GameSingleton> gs() { return numbrel::GameSingleton::I(); }
     bool canClick() { return gamebase::GameManager::I()->canClick; }
 

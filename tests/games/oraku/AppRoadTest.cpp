@@ -4,46 +4,20 @@
 // the three device kinds, letterboxed and stretched, for the eye.
 #include <gtest/gtest.h>
 
-#include "OrakuAppFixture.h"
-#include "contract/ShareButtonEventVO.h"
-#include "contract/ZavGameEvent.h"
-#include "gamebase/GameManager.h"
-#include "gamebase/manager/SceneManager.h"
-#include "remote/manager/RemoteParamsManager.h"
-#include "runtime/Compositor.h"
-#include "shell/Kelvanto_Android.h"
-#include "shell/display/ui/map/UIMap1.h"
-#include "shell/manager/VolumeManager.h"
+#include <ostream>
 
-using namespace shell;
-using contract::ZavGameEvent;
+#include "OrakuAppFixture.h"
+#include "remote/manager/RemoteParamsManager.h"
+#include "support/Shots.h"
 
 namespace {
 
 class OrakuAppRoad : public oktest::OrakuAppFixture {};
 
 TEST_F(OrakuAppRoad, FromBuildingOneThroughAFullWinToTheShareButtonAndBackToTheMap) {
-    startApp();
-    auto map = std::dynamic_pointer_cast<UIMap1>(current());
-    ASSERT_TRUE(map);
-
-    auto c1 = map->skinChild("c1");
-    ASSERT_TRUE(c1);
-    tap(*c1);
-    ASSERT_TRUE(stepUntil([&] { return host() != nullptr; }, 24 * 30));
-    auto h = host();
-    ASSERT_TRUE(h->game);
-    std::vector<int> shared;
-    h->addEventListener(ZavGameEvent::SHOW_SHARE_BUTTON, [&](rt::Event& e) {
-        if (auto* z = dynamic_cast<ZavGameEvent*>(&e))
-            if (auto* v = contract::ShareButtonEventVO::read(z->data)) shared.push_back(v->score);
-    }, true);
-
-    auto start = gameRoot()->findByName("start_btn");
-    ASSERT_TRUE(start);
-    tap(*start);
-    ASSERT_TRUE(stepUntil([&] { return sceneName() == "SceneGame"; }, 24));
-    ASSERT_TRUE(stepUntil([&] { return gamebase::GameManager::I()->canClick; }, 24 * 6));
+    ASSERT_NO_FATAL_FAILURE(startApp());
+    ASSERT_NO_FATAL_FAILURE(walkIn());
+    ASSERT_NO_FATAL_FAILURE(startRound());
     int pairs = 0;
     for (auto& l : scene()->layouts()) pairs += static_cast<int>(l.size()) / 2;
 
@@ -51,20 +25,9 @@ TEST_F(OrakuAppRoad, FromBuildingOneThroughAFullWinToTheShareButtonAndBackToTheM
     ASSERT_EQ(sceneName(), "SceneEnd");
     EXPECT_TRUE(oraku::GameSingleton::I()->win);
     ASSERT_EQ(shared, (std::vector<int>{pairs * 20}));
-    ASSERT_TRUE(stepUntil([&] { return h->uiShare != nullptr; }, 10));  // the host's share panel
 
-    std::weak_ptr<rt::DisplayObject> weakRoot = h->game->displayObject();
-    tap(*gameRoot()->findByName("back_btn"));
-    auto yes = gameRoot()->findByName("yes_btn");
-    ASSERT_TRUE(yes);
-    tap(*yes);
-    ASSERT_TRUE(current());
-    EXPECT_EQ(current()->className(), "UIMap1");
-    EXPECT_TRUE(weakRoot.expired());
-    EXPECT_FALSE(oraku::GameSingleton::peek());
-    EXPECT_TRUE(VolumeManager::I().isPlaying("bg1"));
-    runtime->runFrames(72);  // nothing of the game fires later
-    EXPECT_EQ(current()->className(), "UIMap1");
+    ASSERT_NO_FATAL_FAILURE(leaveToTheMap());
+    expectQuietOnTheMap(72);
 }
 
 // Every scene inside the host on each device kind, with and without letterboxing.
@@ -77,35 +40,16 @@ void PrintTo(const Screen& s, std::ostream* os) { *os << s.w << "x" << s.h << (s
 
 class OrakuHostShots : public OrakuAppRoad, public ::testing::WithParamInterface<Screen> {
 protected:
-    void shot(const std::string& name) {
-        if (!runtime->compositor()) return;
-        auto d = std::filesystem::path(KV_SHOTS_DIR) / "oraku";
-        std::filesystem::create_directories(d);
-        EXPECT_TRUE(runtime->compositor()->screenshot((d / (std::string(GetParam().name) + "_" + name + ".png")).string()));
-    }
+    void shot(const std::string& name) { kvsupport::shot(*runtime, "oraku", std::string(GetParam().name) + "_" + name); }
 };
 
 TEST_P(OrakuHostShots, EverySceneFitsTheScreen) {
     const Screen s = GetParam();
-    // HostFixture::start with a compositor.
-    rt::Runtime::Options o;
-    o.screenWidth = s.w;
-    o.screenHeight = s.h;
-    o.render = true;
-    o.assetDir = (root / "app").string();
-    o.storageDir = (root / "storage").string();
-    o.documentsDir = (root / "documents").string();
-    runtime = std::make_unique<rt::Runtime>(o);
-    ASSERT_TRUE(runtime->compositor());
-    app = std::make_shared<Kelvanto_Android>();
-    UIMap1::bind();
-    UIGame::bind();
-    registerReal();
-    runtime->stage().addChild(app);
-    ASSERT_TRUE(stepUntil([&] { return current() && current()->className() == "UIMap1"; }, 24 * 12));
+    ASSERT_NO_FATAL_FAILURE(bootDrawn(s.w, s.h));
+    ASSERT_NO_FATAL_FAILURE(startApp());
     remote::RemoteParamsManager::I().fixGame = s.fixGame;
-    GameVO::I().curGameID = 1;
-    ASSERT_TRUE(LoadGameManager::I().loadGame(GameVO::I().playVO()));
+    shell::GameVO::I().curGameID = 1;
+    ASSERT_TRUE(shell::LoadGameManager::I().loadGame(shell::GameVO::I().playVO()));
     ASSERT_TRUE(stepUntil([&] { return host() && sceneName() == "SceneCover"; }, 24 * 5));
     runtime->runFrames(4);
     shot("cover");

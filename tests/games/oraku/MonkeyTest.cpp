@@ -16,7 +16,7 @@ protected:
 };
 
 TEST_P(OrakuMonkey, RandomInputThroughWholeRoundsNeverSticks) {
-    startApp();
+    ASSERT_NO_FATAL_FAILURE(startApp());
     std::mt19937 rng(GetParam());
     std::uniform_real_distribution<float> X(0, 1024), Y(0, 768), U(0, 1);
     int lastBack = -BACK_GAP_FRAMES;

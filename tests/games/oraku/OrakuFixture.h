@@ -24,20 +24,11 @@ inline const std::vector<std::string>& gameSounds() {
     return s;
 }
 
-class OrakuFixture : public kvsupport::GameFixture<oraku::Zav_oraku> {
+class OrakuFixture : public kvsupport::GameFixture<oraku::Zav_oraku, oraku::GameSingleton> {
 protected:
     OrakuFixture() : GameFixture("oraku", gameSounds()) {}
 
-    void TearDown() override {
-        if (host && host->game) host->game->destroy();
-        oraku::GameSingleton::destory();
-        GameFixture::TearDown();
-    }
-
-    std::shared_ptr<oraku::SceneGame> game() {
-        auto sm = gamebase::SceneManager::peek();
-        return std::dynamic_pointer_cast<oraku::SceneGame>(sm ? sm->scene() : nullptr);
-    }
+    std::shared_ptr<oraku::SceneGame> game() { return kvsupport::sceneAs<oraku::SceneGame>(); }
     std::shared_ptr<oraku::GameSingleton> gs() { return oraku::GameSingleton::I(); }
     bool canClick() { return gamebase::GameManager::I()->canClick; }
 

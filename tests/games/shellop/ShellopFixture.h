@@ -24,22 +24,13 @@ using shellop::Bubble;
 using shellop::Fish;
 using shellop::SceneGame;
 
-class ShellopFixture : public kvsupport::GameFixture<shellop::Zav_shellop> {
+class ShellopFixture : public kvsupport::GameFixture<shellop::Zav_shellop, shellop::GameSingleton> {
 protected:
     ShellopFixture()
         : GameFixture("shellop", {"shellop.s_game_name", "shellop.s_bg", "shellop.s_pass_level", "shellop.s_hit",
                                   "shellop.s_match"}) {}
 
-    void TearDown() override {
-        if (host && host->game) host->game->destroy();
-        shellop::GameSingleton::destory();
-        GameFixture::TearDown();
-    }
-
-    std::shared_ptr<SceneGame> game() {
-        auto sm = gamebase::SceneManager::peek();
-        return std::dynamic_pointer_cast<SceneGame>(sm ? sm->scene() : nullptr);
-    }
+    std::shared_ptr<SceneGame> game() { return kvsupport::sceneAs<SceneGame>(); }
     std::shared_ptr<shellop::GameSingleton> gs() { return shellop::GameSingleton::I(); }
     std::vector<std::shared_ptr<Fish>> fish() { return Fish::list(); }
 

@@ -3,48 +3,16 @@
 // is shown whole, scaled into the test stage, with its bars dark. Checks what a child must reach:
 // the buttons and the whole flight area inside the visible game.
 #include "SkyvekFixture.h"
-#include "runtime/Shape.h"
+#include "support/Shots.h"
 
 using namespace skyvek;
 
 namespace {
 
-struct Device {
-    const char* name;
-    float w, h;
-    bool fixGame;
-};
+using kvsupport::Device;
 
-class Shots : public svtest::SkyvekFixture, public ::testing::WithParamInterface<Device> {
+class Shots : public kvsupport::DeviceShots<svtest::SkyvekFixture> {
 protected:
-    std::shared_ptr<rt::Container> screen;
-
-    // The host's fit of the game's design into the device's design, shown on the test stage.
-    void fit(const Device& d) {
-        screen = std::make_shared<rt::Container>();
-        const float k = std::min(1024 / d.w, 768 / d.h);
-        screen->scaleX = screen->scaleY = k;
-        auto bars = std::make_shared<rt::Shape>();
-        bars->fillRect(0, 0, d.w, d.h, 0x3b2a1a);
-        screen->addChild(bars);
-        host->removeFromParent();
-        screen->addChild(host);
-        const float g = 1024.f / 768, a = d.w / d.h;
-        if (!d.fixGame) {
-            host->scaleX = d.w / 1024;
-            host->scaleY = d.h / 768;
-        } else if (g > a) {
-            host->scaleX = host->scaleY = d.w / 1024;
-            host->y = (d.h - d.w / g) / 2;
-        } else {
-            host->scaleX = host->scaleY = d.h / 768;
-            host->x = (d.w - d.h * g) / 2;
-        }
-        host->maskRect = rt::Rect{0, 0, 1024, 768};
-        stage().addChild(screen);
-    }
-    void snap(const std::string& scene) { shot(scene + "_" + GetParam().name); }
-
     // The visible game on the stage.
     rt::Rect gameOnStage() const {
         rt::Point a = host->localToGlobal({0, 0}), b = host->localToGlobal({1024, 768});
@@ -135,11 +103,6 @@ INSTANTIATE_TEST_SUITE_P(Devices, Shots,
                                            Device{"960x640_stretch", 960, 640, false},
                                            Device{"1136x640_fit", 1136, 640, true},
                                            Device{"1136x640_stretch", 1136, 640, false}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (auto& ch : n)
-                                 if (ch == 'x') ch = '_';
-                             return n;
-                         });
+                         kvsupport::deviceTestName);
 
 }  // namespace

@@ -29,20 +29,11 @@ inline const std::vector<std::string>& gameSounds() {
     return s;
 }
 
-class SkyvekFixture : public kvsupport::GameFixture<skyvek::Zav_skyvek> {
+class SkyvekFixture : public kvsupport::GameFixture<skyvek::Zav_skyvek, skyvek::GameSingleton> {
 protected:
     SkyvekFixture() : GameFixture("skyvek", gameSounds()) {}
 
-    void TearDown() override {
-        if (host && host->game) host->game->destroy();
-        skyvek::GameSingleton::destory();
-        GameFixture::TearDown();
-    }
-
-    std::shared_ptr<skyvek::SceneGame> game() {
-        auto sm = gamebase::SceneManager::peek();
-        return std::dynamic_pointer_cast<skyvek::SceneGame>(sm ? sm->scene() : nullptr);
-    }
+    std::shared_ptr<skyvek::SceneGame> game() { return kvsupport::sceneAs<skyvek::SceneGame>(); }
     std::shared_ptr<skyvek::GameSingleton> gs() { return skyvek::GameSingleton::I(); }
     std::shared_ptr<skyvek::Tibo> tibo() { return game() ? game()->tibo() : nullptr; }
 

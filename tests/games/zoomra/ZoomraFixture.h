@@ -27,20 +27,11 @@ inline const std::vector<std::string>& gameSounds() {
     return s;
 }
 
-class ZoomraFixture : public kvsupport::GameFixture<zoomra::Zav_zoomra> {
+class ZoomraFixture : public kvsupport::GameFixture<zoomra::Zav_zoomra, zoomra::GameSingleton> {
 protected:
     ZoomraFixture() : GameFixture("zoomra", gameSounds()) {}
 
-    void TearDown() override {
-        if (host && host->game) host->game->destroy();
-        zoomra::GameSingleton::destory();
-        GameFixture::TearDown();
-    }
-
-    std::shared_ptr<zoomra::SceneGame> game() {
-        auto sm = gamebase::SceneManager::peek();
-        return std::dynamic_pointer_cast<zoomra::SceneGame>(sm ? sm->scene() : nullptr);
-    }
+    std::shared_ptr<zoomra::SceneGame> game() { return kvsupport::sceneAs<zoomra::SceneGame>(); }
     std::shared_ptr<zoomra::GameSingleton> gs() { return zoomra::GameSingleton::I(); }
     static std::vector<std::shared_ptr<Car>> cars() { return Car::list(); }
     bool canClick() { return gamebase::GameManager::I()->canClick; }
