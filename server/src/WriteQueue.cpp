@@ -25,7 +25,7 @@ WriteQueue::Outcome WriteQueue::run(Job job) {
     {
         std::lock_guard lock(mutex_);
         if (stopping_) return {code::StorageFailed, {}};
-        waiting_.push_back(Pending{std::move(job), {}, {}});
+        waiting_.push_back(Pending{std::move(job), {}, {}, {}});
         result = waiting_.back().done.get_future();
     }
     wake_.notify_one();

@@ -25,7 +25,7 @@ TEST(AnswerCipher, EcbIsExactlyTheRuntimesCipher) {
 }
 
 TEST(AnswerCipher, CbcIsReadByTheRuntimesCipherWithAFreshIvEachTime) {
-    for (const std::string key : {kKey, std::string("short"), std::string("a-much-longer-key")}) {
+    for (const std::string& key : {kKey, std::string("short"), std::string("a-much-longer-key")}) {
         rankd::AnswerCipher cipher(key, "cbc");
         for (std::size_t n : {0u, 1u, 7u, 8u, 9u, 16u, 1700u}) {
             auto a = cipher.encrypt(textOf(n)), b = cipher.encrypt(textOf(n));
