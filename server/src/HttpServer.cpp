@@ -4,6 +4,8 @@
 #include <cstring>
 #include <mutex>
 
+#include <pthread.h>
+
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -64,7 +66,8 @@ std::string addressText(const sockaddr_storage& ss) {
 
 }  // namespace
 
-// Answers handed back by workers; outlives the server while any Respond still holds it.
+// Answers handed back by workers; outlives the server while any Respond still holds it. An
+// answer given on the event thread itself waits in a list of its own, with no wake-up.
 class HttpServer::Completions {
 public:
     Completions() : fd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
@@ -72,13 +75,23 @@ public:
         if (fd_ >= 0) ::close(fd_);
     }
     int fd() const { return fd_; }
+    void setEventThread(std::thread::id id) { eventThread_ = id; }
     void post(std::uint64_t id, HttpResponse response) {
+        if (std::this_thread::get_id() == eventThread_) {
+            local_.emplace_back(id, std::move(response));
+            return;
+        }
+        bool first;
         {
             std::lock_guard lock(mutex_);
+            first = done_.empty();
             done_.emplace_back(id, std::move(response));
         }
-        wake();
+        // One wake-up per batch: the event thread takes everything waiting at once.
+        if (first) wake();
     }
+    // On the event thread: the answers it gave itself.
+    std::vector<std::pair<std::uint64_t, HttpResponse>> takeLocal() { return std::exchange(local_, {}); }
     void wake() {
         std::uint64_t one = 1;
         [[maybe_unused]] auto n = ::write(fd_, &one, sizeof one);
@@ -92,13 +105,17 @@ public:
 
 private:
     int fd_;
+    std::atomic<std::thread::id> eventThread_{};
+    std::vector<std::pair<std::uint64_t, HttpResponse>> local_;
     std::mutex mutex_;
     std::vector<std::pair<std::uint64_t, HttpResponse>> done_;
 };
 
-HttpServer::HttpServer(Limits limits, int workers, Handler handler)
-    : limits_(limits), workerCount_(workers), handler_(std::move(handler)),
+HttpServer::HttpServer(Limits limits, int workers, Handler handler, bool onEventThread)
+    : limits_(limits), workerCount_(workers), handler_(std::move(handler)), onEventThread_(onEventThread),
       completions_(std::make_shared<Completions>()) {}
+
+bool HttpServer::offload(std::function<void()> task) { return workers_ && workers_->submit(std::move(task)); }
 
 HttpServer::~HttpServer() {
     stop();
@@ -166,6 +183,8 @@ void HttpServer::stop() {
 }
 
 void HttpServer::loop() {
+    completions_->setEventThread(std::this_thread::get_id());
+    ::pthread_setname_np(::pthread_self(), "rankd-events");  // told apart in top and perf
     std::vector<epoll_event> events(256);
     auto lastScan = Clock::now();
     while (!stopping_) {
@@ -254,6 +273,8 @@ void HttpServer::readFrom(Connection& c, Clock::time_point now) {
         ssize_t r = ::recv(c.fd, buf, sizeof buf, 0);
         if (r > 0) {
             if (c.state != State::Linger) c.in.append(buf, static_cast<std::size_t>(r));
+            // Less than asked for: the socket is drained for now (epoll reports what comes next).
+            if (static_cast<std::size_t>(r) < sizeof buf) break;
             continue;
         }
         if (r == 0) {
@@ -269,11 +290,31 @@ void HttpServer::readFrom(Connection& c, Clock::time_point now) {
         if (c.peerClosed) close(c);
         return;
     }
+    if (c.state == State::Busy) {
+        // Kept for after the answer; a full buffer or the client's end would wake us for nothing.
+        if (c.peerClosed || c.in.size() >= cap) setInterest(c, 0);
+        return;
+    }
     process(c, now);
     if (!c.dead && c.peerClosed && (c.state == State::ReadHead || c.state == State::ReadBody)) close(c);
 }
 
 void HttpServer::process(Connection& c, Clock::time_point now) {
+    // An answer given at once ends in process() again (for the next pipelined request): that
+    // runs here in a loop instead of one stack frame deeper per request.
+    if (c.processing) {
+        c.again = true;
+        return;
+    }
+    c.processing = true;
+    do {
+        c.again = false;
+        processOnce(c, now);
+    } while (c.again && !c.dead);
+    c.processing = false;
+}
+
+void HttpServer::processOnce(Connection& c, Clock::time_point now) {
     while (!c.dead) {
         if (c.state == State::ReadHead) {
             if (c.in.empty()) return;
@@ -314,8 +355,27 @@ void HttpServer::process(Connection& c, Clock::time_point now) {
 void HttpServer::dispatch(Connection& c) {
     c.state = State::Busy;
     c.keepAlive = c.request.keepAlive;
-    setInterest(c, 0);  // the next pipelined request waits until this one is answered
     auto respond = [done = completions_, id = c.id](HttpResponse r) { done->post(id, std::move(r)); };
+    if (onEventThread_) {
+        HttpRequest request = std::move(c.request);
+        c.request = HttpRequest{};
+        try {
+            handler_(request, respond);
+        } catch (...) {
+            respond(HttpResponse{500, "text/plain", "internal error\n", false});
+        }
+        // Answered at once: the connection goes on reading without touching its epoll interest.
+        auto now = Clock::now();
+        for (auto& [id, response] : completions_->takeLocal()) {
+            auto it = conns_.find(id);
+            if (it == conns_.end() || it->second->dead || it->second->state != State::Busy) continue;
+            answer(*it->second, std::move(response), now);
+        }
+        // Still under way (handed to another thread): the socket stays armed, so the answer needs
+        // no epoll change; readFrom() disarms it should the client send more than it may buffer.
+        return;
+    }
+    setInterest(c, 0);  // the next pipelined request waits until this one is answered
     auto task = [this, request = std::move(c.request), respond]() mutable {
         try {
             handler_(request, respond);

@@ -17,9 +17,9 @@ namespace rankd {
 class WorkerPool;
 
 // An event-driven HTTP/1.1 server: one thread owns every socket through epoll, so a slow or
-// idle client costs a few hundred bytes, never a thread. Complete requests go to a worker pool;
-// a connection reads its next (pipelined) request only after its answer went out, so answers
-// keep their order. Each request has a deadline for its head and one for its body, an idle
+// idle client costs a few hundred bytes, never a thread. Complete requests go to a worker pool
+// (or to the handler on the event thread); a connection parses its next (pipelined) request only
+// after its answer went out, so answers keep their order. Each request has a deadline for its head and one for its body, an idle
 // keep-alive connection one of its own, and one address may hold only so many connections.
 class HttpServer {
 public:
@@ -35,10 +35,12 @@ public:
     };
     // Answers the request it was handed to; may be called from any thread, once.
     using Respond = std::function<void(HttpResponse)>;
-    // Runs on a worker thread; must call `respond` (now or later, from anywhere).
+    // Runs on a worker thread, or with `onEventThread` on the thread that owns the sockets (it
+    // must then hand anything that may block to offload()); must call `respond` (now or later,
+    // from anywhere).
     using Handler = std::function<void(HttpRequest& request, Respond respond)>;
 
-    HttpServer(Limits limits, int workers, Handler handler);
+    HttpServer(Limits limits, int workers, Handler handler, bool onEventThread = false);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
@@ -49,6 +51,8 @@ public:
     // Serves on a thread of its own until stop().
     void start();
     void stop();
+    // Runs `task` on a worker thread; false when the server is stopping.
+    bool offload(std::function<void()> task);
 
     // Connections refused at accept (address or total cap) and closed at a deadline.
     std::uint64_t refused() const { return refused_; }
@@ -69,6 +73,8 @@ private:
         bool closeAfter = false;
         bool peerClosed = false;
         bool dead = false;
+        bool processing = false;  // process() is on the stack for this connection
+        bool again = false;       // and was asked to run once more
         std::uint32_t interest = 0;
         std::string in;
         std::string out;
@@ -82,6 +88,7 @@ private:
     void onEvent(Connection& c, std::uint32_t events, Clock::time_point now);
     void readFrom(Connection& c, Clock::time_point now);
     void process(Connection& c, Clock::time_point now);
+    void processOnce(Connection& c, Clock::time_point now);
     void dispatch(Connection& c);
     void answer(Connection& c, HttpResponse response, Clock::time_point now);
     void refuse(Connection& c, int status, Clock::time_point now);
@@ -95,6 +102,7 @@ private:
     Limits limits_;
     int workerCount_;
     Handler handler_;
+    bool onEventThread_;
     std::unique_ptr<WorkerPool> workers_;
     std::shared_ptr<Completions> completions_;
     int listenFd_ = -1;

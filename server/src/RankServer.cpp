@@ -42,24 +42,36 @@ bool RankServer::start(std::string& error) {
             return false;
         }
     }
-    auto handler = [service, files, proxies = config_.trustedProxies](HttpRequest& req, const HttpServer::Respond& respond) {
-        if (files && StaticFiles::claims(req.path)) return respond(files->serve(req.method, req.path));
+    // Runs on the sockets' thread: what may wait (files, the store, hashes) goes to the workers,
+    // so a list answered from memory costs no hand-over between threads.
+    RankService::Offload offload = [this](std::function<void()> task) { return http_->offload(std::move(task)); };
+    auto handler = [service, files, offload, proxies = config_.trustedProxies](HttpRequest& req,
+                                                                              const HttpServer::Respond& respond) {
+        auto elsewhere = [&](std::function<void()> task) {
+            if (!offload(std::move(task))) respond({503, "text/plain", "stopping\n", true});
+        };
+        if (files && StaticFiles::claims(req.path)) {
+            return elsewhere([files, respond, method = req.method, path = req.path] { respond(files->serve(method, path)); });
+        }
         if (req.path == kEndpoint && req.method == "POST") {
             auto content = FormBody::field(req.body, "content");
             if (!content) return respond({400, "text/plain", "missing content field\n"});
-            service->answer(std::move(*content), ClientAddress::of(req, proxies), [respond](std::optional<std::string> answer) {
+            auto done = [respond](std::optional<std::string> answer) {
                 if (!answer) return respond({500, "text/plain", "cannot encrypt the answer\n"});
                 respond({200, "text/plain", std::move(*answer)});
-            });
+            };
+            service->answer(std::move(*content), ClientAddress::of(req, proxies), done, offload);
             return;
         }
         if (req.path == "/health" && (req.method == "GET" || req.method == "HEAD")) {
-            bool ok = service->healthy();
-            return respond({ok ? 200 : 503, "application/json", ok ? R"({"status":"ok"})" : R"({"status":"unavailable"})"});
+            return elsewhere([service, respond] {
+                bool ok = service->healthy();
+                respond({ok ? 200 : 503, "application/json", ok ? R"({"status":"ok"})" : R"({"status":"unavailable"})"});
+            });
         }
         respond({404, "text/plain", "not found\n"});
     };
-    http_ = std::make_unique<HttpServer>(limits, config_.threads, handler);
+    http_ = std::make_unique<HttpServer>(limits, config_.threads, handler, true);
     if (!http_->listen(config_.listen, config_.port, error)) {
         http_.reset();
         service_.reset();  // frees the database for another attempt

@@ -7,6 +7,7 @@
 #include <future>
 #include <type_traits>
 
+#include "JsonText.h"
 #include "NameRules.h"
 #include "PgBackend.h"
 #include "RankError.h"
@@ -33,20 +34,6 @@ constexpr std::int64_t kPosLimit = 1000000000;
 
 json errorAnswer(std::int64_t type, int error) { return {{"state", 1}, {"type", type}, {"error", error}}; }
 
-// Integral scores are written as JSON integers, so a client reading an integer field gets one.
-json scoreValue(double s) {
-    if (s == std::floor(s) && std::fabs(s) < 9007199254740992.0) return static_cast<std::int64_t>(s);
-    return s;
-}
-
-json entry(std::int64_t playerId, const std::string& name, std::int64_t rank, double score, bool breaking = false) {
-    return {{"playerId", std::to_string(playerId)},
-            {"isBreaking", breaking},
-            {"rank", rank},
-            {"playerName", name},
-            {"topScore", scoreValue(score)}};
-}
-
 // The request's type for the answer: 0 when it is missing or not an integral number.
 std::int64_t typeOf(const json& request) {
     auto it = request.find("type");
@@ -60,6 +47,7 @@ std::int64_t typeOf(const json& request) {
 
 RankService::RankService(const RankConfig& config, NowFn now, ServerLog& log)
     : config_(config),
+      cipher_(config.protocolKey, config.protocolMode),
       now_(std::move(now)),
       log_(log),
       hasher_(config.argonOps, config.argonMem),
@@ -77,7 +65,7 @@ RankService::~RankService() = default;
 
 bool RankService::healthy() { return backend_->healthy(); }
 
-void RankService::answer(std::string content, const std::string& address, Done done) {
+void RankService::answer(std::string content, const std::string& address, Done done, const Offload& offload) {
     auto started = std::chrono::steady_clock::now();
     // A form encoder that left '+' unescaped turns it into a space on the way.
     for (char& c : content) {
@@ -93,7 +81,23 @@ void RankService::answer(std::string content, const std::string& address, Done d
     bool allowed = byAddress_.allow(address) && (!hashes || authByAddress_.allow(address));
     if (!allowed) return done(finish(errorAnswer(type, code::TooOften), type, address, started));
     if (!decoded) return done(finish(errorAnswer(0, code::InvalidRequest), type, address, started));
-    if (!hashes) return done(finish(handle(request, address), type, address, started));
+    if (!hashes) {
+        // An upload goes straight to the writer, which answers it after the commit.
+        if (offload && type == 3 && backend_->uploadsAsync()) {
+            if (!uploadAsync(request, address, started, done)) {
+                done(finishText({errorAnswer(3, code::StorageFailed).dump(), 1, code::StorageFailed}, 3, address, started));
+            }
+            return;
+        }
+        if (!offload || answersAtOnce(type, request)) {
+            return done(finishText(handleText(request, address), type, address, started));
+        }
+        auto job = [this, request = std::move(request), address, type, started, done]() {
+            done(finishText(handleText(request, address), type, address, started));
+        };
+        if (!offload(job)) done(finish(errorAnswer(type, code::StorageFailed), type, address, started));
+        return;
+    }
     // Register and login wait for a hash on threads of their own, so a flood of them holds no
     // HTTP worker and other requests never queue behind them; a full queue answers at once.
     auto job = [this, request = std::move(request), address, type, started, done]() {
@@ -105,6 +109,15 @@ void RankService::answer(std::string content, const std::string& address, Done d
     }
 }
 
+bool RankService::answersAtOnce(std::int64_t type, const json& request) {
+    if (type != 4 && type != 6) return false;
+    auto number = [&](const char* name) -> std::int64_t {
+        auto it = request.find(name);
+        return it != request.end() && it->is_number_integer() ? it->get<std::int64_t>() : -1;
+    };
+    return backend_->listsFromMemory(number("gameid"), number("id"));
+}
+
 std::optional<std::string> RankService::answerContent(std::string content, const std::string& address) {
     std::promise<std::optional<std::string>> result;
     auto future = result.get_future();
@@ -114,39 +127,67 @@ std::optional<std::string> RankService::answerContent(std::string content, const
 
 std::optional<std::string> RankService::finish(const json& answer, std::int64_t type, const std::string& address,
                                                std::chrono::steady_clock::time_point started) {
-    metrics_.request(type, answer.value("state", 0), answer.value("error", 0),
+    return finishText({answer.dump(-1, ' ', false, json::error_handler_t::replace), answer.value("state", 0),
+                       answer.value("error", 0)},
+                      type, address, started);
+}
+
+std::optional<std::string> RankService::finishText(const Text& answer, std::int64_t type, const std::string& address,
+                                                   std::chrono::steady_clock::time_point started) {
+    metrics_.request(type, answer.state, answer.error,
                      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     if (log_.enabled()) {
         auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
         log_.write("request", {{"type", type},
                                {"addr", address},
-                               {"state", answer.value("state", 0)},
-                               {"error", answer.value("error", 0)},
+                               {"state", answer.state},
+                               {"error", answer.error},
                                {"us", us.count()}});
     }
-    return rt::Cipher::encrypt(rt::Cipher::Algo::DES, answer.dump(-1, ' ', false, json::error_handler_t::replace),
-                               config_.protocolKey, config_.protocolMode);
+    return cipher_.encrypt(answer.text);
+}
+
+template <typename Fn>
+std::optional<int> RankService::failureOf(std::int64_t type, Fn&& fn) {
+    try {
+        fn();
+        return std::nullopt;
+    } catch (const RankError& e) {
+        return e.code();
+    } catch (const SqliteError& e) {
+        log_.write("storage_error", {{"type", type}, {"sqlite", e.code()}, {"what", e.what()}});
+    } catch (const StorageError& e) {
+        log_.write("storage_error", {{"type", type}, {"what", e.what()}});
+    } catch (const std::exception& e) {
+        log_.write("internal_error", {{"type", type}, {"what", e.what()}});
+    }
+    return code::StorageFailed;
 }
 
 json RankService::handle(const json& request, const std::string& address) {
     std::int64_t type = typeOf(request);
-    try {
-        json answer = dispatch(type, request, address);
-        answer["state"] = 0;
-        answer["type"] = type;
-        return answer;
-    } catch (const RankError& e) {
-        return errorAnswer(type, e.code());
-    } catch (const SqliteError& e) {
-        log_.write("storage_error", {{"type", type}, {"sqlite", e.code()}, {"what", e.what()}});
-        return errorAnswer(type, code::StorageFailed);
-    } catch (const StorageError& e) {
-        log_.write("storage_error", {{"type", type}, {"what", e.what()}});
-        return errorAnswer(type, code::StorageFailed);
-    } catch (const std::exception& e) {
-        log_.write("internal_error", {{"type", type}, {"what", e.what()}});
-        return errorAnswer(type, code::StorageFailed);
+    json answer;
+    if (auto error = failureOf(type, [&] { answer = dispatch(type, request, address); })) {
+        return errorAnswer(type, *error);
     }
+    answer["state"] = 0;
+    answer["type"] = type;
+    return answer;
+}
+
+RankService::Text RankService::handleText(const json& request, const std::string& address) {
+    std::int64_t type = typeOf(request);
+    // Uploads and lists, the bulk of the traffic, are written straight into their text.
+    if (type == 3 || type == 4 || type == 6) {
+        Text out;
+        if (auto error = failureOf(type, [&] { out.text = type == 3 ? uploadText(request) : ranksText(request, type == 6); })) {
+            return {errorAnswer(type, *error).dump(), 1, *error};
+        }
+        return out;
+    }
+    json answer = handle(request, address);
+    return {answer.dump(-1, ' ', false, json::error_handler_t::replace), answer.value("state", 0),
+            answer.value("error", 0)};
 }
 
 json RankService::dispatch(std::int64_t type, const json& request, const std::string& address) {
@@ -234,30 +275,80 @@ json RankService::changeName(const json& request) {
     return json::object();
 }
 
-json RankService::uploadScore(const json& request) {
-    std::int64_t player = requirePlayer(request);
+json RankService::uploadScore(const json& request) { return json::parse(uploadText(request, false)); }
+
+RankService::UploadRequest RankService::checkUpload(const json& request) {
+    UploadRequest u;
+    u.player = requirePlayer(request);
     RequestReader r(request);
-    double score = r.number("score", kScoreLimit);
-    std::int64_t rankType = r.integer("rankType");
-    std::int64_t boardId = r.integer("id");
-    bool override = r.boolean("override");
-    std::int64_t gameid = r.integer("gameid");
+    u.score = r.number("score", kScoreLimit);
+    u.rankType = r.integer("rankType");
+    u.boardId = r.integer("id");
+    u.override = r.boolean("override");
+    u.gameid = r.integer("gameid");
     // Boards come from the operator's list; players cannot create others.
-    if (!config_.boardListed(gameid, boardId)) throw RankError(code::NoSuchBoard);
-    if (const auto* rules = config_.rulesFor(gameid, boardId)) {
+    if (!config_.boardListed(u.gameid, u.boardId)) throw RankError(code::NoSuchBoard);
+    if (const auto* rules = config_.rulesFor(u.gameid, u.boardId)) {
         // The commonest forgery is a score no game can reach: refused as an invalid request.
-        if (score < rules->minScore || score > rules->maxScore) {
+        if (u.score < rules->minScore || u.score > rules->maxScore) {
             metrics_.scoreRefused();
-            log_.write("score_refused", {{"player", player}, {"gameid", gameid}, {"board", boardId}, {"score", score}});
+            log_.write("score_refused",
+                       {{"player", u.player}, {"gameid", u.gameid}, {"board", u.boardId}, {"score", u.score}});
             throw RankError(code::InvalidRequest);
         }
-        if (!backend_->allowUpload(player, gameid, boardId, rules->perMinute)) throw RankError(code::TooOften);
+        if (!backend_->allowUpload(u.player, u.gameid, u.boardId, rules->perMinute)) throw RankError(code::TooOften);
     }
-    auto up = timedWrite([&] { return backend_->upload(gameid, boardId, player, score, rankType, override, now_()); });
-    return entry(player, up.playerName, up.rank, up.topScore, up.isBreaking);
+    return u;
+}
+
+std::string RankService::uploadAnswer(std::int64_t player, const RankBackend::Upload& up) {
+    // The entry's members with the answer's own, in key order.
+    std::string out = up.isBreaking ? R"({"isBreaking":true,"playerId":")" : R"({"isBreaking":false,"playerId":")";
+    JsonText::integer(out, player);
+    out += R"(","playerName":)";
+    JsonText::string(out, up.playerName);
+    out += R"(,"rank":)";
+    JsonText::integer(out, up.rank);
+    out += R"(,"state":0,"topScore":)";
+    JsonText::score(out, up.topScore);
+    out += R"(,"type":3})";
+    return out;
+}
+
+std::string RankService::uploadText(const json& request, bool whole) {
+    auto u = checkUpload(request);
+    auto up = timedWrite(
+        [&] { return backend_->upload(u.gameid, u.boardId, u.player, u.score, u.rankType, u.override, now_()); });
+    if (whole) return uploadAnswer(u.player, up);
+    std::string out;
+    JsonText::entry(out, u.player, up.playerName, up.rank, up.topScore, up.isBreaking);
+    return out;
+}
+
+bool RankService::uploadAsync(const json& request, const std::string& address,
+                              std::chrono::steady_clock::time_point started, const Done& done) {
+    UploadRequest u;
+    if (auto error = failureOf(3, [&] { u = checkUpload(request); })) {
+        done(finishText({errorAnswer(3, *error).dump(), 1, *error}, 3, address, started));
+        return true;
+    }
+    auto written = std::chrono::steady_clock::now();
+    auto answered = [this, player = u.player, address, started, written, done](int error, const RankBackend::Upload& up) {
+        metrics_.commit(std::chrono::duration<double>(std::chrono::steady_clock::now() - written).count());
+        if (error != 0) return done(finishText({errorAnswer(3, error).dump(), 1, error}, 3, address, started));
+        done(finishText({uploadAnswer(player, up), 0, 0}, 3, address, started));
+    };
+    return backend_->uploadAsync(u.gameid, u.boardId, u.player, u.score, u.rankType, u.override, now_(), answered);
 }
 
 json RankService::ranks(const json& request, bool aroundMe) {
+    json a = json::parse(ranksText(request, aroundMe));
+    a.erase("state");
+    a.erase("type");
+    return a;
+}
+
+std::string RankService::ranksText(const json& request, bool aroundMe) {
     std::int64_t player = requirePlayer(request);
     RequestReader r(request);
     std::int64_t begin = r.integer("begin", -kPosLimit, kPosLimit);
@@ -286,14 +377,23 @@ json RankService::ranks(const json& request, bool aroundMe) {
         return w;
     };
     auto got = backend_->ranks(gameid, boardId, player, place);
-    json me = entry(player, got.myName, got.myRank, got.myScore);
-    json list = json::array();
+    std::string out;
+    out.reserve(160 + 110 * got.rows.size());
+    out += R"({"len":)";
+    JsonText::integer(out, static_cast<std::int64_t>(got.rows.size()));
+    out += R"(,"myRank":)";
+    JsonText::entry(out, player, got.myName, got.myRank, got.myScore, false);
+    out += R"(,"ranks":[)";
     for (std::size_t i = 0; i < got.rows.size(); ++i) {
         const auto& row = got.rows[i];
-        list.push_back(entry(row.playerId, row.name, got.offset + 1 + std::int64_t(i), row.score));
+        if (i > 0) out += ',';
+        JsonText::entry(out, row.playerId, row.name, got.offset + 1 + std::int64_t(i), row.score, false);
     }
-    std::size_t len = list.size();
-    return {{"len", len}, {"ranks", std::move(list)}, {"myRank", std::move(me)}, {"total", got.total}};
+    out += R"(],"state":0,"total":)";
+    JsonText::integer(out, got.total);
+    out += R"(,"type":)";
+    out += aroundMe ? "6}" : "4}";
+    return out;
 }
 
 json RankService::saveData(const json& request) {

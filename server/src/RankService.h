@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "AnswerCipher.h"
 #include "NowFn.h"
 #include "PasswordHasher.h"
 #include "RankBackend.h"
@@ -28,10 +29,14 @@ public:
 
     // Gets the encrypted answer (nullopt only when it could not be encrypted).
     using Done = std::function<void(std::optional<std::string>)>;
+    // Runs a task on another thread; false when it cannot.
+    using Offload = std::function<bool(std::function<void()>)>;
     // Answers the `content` form value of one request through `done`: at once on the calling
     // thread, except register and login, which wait for a password hash on the hash queue and
-    // call `done` from there (or at once with 10001 when that queue is full).
-    void answer(std::string content, const std::string& address, Done done);
+    // call `done` from there (or at once with 10001 when that queue is full). With `offload`,
+    // the calling thread must not wait: only lists the store answers from memory are answered
+    // on it, everything else goes to `offload`.
+    void answer(std::string content, const std::string& address, Done done, const Offload& offload = {});
     // The same, waiting for the answer.
     std::optional<std::string> answerContent(std::string content, const std::string& address);
     // The answer object to one decoded request.
@@ -44,14 +49,44 @@ public:
 private:
     nlohmann::json dispatch(std::int64_t type, const nlohmann::json& request, const std::string& address);
     std::int64_t requirePlayer(const nlohmann::json& request);
+    bool answersAtOnce(std::int64_t type, const nlohmann::json& request);
+    // An answer's JSON text with the state and error it reports (for metrics and the log).
+    struct Text {
+        std::string text;
+        int state = 0;
+        int error = 0;
+    };
     std::optional<std::string> finish(const nlohmann::json& answer, std::int64_t type, const std::string& address,
                                       std::chrono::steady_clock::time_point started);
+    std::optional<std::string> finishText(const Text& answer, std::int64_t type, const std::string& address,
+                                          std::chrono::steady_clock::time_point started);
+    Text handleText(const nlohmann::json& request, const std::string& address);
+    // Runs `fn`; the code to answer with when it threw (storage failures logged).
+    template <typename Fn>
+    std::optional<int> failureOf(std::int64_t type, Fn&& fn);
 
     nlohmann::json registerPlayer(const nlohmann::json& request);
     nlohmann::json login(const nlohmann::json& request, const std::string& address);
     nlohmann::json changeName(const nlohmann::json& request);
+    // An upload's checked members; throws RankError when the request is refused.
+    struct UploadRequest {
+        std::int64_t player = 0;
+        double score = 0;
+        std::int64_t rankType = 0;
+        std::int64_t boardId = 0;
+        bool override = false;
+        std::int64_t gameid = 0;
+    };
+    UploadRequest checkUpload(const nlohmann::json& request);
+    static std::string uploadAnswer(std::int64_t player, const RankBackend::Upload& up);
+    // Hands a checked upload to the store without waiting; false when the store cannot.
+    bool uploadAsync(const nlohmann::json& request, const std::string& address,
+                     std::chrono::steady_clock::time_point started, const Done& done);
     nlohmann::json uploadScore(const nlohmann::json& request);
+    // The whole answer's text, or (`whole` false) the entry alone.
+    std::string uploadText(const nlohmann::json& request, bool whole = true);
     nlohmann::json ranks(const nlohmann::json& request, bool aroundMe);
+    std::string ranksText(const nlohmann::json& request, bool aroundMe);
     nlohmann::json saveData(const nlohmann::json& request);
     nlohmann::json loadData(const nlohmann::json& request);
     nlohmann::json updateAchievement(const nlohmann::json& request);
@@ -61,6 +96,7 @@ private:
     auto timedWrite(Fn&& fn) -> decltype(fn());
 
     RankConfig config_;
+    AnswerCipher cipher_;
     RankMetrics metrics_;
     NowFn now_;
     ServerLog& log_;

@@ -93,6 +93,11 @@ std::int64_t RankStore::addPlayer(SqliteDb& db, const std::string& userName, con
 }
 
 std::string RankStore::newSession(SqliteDb& db, std::int64_t playerId, std::int64_t nowMs) {
+    bool trimmed = false;
+    return newSession(db, playerId, nowMs, trimmed);
+}
+
+std::string RankStore::newSession(SqliteDb& db, std::int64_t playerId, std::int64_t nowMs, bool& trimmed) {
     unsigned char raw[32];
     randombytes_buf(raw, sizeof raw);
     char hex[sizeof raw * 2 + 1];
@@ -105,6 +110,7 @@ std::string RankStore::newSession(SqliteDb& db, std::int64_t playerId, std::int6
         "DELETE FROM sessions WHERE key_hash IN (SELECT key_hash FROM sessions WHERE player_id = ?1 "
         "ORDER BY created_at DESC LIMIT -1 OFFSET ?2)");
     trim->bind(1, playerId).bind(2, sessionsPerPlayer_).run();
+    trimmed = db.changes() > 0;
     return key;
 }
 

@@ -53,6 +53,8 @@ public:
     // A new random login key for the player; only its hash is stored. Old keys beyond the
     // per-player limit are dropped, oldest first.
     std::string newSession(SqliteDb& db, std::int64_t playerId, std::int64_t nowMs);
+    // The same; `trimmed` tells whether older keys of the player were deleted.
+    std::string newSession(SqliteDb& db, std::int64_t playerId, std::int64_t nowMs, bool& trimmed);
     void setPlayerName(SqliteDb& db, std::int64_t playerId, const std::string& name);
     // Creates the board on its first upload (the caller checked that it is a listed board).
     Upload upload(SqliteDb& db, std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, double score,

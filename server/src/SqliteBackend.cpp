@@ -52,41 +52,79 @@ std::optional<RankBackend::Player> SqliteBackend::playerByUserName(const std::st
 }
 
 std::optional<std::int64_t> SqliteBackend::playerForKey(const std::string& key) {
+    if (auto known = keys_.get(key)) return known;
+    auto readAt = keys_.generation();
     auto db = readers_.lease();
-    return store_.playerForKey(*db, key);
+    auto player = store_.playerForKey(*db, key);
+    if (player) keys_.put(key, *player, readAt);  // unknown keys are not kept: they come from outside
+    return player;
 }
 
 RankBackend::Session SqliteBackend::addPlayer(const std::string& userName, const std::string& hash,
                                              const std::string& name, std::int64_t nowMs) {
-    json a = write([&](SqliteDb& db, WriteQueue::AfterCommit&) {
+    json a = write([&](SqliteDb& db, WriteQueue::AfterCommit& after) {
         std::int64_t id = store_.addPlayer(db, userName, hash, name, nowMs);
-        return json{{"key", store_.newSession(db, id, nowMs)}, {"id", id}};
+        return json{{"key", newKey(db, id, nowMs, after)}, {"id", id}};
     });
     return {a["key"], a["id"], name};
 }
 
 RankBackend::Session SqliteBackend::newSession(std::int64_t playerId, std::int64_t nowMs) {
-    json a = write([&](SqliteDb& db, WriteQueue::AfterCommit&) {
-        return json{{"key", store_.newSession(db, playerId, nowMs)}, {"name", store_.playerName(db, playerId)}};
+    json a = write([&](SqliteDb& db, WriteQueue::AfterCommit& after) {
+        return json{{"key", newKey(db, playerId, nowMs, after)}, {"name", store_.playerName(db, playerId)}};
     });
     return {a["key"], playerId, a["name"]};
 }
 
+std::string SqliteBackend::newKey(SqliteDb& db, std::int64_t playerId, std::int64_t nowMs,
+                                  WriteQueue::AfterCommit& after) {
+    bool trimmed = false;
+    std::string key = store_.newSession(db, playerId, nowMs, trimmed);
+    // The player's oldest keys stopped working: none of them may still be known.
+    if (trimmed) after = [this](SqliteDb&, json&) { keys_.clear(); };
+    return key;
+}
+
 void SqliteBackend::setPlayerName(std::int64_t playerId, const std::string& name) {
-    write([&](SqliteDb& db, WriteQueue::AfterCommit&) {
+    write([&](SqliteDb& db, WriteQueue::AfterCommit& after) {
         store_.setPlayerName(db, playerId, name);
+        after = [this, playerId](SqliteDb&, json&) { names_.erase(playerId); };
         return json::object();
     });
 }
 
+namespace {
+RankBackend::Upload uploadOf(const json& a) { return {a["top"], a["breaking"], a["rank"], a["name"]}; }
+}  // namespace
+
 RankBackend::Upload SqliteBackend::upload(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId,
                                          double score, std::int64_t rankType, bool override, std::int64_t nowMs) {
-    json a = write([&](SqliteDb& db, WriteQueue::AfterCommit& after) {
+    return uploadOf(write(uploadJob(gameid, boardId, playerId, score, rankType, override, nowMs)));
+}
+
+bool SqliteBackend::uploadAsync(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, double score,
+                                std::int64_t rankType, bool override, std::int64_t nowMs, UploadDone done) {
+    auto job = uploadJob(gameid, boardId, playerId, score, rankType, override, nowMs);
+    bool queued = writer_->submit(std::move(job), [done](WriteQueue::Outcome outcome) {
+        if (outcome.error != 0) return done(outcome.error, Upload{});
+        done(0, uploadOf(outcome.answer));
+    });
+    if (!queued) done(code::StorageFailed, Upload{});
+    return true;
+}
+
+WriteQueue::Job SqliteBackend::uploadJob(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId,
+                                         double score, std::int64_t rankType, bool override, std::int64_t nowMs) {
+    return [=, this](SqliteDb& db, WriteQueue::AfterCommit& after) {
+        std::string name;
         {
             // A hidden (banned) player's scores are not taken.
-            auto q = db.query("SELECT hidden FROM players WHERE id = ?1");
+            auto q = db.query("SELECT hidden, player_name FROM players WHERE id = ?1");
             q->bind(1, playerId);
-            if (q->step() && q->int64(0) != 0) throw RankError(code::InvalidRequest);
+            if (q->step()) {
+                if (q->int64(0) != 0) throw RankError(code::InvalidRequest);
+                name = q->text(1);
+            }
         }
         auto up = store_.upload(db, gameid, boardId, playerId, score, rankType, override, nowMs);
         // The rank comes from the board's order once the score is committed into it.
@@ -98,9 +136,8 @@ RankBackend::Upload SqliteBackend::upload(std::int64_t gameid, std::int64_t boar
                 throw;
             }
         };
-        return json{{"top", up.topScore}, {"breaking", up.isBreaking}, {"name", store_.playerName(db, playerId)}};
-    });
-    return {a["top"], a["breaking"], a["rank"], a["name"]};
+        return json{{"top", up.topScore}, {"breaking", up.isBreaking}, {"name", std::move(name)}};
+    };
 }
 
 RankBackend::Ranks SqliteBackend::ranks(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId,
@@ -117,15 +154,28 @@ RankBackend::Ranks SqliteBackend::ranks(std::int64_t gameid, std::int64_t boardI
         out.offset = w.offset;
         rows = index.slice(w.offset, w.count);
     });
-    std::vector<std::int64_t> ids{playerId};
-    for (const auto& r : rows) ids.push_back(r.playerId);
-    auto names = store_.playerNames(*db, ids);
+    // Names from memory; those not known yet come from one query.
+    out.myName = names_.get(playerId).value_or(std::string());
+    out.rows.reserve(rows.size());
+    std::vector<std::int64_t> missing;
+    if (out.myName.empty()) missing.push_back(playerId);
+    for (const auto& r : rows) {
+        auto name = names_.get(r.playerId);
+        if (!name) missing.push_back(r.playerId);
+        out.rows.push_back({r.playerId, r.score, name ? std::move(*name) : std::string()});
+    }
+    if (missing.empty()) return out;
+    auto readAt = names_.generation();
+    auto names = store_.playerNames(*db, missing);
+    for (const auto& [id, name] : names) names_.put(id, name, readAt);
     auto nameOf = [&](std::int64_t id) {
         auto it = names.find(id);
         return it == names.end() ? std::string() : it->second;
     };
-    out.myName = nameOf(playerId);
-    for (const auto& r : rows) out.rows.push_back({r.playerId, r.score, nameOf(r.playerId)});
+    if (out.myName.empty()) out.myName = nameOf(playerId);
+    for (auto& r : out.rows) {
+        if (r.name.empty()) r.name = nameOf(r.playerId);
+    }
     return out;
 }
 
@@ -276,12 +326,15 @@ bool SqliteBackend::setHidden(std::int64_t playerId, bool hidden, const AuditEnt
 }
 
 bool SqliteBackend::renamePlayer(std::int64_t playerId, const std::string& name, const AuditEntry& audit) {
-    json a = write([&](SqliteDb& db, WriteQueue::AfterCommit&) {
+    json a = write([&](SqliteDb& db, WriteQueue::AfterCommit& after) {
         auto q = db.query("UPDATE players SET player_name = ?2 WHERE id = ?1 RETURNING 1");
         q->bind(1, playerId).bind(2, name);
         bool changed = q->step();
         q->run();
-        if (changed) addAudit(db, audit);
+        if (changed) {
+            addAudit(db, audit);
+            after = [this, playerId](SqliteDb&, json&) { names_.erase(playerId); };
+        }
         return json{{"changed", changed}};
     });
     return a["changed"];

@@ -12,6 +12,7 @@
 #include "RankConfig.h"
 #include "RankStore.h"
 #include "RateLimiter.h"
+#include "ReadCache.h"
 #include "ServerLog.h"
 #include "WriteQueue.h"
 
@@ -35,6 +36,10 @@ public:
     void setPlayerName(std::int64_t playerId, const std::string& name) override;
     Upload upload(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, double score,
                   std::int64_t rankType, bool override, std::int64_t nowMs) override;
+    bool listsFromMemory(std::int64_t gameid, std::int64_t boardId) override { return cache_.has(gameid, boardId); }
+    bool uploadsAsync() const override { return true; }
+    bool uploadAsync(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, double score,
+                     std::int64_t rankType, bool override, std::int64_t nowMs, UploadDone done) override;
     Ranks ranks(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, const Placement& place) override;
     void save(std::int64_t playerId, std::int64_t gameid, std::int64_t slot, const std::string& json,
               std::int64_t nowMs) override;
@@ -64,6 +69,11 @@ public:
 
 private:
     nlohmann::json write(WriteQueue::Job job);
+    WriteQueue::Job uploadJob(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, double score,
+                              std::int64_t rankType, bool override, std::int64_t nowMs);
+    // A new login key inside a write; arranges for the known keys to be forgotten when it
+    // trimmed older ones.
+    std::string newKey(SqliteDb& db, std::int64_t playerId, std::int64_t nowMs, WriteQueue::AfterCommit& after);
     static void addAudit(SqliteDb& db, const AuditEntry& audit);
 
     const RankConfig& config_;
@@ -71,6 +81,10 @@ private:
     DbLock lock_;
     RankStore store_;
     RankCache cache_;
+    // Committed names and login keys, so a list or a key check needs no query; the writer
+    // erases a name when it changes and every key once old ones are trimmed.
+    ReadCache<std::int64_t, std::string> names_{1 << 20};
+    ReadCache<std::string, std::int64_t> keys_{1 << 18};
     DbPool readers_;
     std::unique_ptr<WriteQueue> writer_;
     RateLimiter byKey_;

@@ -1,5 +1,7 @@
 #include "WriteQueue.h"
 
+#include <pthread.h>
+
 #include "RankError.h"
 #include "SqliteError.h"
 
@@ -23,11 +25,21 @@ WriteQueue::Outcome WriteQueue::run(Job job) {
     {
         std::lock_guard lock(mutex_);
         if (stopping_) return {code::StorageFailed, {}};
-        waiting_.push_back(Pending{std::move(job), {}, {}});
+        waiting_.push_back(Pending{std::move(job), {}, {}, {}});
         result = waiting_.back().done.get_future();
     }
     wake_.notify_one();
     return result.get();
+}
+
+bool WriteQueue::submit(Job job, Done done) {
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return false;
+        waiting_.push_back(Pending{std::move(job), {}, {}, std::move(done)});
+    }
+    wake_.notify_one();
+    return true;
 }
 
 std::uint64_t WriteQueue::commits() const {
@@ -41,6 +53,7 @@ std::size_t WriteQueue::waiting() const {
 }
 
 void WriteQueue::loop() {
+    ::pthread_setname_np(::pthread_self(), "rankd-writer");
     while (true) {
         std::deque<Pending> group;
         {
@@ -95,7 +108,16 @@ void WriteQueue::runGroup(std::deque<Pending>& group) {
                 outcomes[i] = {code::StorageFailed, {}};  // stored, but the answer could not be completed
             }
         }
-        group[i].done.set_value(committed ? std::move(outcomes[i]) : Outcome{code::StorageFailed, {}});
+        Outcome outcome = committed ? std::move(outcomes[i]) : Outcome{code::StorageFailed, {}};
+        if (!group[i].callback) {
+            group[i].done.set_value(std::move(outcome));
+            continue;
+        }
+        try {
+            group[i].callback(std::move(outcome));
+        } catch (...) {
+            // The callback answers its request itself; its failure must not stop the writer.
+        }
     }
 }
 

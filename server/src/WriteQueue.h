@@ -36,6 +36,10 @@ public:
 
     // Blocks until the job's group committed (or failed).
     Outcome run(Job job);
+    using Done = std::function<void(Outcome)>;
+    // The same without waiting: `done` runs on the writer once the group committed (or failed);
+    // false (and `done` not run) when the queue is stopping.
+    bool submit(Job job, Done done);
     // Groups committed so far, for logs and tests of batching.
     std::uint64_t commits() const;
     // Jobs queued behind the group being written.
@@ -46,6 +50,7 @@ private:
         Job job;
         AfterCommit after;
         std::promise<Outcome> done;
+        Done callback;  // instead of `done` when set
     };
     void loop();
     void runGroup(std::deque<Pending>& group);

@@ -190,6 +190,28 @@ TEST_F(Abuse, PipelinedRequestsAreAnsweredInOrder) {
     EXPECT_TRUE(s.closedWithin(10000));  // the last one asked to close
 }
 
+TEST_F(Abuse, ManyPipelinedListsAndUploadsKeepTheirOrder) {
+    start();
+    std::string key = registerPlayer("Ava");
+    upload(key, 0);  // the board's order is in memory: its lists are answered at once
+    RawSocket s("127.0.0.1", server->port());
+    json top = {{"type", 4}, {"keyId", key}, {"begin", 0}, {"end", 9}, {"id", 50001}, {"gameid", 50000}};
+    constexpr int kPairs = 60;
+    std::string burst;
+    for (int i = 1; i <= kPairs; ++i) {
+        json up = {{"type", 3}, {"keyId", key}, {"score", i}, {"rankType", 1}, {"id", 50001}, {"override", false},
+                   {"gameid", 50000}};
+        burst += post(form(up)) + post(form(top));
+    }
+    ASSERT_TRUE(s.send(burst));
+    for (int i = 1; i <= kPairs; ++i) {
+        auto up = s.readAnswer(), list = s.readAnswer();
+        ASSERT_TRUE(up && list) << i;
+        EXPECT_EQ(decodeAnswer(up->second)["topScore"], i);
+        EXPECT_EQ(decodeAnswer(list->second)["ranks"][0]["topScore"], i);  // after the upload before it
+    }
+}
+
 TEST_F(Abuse, ARegistrationFloodWaitsInItsOwnQueueWhileUploadsGoThrough) {
     config.threads = 4;
     config.hashThreads = 1;

@@ -41,6 +41,7 @@ TEST_F(AppRoad, FromBuildingTwoThroughAWholeRoundAndBackToTheMap) {
         ++frame;
     }
     bot.release(runtime->stage());
+    gamebase::GameEventDispatcher::I()->removeListenersOf(&timePicks);  // it counts into this frame's local
     ASSERT_EQ(sceneName(), "SceneEnd");
     EXPECT_TRUE(gs->win) << "destroyed after " << (runtime->clock().now() - startedAt) << " ms";
     EXPECT_GE(runtime->clock().now() - startedAt, 120000.0 - 100);

@@ -203,7 +203,9 @@ TEST_F(Rules, CollisionsInOneCheckAndLaterOnesEachScheduleTheEndFourSecondsAfter
         }
         ASSERT_EQ(sceneName(), "SceneEnd");
         EXPECT_EQ(seen, later ? 5 : 4);
-        if (later) EXPECT_EQ(played(zoomra::SceneGame::S_CRASH), crashes + 3);
+        if (later) {
+            EXPECT_EQ(played(zoomra::SceneGame::S_CRASH), crashes + 3);
+        }
         EXPECT_NEAR(runtime().clock().now() - lastCrash, 4000, 1000.0 / 24 + 1);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "contract/ZavGameEvent.h"
 #include "gamebase/GameManager.h"
+#include "gamebase/display/ui/UIButton.h"
 #include "gamebase/event/GameEvent.h"
 #include "gamebase/event/GameEventDispatcher.h"
 #include "gamebase/utils/ISound.h"
@@ -51,8 +52,19 @@ void UISceneBase::deactivateGame() {
     pausedBySleep_ = paused_;  // set only if this scene heard its own pause
 }
 
+std::shared_ptr<UIButton> UISceneBase::linkButton(const std::string& child, std::function<void()> go) {
+    auto btn = construct<UIButton>(clipChild(child));
+    btn->onClick(guard([go = std::move(go)] {
+        GameManager::I()->startBoxSound("click");
+        go();
+    }));
+    links_.push_back(btn);
+    return btn;
+}
+
 void UISceneBase::destory() {
     if (destored_) return;
+    for (auto& b : links_) b->destory();
     removeListeners();
     UIGameBase::destory();
 }

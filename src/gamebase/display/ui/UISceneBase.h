@@ -1,7 +1,14 @@
 #pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "gamebase/display/ui/UIGameBase.h"
 
 namespace gamebase {
+
+class UIButton;
 
 // Base of every scene. Made by the scene manager without arguments; a scene class passes its
 // skin to this base. Creation opens the input gate and subscribes pause/resume on the hub and the
@@ -23,8 +30,12 @@ protected:
     void activateGame();
     void deactivateGame();
     bool paused() const { return paused_; }
+    // A button on the skin's child `child`: a tap plays box sound "click" and then runs `go`
+    // (only while the scene is live). The scene releases it first in its destory.
+    std::shared_ptr<UIButton> linkButton(const std::string& child, std::function<void()> go);
 
 private:
+    std::vector<std::shared_ptr<UIButton>> links_;
     bool paused_ = false;            // between the hub's PAUSE_GAME and RESUME_GAME
     bool pausedBySleep_ = false;     // that pause came from deactivateGame
 };

@@ -3,7 +3,6 @@
 #include "games/bopkin/GameSingleton.h"
 #include "games/bopkin/scenes/SceneGame.h"
 #include "gamebase/GameController.h"
-#include "gamebase/GameManager.h"
 #include "gamebase/vo/AppVO.h"
 #include "runtime/Log.h"
 #include "runtime/Runtime.h"
@@ -13,9 +12,7 @@ namespace bopkin {
 using namespace gamebase;
 
 void SceneCover::created() {
-    UISceneBase::created();
-    start_btn = construct<UIButton>(clipChild("start_btn"));
-    start_btn->onClick([this] { onStart(); });
+    SceneCoverBase::created();
     if (GameSingleton::I()->loadFailed) disableStart();
 }
 
@@ -27,7 +24,6 @@ void SceneCover::disableStart() {
 void SceneCover::onStart() {
     auto gs = GameSingleton::I();
     if (gs->loadFailed) return;
-    GameManager::I()->startBoxSound("click");
     if (gs->hasLoadQuestion) {
         // A second tap while the bank is still on its way waits for it.
         if (!gs->wordList.empty()) GameController::I()->showScene<SceneGame>();
@@ -80,8 +76,7 @@ void SceneCover::failed(const std::string& why) {
 void SceneCover::destory() {
     if (destored_) return;
     read_.reset();
-    if (start_btn) start_btn->destory();
-    UISceneBase::destory();
+    SceneCoverBase::destory();
 }
 
 }  // namespace bopkin

@@ -1,25 +1,17 @@
 #pragma once
-#include <memory>
-
-#include "gamebase/display/ui/UIButton.h"
-#include "gamebase/display/ui/UISceneBase.h"
-#include "gamebase/display/ui/UIScore.h"
+#include "gamebase/display/ui/SceneEndBase.h"
 
 namespace bopkin {
 
 // The result: the round's score, the share button through the host, and the way back to the cover.
-class SceneEnd : public gamebase::UISceneBase {
+class SceneEnd : public gamebase::SceneEndBase {
 public:
-    SceneEnd() : UISceneBase("bopkin.scene_end") {}
-    void destory() override;
-    const std::unique_ptr<gamebase::UIScore>& score() const { return score_; }
+    static constexpr float SCORE_SCALE = 2;
+
+    SceneEnd();
 
 protected:
-    void created() override;
-
-private:
-    std::unique_ptr<gamebase::UIScore> score_;
-    std::shared_ptr<gamebase::UIButton> cover_btn;
+    Result result() const override;
 };
 
 }  // namespace bopkin

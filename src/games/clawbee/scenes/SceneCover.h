@@ -1,22 +1,15 @@
 #pragma once
-#include <memory>
-
-#include "gamebase/display/ui/UIButton.h"
-#include "gamebase/display/ui/UISceneBase.h"
+#include "gamebase/display/ui/SceneCoverBase.h"
 
 namespace clawbee {
 
 // The title screen: the start button opens the game.
-class SceneCover : public gamebase::UISceneBase {
+class SceneCover : public gamebase::SceneCoverBase {
 public:
-    SceneCover() : UISceneBase("clawbee.scene_cover") {}
-    void destory() override;
+    SceneCover() : SceneCoverBase("clawbee.scene_cover") {}
 
 protected:
-    void created() override;
-
-private:
-    std::shared_ptr<gamebase::UIButton> start_btn;
+    void onStart() override;
 };
 
 }  // namespace clawbee

@@ -6,9 +6,6 @@
 #include "games/clawbee/parts/Fish.h"
 #include "games/clawbee/scenes/SceneCover.h"
 #include "games/clawbee/vo/ScoreListVO.h"
-#include "gamebase/GameController.h"
-#include "gamebase/GameManager.h"
-#include "gamebase/vo/AppVO.h"
 #include "runtime/Log.h"
 
 namespace clawbee {
@@ -19,8 +16,14 @@ namespace {
 constexpr int kFishScore[Fish::KINDS] = {100, 200, 300, 400};
 }
 
-void SceneEnd::created() {
-    UISceneBase::created();
+SceneEnd::SceneEnd() : SceneEndBase("clawbee.scene_end", classOf<SceneCover>(), DIGIT_SCALE) {}
+
+SceneEnd::Result SceneEnd::result() const {
+    auto gs = GameSingleton::I();
+    return {gs->gameScore, gs->win};
+}
+
+void SceneEnd::showScore(int) {
     auto digits = [this](const std::string& name) -> std::unique_ptr<UIScore> {
         auto target = std::dynamic_pointer_cast<rt::Container>(getChildByName(name));
         if (!target) {
@@ -37,18 +40,10 @@ void SceneEnd::created() {
         m_[static_cast<size_t>(i)] = digits("m" + std::to_string(i + 1));
     }
     show({});
-    auto gs = GameSingleton::I();
-    GameManager::I()->startBoxSound(gs->win ? "win" : "lose");
-    AppVO::showShareButton(gs->gameScore);
-    cover_btn = construct<UIButton>(clipChild("cover_btn"));
-    cover_btn->onClick([] {
-        GameManager::I()->startBoxSound("click");
-        GameController::I()->showScene<SceneCover>();
-    });
 }
 
 void SceneEnd::setData(const std::any& d) {
-    UISceneBase::setData(d);
+    SceneEndBase::setData(d);
     if (auto* vo = ScoreListVO::read(d)) show(vo->scoreList);
 }
 
@@ -64,13 +59,11 @@ void SceneEnd::show(const std::vector<int>& ids) {
 
 void SceneEnd::destory() {
     if (destored_) return;
-    AppVO::hideShareButton();
-    if (cover_btn) cover_btn->destory();
     for (auto& s : n_)
         if (s) s->destory();
     for (auto& s : m_)
         if (s) s->destory();
-    UISceneBase::destory();
+    SceneEndBase::destory();
 }
 
 }  // namespace clawbee

@@ -11,17 +11,7 @@ using namespace gamebase;
 void SceneLose::created() {
     UISceneBase::created();
     GameManager::I()->startBoxSound("lose");
-    cover_btn = construct<UIButton>(clipChild("cover_btn"));
-    cover_btn->onClick([] {
-        GameManager::I()->startBoxSound("click");
-        GameController::I()->showScene<SceneCover>();
-    });
-}
-
-void SceneLose::destory() {
-    if (destored_) return;
-    if (cover_btn) cover_btn->destory();
-    UISceneBase::destory();
+    cover_btn = linkButton("cover_btn", [] { GameController::I()->showScene<SceneCover>(); });
 }
 
 }  // namespace clawbee

@@ -10,7 +10,6 @@ namespace clawbee {
 class SceneLose : public gamebase::UISceneBase {
 public:
     SceneLose() : UISceneBase("clawbee.scene_lose") {}
-    void destory() override;
 
 protected:
     void created() override;

@@ -1,22 +1,15 @@
 #pragma once
-#include <memory>
-
-#include "gamebase/display/ui/UIButton.h"
-#include "gamebase/display/ui/UISceneBase.h"
+#include "gamebase/display/ui/SceneCoverBase.h"
 
 namespace numbrel {
 
 // The title screen: one tap on start opens the puzzles.
-class SceneCover : public gamebase::UISceneBase {
+class SceneCover : public gamebase::SceneCoverBase {
 public:
-    SceneCover() : UISceneBase("numbrel.scene_cover") {}
-    void destory() override;
+    SceneCover() : SceneCoverBase("numbrel.scene_cover") {}
 
 protected:
-    void created() override;
-
-private:
-    std::shared_ptr<gamebase::UIButton> start_btn;
+    void onStart() override;
 };
 
 }  // namespace numbrel

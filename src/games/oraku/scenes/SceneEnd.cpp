@@ -2,39 +2,19 @@
 
 #include "games/oraku/GameSingleton.h"
 #include "games/oraku/scenes/SceneCover.h"
-#include "gamebase/GameController.h"
-#include "gamebase/GameManager.h"
-#include "gamebase/vo/AppVO.h"
 
 namespace oraku {
 
-using namespace gamebase;
+SceneEnd::SceneEnd() : SceneEndBase("oraku.scene_end", gamebase::classOf<SceneCover>(), SCORE_SCALE) {}
 
-void SceneEnd::created() {
-    UISceneBase::created();
+SceneEnd::Result SceneEnd::result() const {
     auto gs = GameSingleton::I();
-    if (auto target = std::dynamic_pointer_cast<rt::Container>(getChildByName("score_mc"))) {
-        score_ = std::make_unique<UIScore>(target, "b_num1");
-        score_->setPro(0, 0, SCORE_SCALE);
-        score_->setScore(gs->gameScore);
-    }
-    // The ribbon over the score: all levels cleared, or the time ran out.
-    if (auto result = clipChild("result_mc")) result->gotoAndStop(gs->win ? FRAME_WIN : FRAME_LOSE);
-    GameManager::I()->startBoxSound(gs->win ? "win" : "lose");
-    AppVO::showShareButton(gs->gameScore);
-    cover_btn = construct<UIButton>(clipChild("cover_btn"));
-    cover_btn->onClick([] {
-        GameManager::I()->startBoxSound("click");
-        GameController::I()->showScene<SceneCover>();
-    });
+    return {gs->gameScore, gs->win};
 }
 
-void SceneEnd::destory() {
-    if (destored_) return;
-    AppVO::hideShareButton();
-    if (cover_btn) cover_btn->destory();
-    if (score_) score_->destory();
-    UISceneBase::destory();
+void SceneEnd::showOutcome(bool win) {
+    // The ribbon over the score: all levels cleared, or the time ran out.
+    if (auto ribbon = clipChild("result_mc")) ribbon->gotoAndStop(win ? FRAME_WIN : FRAME_LOSE);
 }
 
 }  // namespace oraku

@@ -1,29 +1,20 @@
 #pragma once
-#include <memory>
-
-#include "gamebase/display/ui/UIButton.h"
-#include "gamebase/display/ui/UISceneBase.h"
-#include "gamebase/display/ui/UIScore.h"
+#include "gamebase/display/ui/SceneEndBase.h"
 
 namespace oraku {
 
 // The result: the play's score, the share button through the host, and the way back to the cover.
-class SceneEnd : public gamebase::UISceneBase {
+class SceneEnd : public gamebase::SceneEndBase {
 public:
     static constexpr float SCORE_SCALE = 2.5f;
     static constexpr int FRAME_WIN = 1;
     static constexpr int FRAME_LOSE = 2;
 
-    SceneEnd() : UISceneBase("oraku.scene_end") {}
-    void destory() override;
-    const std::unique_ptr<gamebase::UIScore>& score() const { return score_; }
+    SceneEnd();
 
 protected:
-    void created() override;
-
-private:
-    std::unique_ptr<gamebase::UIScore> score_;
-    std::shared_ptr<gamebase::UIButton> cover_btn;
+    Result result() const override;
+    void showOutcome(bool win) override;
 };
 
 }  // namespace oraku

@@ -10,7 +10,6 @@ namespace oraku {
 class SceneHelp : public gamebase::UISceneBase {
 public:
     SceneHelp() : UISceneBase("oraku.scene_help") {}
-    void destory() override;
 
 protected:
     void created() override;

@@ -3,31 +3,11 @@
 #include "games/shellop/scenes/BoxHelp.h"
 #include "games/shellop/scenes/SceneGame.h"
 #include "gamebase/GameController.h"
-#include "gamebase/GameManager.h"
 
 namespace shellop {
 
-using namespace gamebase;
+void SceneCover::onStart() { gamebase::GameController::I()->showScene<SceneGame>(); }
 
-void SceneCover::created() {
-    UISceneBase::created();
-    start_btn = construct<UIButton>(clipChild("start_btn"));
-    start_btn->onClick([] {
-        GameManager::I()->startBoxSound("click");
-        GameController::I()->showScene<SceneGame>();
-    });
-    help_btn = construct<UIButton>(clipChild("help_btn"));
-    help_btn->onClick([] {
-        GameManager::I()->startBoxSound("click");
-        GameController::I()->showBox<BoxHelp>();
-    });
-}
-
-void SceneCover::destory() {
-    if (destored_) return;
-    if (start_btn) start_btn->destory();
-    if (help_btn) help_btn->destory();
-    UISceneBase::destory();
-}
+void SceneCover::onHelp() { gamebase::GameController::I()->showBox<BoxHelp>(); }
 
 }  // namespace shellop

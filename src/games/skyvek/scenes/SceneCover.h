@@ -1,22 +1,16 @@
 #pragma once
-#include <memory>
-
-#include "gamebase/display/ui/UIButton.h"
-#include "gamebase/display/ui/UISceneBase.h"
+#include "gamebase/display/ui/SceneCoverBase.h"
 
 namespace skyvek {
 
 // The title screen: start a round or read how to play.
-class SceneCover : public gamebase::UISceneBase {
+class SceneCover : public gamebase::SceneCoverBase {
 public:
-    SceneCover() : UISceneBase("skyvek.scene_cover") {}
-    void destory() override;
+    SceneCover() : SceneCoverBase("skyvek.scene_cover") {}
 
 protected:
-    void created() override;
-
-private:
-    std::shared_ptr<gamebase::UIButton> start_btn, help_btn;
+    void onStart() override;
+    void onHelp() override;
 };
 
 }  // namespace skyvek

@@ -2,39 +2,19 @@
 
 #include "games/skyvek/GameSingleton.h"
 #include "games/skyvek/scenes/SceneCover.h"
-#include "gamebase/GameController.h"
-#include "gamebase/GameManager.h"
-#include "gamebase/vo/AppVO.h"
 
 namespace skyvek {
 
-using namespace gamebase;
+SceneEnd::SceneEnd() : SceneEndBase("skyvek.scene_end", gamebase::classOf<SceneCover>(), SCORE_SCALE) {}
 
-void SceneEnd::created() {
-    UISceneBase::created();
+SceneEnd::Result SceneEnd::result() const {
     auto gs = GameSingleton::I();
-    // The picture of the outcome: frame 1 the plane home safe, frame 2 the plane down.
-    if (auto face = clipChild("result_mc")) face->gotoAndStop(gs->win ? 1 : 2);
-    if (auto target = std::dynamic_pointer_cast<rt::Container>(getChildByName("score_mc"))) {
-        score_ = std::make_unique<UIScore>(target, "b_num1");
-        score_->setPro(0, 0, SCORE_SCALE);
-        score_->setScore(gs->gameScore);
-    }
-    GameManager::I()->startBoxSound(gs->win ? "win" : "lose");
-    AppVO::showShareButton(gs->gameScore);
-    cover_btn = construct<UIButton>(clipChild("cover_btn"));
-    cover_btn->onClick([] {
-        GameManager::I()->startBoxSound("click");
-        GameController::I()->showScene<SceneCover>();
-    });
+    return {gs->gameScore, gs->win};
 }
 
-void SceneEnd::destory() {
-    if (destored_) return;
-    AppVO::hideShareButton();
-    if (cover_btn) cover_btn->destory();
-    if (score_) score_->destory();
-    UISceneBase::destory();
+void SceneEnd::showOutcome(bool win) {
+    // The picture of the outcome: frame 1 the plane home safe, frame 2 the plane down.
+    if (auto face = clipChild("result_mc")) face->gotoAndStop(win ? 1 : 2);
 }
 
 }  // namespace skyvek

@@ -1,27 +1,19 @@
 #pragma once
-#include <memory>
-
-#include "gamebase/display/ui/UIButton.h"
-#include "gamebase/display/ui/UISceneBase.h"
-#include "gamebase/display/ui/UIScore.h"
+#include "gamebase/display/ui/SceneEndBase.h"
 
 namespace skyvek {
 
 // The result: the round's score, a win or lose picture, the host's share button, and the way
 // back to the cover.
-class SceneEnd : public gamebase::UISceneBase {
+class SceneEnd : public gamebase::SceneEndBase {
 public:
     static constexpr float SCORE_SCALE = 1.8f;
-    SceneEnd() : UISceneBase("skyvek.scene_end") {}
-    void destory() override;
-    const std::unique_ptr<gamebase::UIScore>& score() const { return score_; }
+
+    SceneEnd();
 
 protected:
-    void created() override;
-
-private:
-    std::unique_ptr<gamebase::UIScore> score_;
-    std::shared_ptr<gamebase::UIButton> cover_btn;
+    Result result() const override;
+    void showOutcome(bool win) override;
 };
 
 }  // namespace skyvek

@@ -2,25 +2,12 @@
 
 #include "games/skyvek/scenes/SceneCover.h"
 #include "gamebase/GameController.h"
-#include "gamebase/GameManager.h"
 
 namespace skyvek {
 
-using namespace gamebase;
-
 void SceneHelp::created() {
     UISceneBase::created();
-    back_btn = construct<UIButton>(clipChild("back_btn"));
-    back_btn->onClick([] {
-        GameManager::I()->startBoxSound("click");
-        GameController::I()->showScene<SceneCover>();
-    });
-}
-
-void SceneHelp::destory() {
-    if (destored_) return;
-    if (back_btn) back_btn->destory();
-    UISceneBase::destory();
+    back_btn = linkButton("back_btn", [] { gamebase::GameController::I()->showScene<SceneCover>(); });
 }
 
 }  // namespace skyvek

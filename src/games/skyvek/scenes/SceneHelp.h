@@ -10,7 +10,6 @@ namespace skyvek {
 class SceneHelp : public gamebase::UISceneBase {
 public:
     SceneHelp() : UISceneBase("skyvek.scene_help") {}
-    void destory() override;
 
 protected:
     void created() override;

@@ -1,23 +1,16 @@
 #pragma once
-#include <memory>
-
-#include "gamebase/display/ui/UIButton.h"
-#include "gamebase/display/ui/UISceneBase.h"
+#include "gamebase/display/ui/SceneCoverBase.h"
 
 namespace zoomra {
 
 // The title screen: start the play, or look at how it is played.
-class SceneCover : public gamebase::UISceneBase {
+class SceneCover : public gamebase::SceneCoverBase {
 public:
-    SceneCover() : UISceneBase("zoomra.scene_cover") {}
-    void destory() override;
+    SceneCover() : SceneCoverBase("zoomra.scene_cover") {}
 
 protected:
-    void created() override;
-
-private:
-    std::shared_ptr<gamebase::UIButton> start_btn;
-    std::shared_ptr<gamebase::UIButton> help_btn;
+    void onStart() override;
+    void onHelp() override;
 };
 
 }  // namespace zoomra

@@ -2,37 +2,14 @@
 
 #include "games/zoomra/GameSingleton.h"
 #include "games/zoomra/scenes/SceneCover.h"
-#include "gamebase/GameController.h"
-#include "gamebase/GameManager.h"
-#include "gamebase/vo/AppVO.h"
 
 namespace zoomra {
 
-using namespace gamebase;
+SceneEnd::SceneEnd() : SceneEndBase("zoomra.scene_end", gamebase::classOf<SceneCover>(), SCORE_SCALE) {}
 
-void SceneEnd::created() {
-    UISceneBase::created();
+SceneEnd::Result SceneEnd::result() const {
     auto gs = GameSingleton::I();
-    if (auto target = std::dynamic_pointer_cast<rt::Container>(getChildByName("score_mc"))) {
-        score_ = std::make_unique<UIScore>(target, "b_num1");
-        score_->setPro(0, 0, SCORE_SCALE);
-        score_->setScore(gs->gameScore);
-    }
-    GameManager::I()->startBoxSound(gs->win ? "win" : "lose");
-    AppVO::showShareButton(gs->gameScore);
-    cover_btn = construct<UIButton>(clipChild("cover_btn"));
-    cover_btn->onClick([] {
-        GameManager::I()->startBoxSound("click");
-        GameController::I()->showScene<SceneCover>();
-    });
-}
-
-void SceneEnd::destory() {
-    if (destored_) return;
-    AppVO::hideShareButton();
-    if (cover_btn) cover_btn->destory();
-    if (score_) score_->destory();
-    UISceneBase::destory();
+    return {gs->gameScore, gs->win};
 }
 
 }  // namespace zoomra

@@ -10,7 +10,6 @@ namespace zoomra {
 class SceneHelp : public gamebase::UISceneBase {
 public:
     SceneHelp() : UISceneBase("zoomra.scene_help") {}
-    void destory() override;
 
 protected:
     void created() override;
