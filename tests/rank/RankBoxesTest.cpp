@@ -129,9 +129,13 @@ TEST_F(RankBoxesTest, RowsShowCrownsNumbersRowBackgroundsAndThePlayersOwnRowInRe
         auto r = row(c.index);
         EXPECT_TRUE(r->visible);
         EXPECT_EQ(r->crown_mc->visible, c.crown != 0);
-        if (c.crown) EXPECT_EQ(r->crown_mc->currentFrame(), c.crown);
+        if (c.crown) {
+            EXPECT_EQ(r->crown_mc->currentFrame(), c.crown);
+        }
         EXPECT_EQ(r->rank_txt->visible, c.crown == 0);
-        if (!c.crown) EXPECT_EQ(r->rank_txt->text(), std::to_string(c.rank));
+        if (!c.crown) {
+            EXPECT_EQ(r->rank_txt->text(), std::to_string(c.rank));
+        }
         EXPECT_EQ(r->bg->currentFrame(), c.bgFrame);
     }
     // Sorted by rank although served the other way round; scores in the board's format.

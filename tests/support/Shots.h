@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "runtime/Compositor.h"
@@ -31,6 +32,9 @@ struct Device {
     float w, h;
     bool fixGame;
 };
+
+// GoogleTest prints the device by name, not as the struct's bytes.
+inline void PrintTo(const Device& d, std::ostream* os) { *os << d.name; }
 
 // The test's name for a device ("1136x640_fit" -> "1136_640_fit").
 inline std::string deviceTestName(const ::testing::TestParamInfo<Device>& info) {

@@ -210,7 +210,9 @@ TEST_P(DrawPicture, SavingsChangeNoPictureThroughAWholeRound) {
     EXPECT_EQ(worstPlayFrame.rasters, 0u);
     // On the design size the game's background hides the host's; kept in proportion on the wide
     // screen, the bands beside the game show it (the pictures above would differ if it were skipped).
-    if (!design.fixGame) EXPECT_GE(worstPlayFrame.occluded, 1u);
+    if (!design.fixGame) {
+        EXPECT_GE(worstPlayFrame.occluded, 1u);
+    }
     stepUntil([] { return false; }, 2);
     checkPicture("end");
     ASSERT_TRUE(stepUntil([&] { return h->uiShare != nullptr; }, 10));
