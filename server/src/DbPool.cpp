@@ -10,16 +10,26 @@ DbPool::Lease::~Lease() {
     pool_->free_.push_back(std::move(db_));
 }
 
+void DbPool::setLeaseHook(std::function<void()> hook) {
+    std::lock_guard lock(mutex_);
+    hook_ = std::move(hook);
+}
+
 DbPool::Lease DbPool::lease() {
+    std::function<void()> hook;
+    std::unique_ptr<SqliteDb> db;
     {
         std::lock_guard lock(mutex_);
+        if (hook_) hook = hook_;
         if (!free_.empty()) {
-            auto db = std::move(free_.back());
+            db = std::move(free_.back());
             free_.pop_back();
-            return Lease(*this, std::move(db));
         }
     }
-    return Lease(*this, open(path_, busyMs_));
+    Lease lease(*this, std::move(db));  // an idle connection goes back even when the hook throws
+    if (hook) hook();
+    if (!lease.db_) lease.db_ = open(path_, busyMs_);
+    return lease;
 }
 
 std::unique_ptr<SqliteDb> DbPool::open(const std::string& path, int busyMs) {

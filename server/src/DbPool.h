@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -24,11 +25,14 @@ public:
         SqliteDb* operator->() { return db_.get(); }
 
     private:
+        friend class DbPool;
         DbPool* pool_;
         std::unique_ptr<SqliteDb> db_;
     };
 
     Lease lease();
+    // Runs at every lease, before the connection is handed out (tests stand in a busy database).
+    void setLeaseHook(std::function<void()> hook);
     // Opens a connection with the server's pragmas (WAL, synchronous=FULL, foreign keys).
     static std::unique_ptr<SqliteDb> open(const std::string& path, int busyMs = 2000);
 
@@ -37,6 +41,7 @@ private:
     int busyMs_;
     std::mutex mutex_;
     std::vector<std::unique_ptr<SqliteDb>> free_;
+    std::function<void()> hook_;
 };
 
 }  // namespace rankd

@@ -65,6 +65,9 @@ public:
 
     virtual std::optional<Player> playerByUserName(const std::string& userName) = 0;
     virtual std::optional<std::int64_t> playerForKey(const std::string& key) = 0;
+    // The key's player when it is known without the store (a thread that must not wait asks
+    // this); nullopt means "ask playerForKey", not "no such key".
+    virtual std::optional<std::int64_t> knownPlayerForKey(const std::string& /*key*/) { return std::nullopt; }
     // A taken user name throws RankError(12000).
     virtual Session addPlayer(const std::string& userName, const std::string& hash, const std::string& name,
                               std::int64_t nowMs) = 0;
@@ -74,8 +77,6 @@ public:
     // read once the score is committed.
     virtual Upload upload(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, double score,
                           std::int64_t rankType, bool override, std::int64_t nowMs) = 0;
-    // True when ranks() of the board needs no waiting for the store (it may still read it).
-    virtual bool listsFromMemory(std::int64_t /*gameid*/, std::int64_t /*boardId*/) { return false; }
     // Whether uploadAsync() works here.
     virtual bool uploadsAsync() const { return false; }
     // upload() without waiting: `done` gets 0 and the upload, or the error code, on the store's
@@ -88,6 +89,11 @@ public:
     }
     // A board without uploads is empty.
     virtual Ranks ranks(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, const Placement& place) = 0;
+    // ranks() when everything it needs is in memory, without touching the store; nullopt otherwise.
+    virtual std::optional<Ranks> ranksFromMemory(std::int64_t /*gameid*/, std::int64_t /*boardId*/,
+                                                 std::int64_t /*playerId*/, const Placement& /*place*/) {
+        return std::nullopt;
+    }
     // A save beyond the player's quota throws RankError(10003).
     virtual void save(std::int64_t playerId, std::int64_t gameid, std::int64_t slot, const std::string& json,
                       std::int64_t nowMs) = 0;

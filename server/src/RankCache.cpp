@@ -4,8 +4,7 @@
 
 namespace rankd {
 
-RankIndex* RankCache::loadLocked(SqliteDb& db, const Key& key) {
-    if (auto it = boards_.find(key); it != boards_.end()) return it->second.get();
+std::unique_ptr<RankIndex> RankCache::load(SqliteDb& db, const Key& key) {
     {
         auto q = db.query("SELECT 1 FROM boards WHERE gameid = ?1 AND board_id = ?2");
         q->bind(1, key.first).bind(2, key.second);
@@ -18,32 +17,56 @@ RankIndex* RankCache::loadLocked(SqliteDb& db, const Key& key) {
         "WHERE s.gameid = ?1 AND s.board_id = ?2 AND p.hidden = 0");
     q->bind(1, key.first).bind(2, key.second);
     while (q->step()) index->set(q->int64(0), q->real(1), q->int64(2));
-    return boards_.emplace(key, std::move(index)).first->second.get();
+    return index;
+}
+
+bool RankCache::readLoaded(std::int64_t gameid, std::int64_t boardId, const Reader& fn) {
+    std::shared_lock lock(mutex_);
+    auto it = boards_.find(Key{gameid, boardId});
+    if (it == boards_.end()) return false;
+    fn(*it->second);
+    return true;
 }
 
 bool RankCache::read(SqliteDb& db, std::int64_t gameid, std::int64_t boardId, const Reader& fn) {
+    if (readLoaded(gameid, boardId, fn)) return true;
     Key key{gameid, boardId};
+    std::uint64_t readAt = 0;
     {
         std::shared_lock lock(mutex_);
-        if (auto it = boards_.find(key); it != boards_.end()) {
-            fn(*it->second);
-            return true;
-        }
+        readAt = generation_;
     }
-    std::unique_lock lock(mutex_);
-    RankIndex* index = loadLocked(db, key);
+    auto index = load(db, key);
     if (!index) return false;
+    std::unique_lock lock(mutex_);
+    if (auto it = boards_.find(key); it != boards_.end()) {
+        fn(*it->second);  // the writer or another reader loaded it meanwhile
+        return true;
+    }
     fn(*index);
+    // Commits since the read are applied to the board only once it is in memory, so keeping
+    // this copy is right unless a removal came in between.
+    if (readAt == generation_) boards_.emplace(key, std::move(index));
     return true;
 }
 
 std::int64_t RankCache::apply(SqliteDb& db, std::int64_t gameid, std::int64_t boardId, std::int64_t playerId,
                               double score, std::int64_t seq) {
-    std::unique_lock lock(mutex_);
-    RankIndex* index = loadLocked(db, Key{gameid, boardId});
+    Key key{gameid, boardId};
+    {
+        std::unique_lock lock(mutex_);
+        if (auto it = boards_.find(key); it != boards_.end()) {
+            it->second->set(playerId, score, seq);
+            return it->second->rankOf(playerId);
+        }
+    }
+    // On the writer, after the commit: this read holds every change so far.
+    auto index = load(db, key);
     if (!index) return 0;
-    index->set(playerId, score, seq);
-    return index->rankOf(playerId);
+    std::unique_lock lock(mutex_);
+    auto& board = boards_.try_emplace(key, std::move(index)).first->second;
+    board->set(playerId, score, seq);
+    return board->rankOf(playerId);
 }
 
 bool RankCache::has(std::int64_t gameid, std::int64_t boardId) {
@@ -54,11 +77,13 @@ bool RankCache::has(std::int64_t gameid, std::int64_t boardId) {
 void RankCache::drop(std::int64_t gameid, std::int64_t boardId) {
     std::unique_lock lock(mutex_);
     boards_.erase(Key{gameid, boardId});
+    ++generation_;
 }
 
 void RankCache::clear() {
     std::unique_lock lock(mutex_);
     boards_.clear();
+    ++generation_;
 }
 
 }  // namespace rankd

@@ -82,20 +82,27 @@ void RankService::answer(std::string content, const std::string& address, Done d
     if (!allowed) return done(finish(errorAnswer(type, code::TooOften), type, address, started));
     if (!decoded) return done(finish(errorAnswer(0, code::InvalidRequest), type, address, started));
     if (!hashes) {
-        // An upload goes straight to the writer, which answers it after the commit.
-        if (offload && type == 3 && backend_->uploadsAsync()) {
-            if (!uploadAsync(request, address, started, done)) {
-                done(finishText({errorAnswer(3, code::StorageFailed).dump(), 1, code::StorageFailed}, 3, address, started));
-            }
-            return;
+        if (!offload) return done(finishText(handleText(request, address), type, address, started));
+        // This thread must not wait for the store: a list answered from memory is answered
+        // here, an upload whose key is known goes straight to the writer, and everything else
+        // (a key, a board or a name not in memory) is handed to a worker.
+        if (type == 4 || type == 6) {
+            if (auto text = listFromMemory(request, type == 6)) return done(finishText(*text, type, address, started));
         }
-        if (!offload || answersAtOnce(type, request)) {
-            return done(finishText(handleText(request, address), type, address, started));
+        std::function<void()> job;
+        if (type == 3 && backend_->uploadsAsync()) {
+            auto known = knownPlayer(request);
+            if (known) return uploadAsync(request, address, started, done, known);
+            // The worker looks the key up; the writer answers.
+            job = [this, request = std::move(request), address, started, done] {
+                uploadAsync(request, address, started, done, std::nullopt);
+            };
+        } else {
+            job = [this, request = std::move(request), address, type, started, done] {
+                done(finishText(handleText(request, address), type, address, started));
+            };
         }
-        auto job = [this, request = std::move(request), address, type, started, done]() {
-            done(finishText(handleText(request, address), type, address, started));
-        };
-        if (!offload(job)) done(finish(errorAnswer(type, code::StorageFailed), type, address, started));
+        if (!offload(std::move(job))) done(finish(errorAnswer(type, code::StorageFailed), type, address, started));
         return;
     }
     // Register and login wait for a hash on threads of their own, so a flood of them holds no
@@ -109,13 +116,26 @@ void RankService::answer(std::string content, const std::string& address, Done d
     }
 }
 
-bool RankService::answersAtOnce(std::int64_t type, const json& request) {
-    if (type != 4 && type != 6) return false;
-    auto number = [&](const char* name) -> std::int64_t {
-        auto it = request.find(name);
-        return it != request.end() && it->is_number_integer() ? it->get<std::int64_t>() : -1;
-    };
-    return backend_->listsFromMemory(number("gameid"), number("id"));
+std::optional<std::int64_t> RankService::knownPlayer(const json& request) {
+    auto it = request.find("keyId");
+    if (it == request.end() || !it->is_string() || it->get_ref<const std::string&>().size() > kKeyBytes) {
+        return std::nullopt;  // the worker gives the precise answer
+    }
+    return backend_->knownPlayerForKey(it->get_ref<const std::string&>());
+}
+
+std::optional<RankService::Text> RankService::listFromMemory(const json& request, bool aroundMe) {
+    const std::int64_t type = aroundMe ? 6 : 4;
+    auto player = knownPlayer(request);
+    if (!player) return std::nullopt;
+    // Nothing is counted until the answer is known to need no store, so a request handed on
+    // counts its key once, on the worker.
+    std::optional<std::string> text;
+    auto error = failureOf(type, [&] { text = ranksTextOf(request, aroundMe, *player, true); });
+    if (!error && !text) return std::nullopt;
+    if (!backend_->allowKey(request.at("keyId").get_ref<const std::string&>())) error = code::TooOften;
+    if (error) return Text{errorAnswer(type, *error).dump(), 1, *error};
+    return Text{std::move(*text), 0, 0};
 }
 
 std::optional<std::string> RankService::answerContent(std::string content, const std::string& address) {
@@ -222,9 +242,10 @@ auto RankService::timedWrite(Fn&& fn) -> decltype(fn()) {
     }
 }
 
-std::int64_t RankService::requirePlayer(const json& request) {
+std::int64_t RankService::requirePlayer(const json& request, std::optional<std::int64_t> known) {
     const std::string& key = RequestReader(request).text("keyId", kKeyBytes);
     if (!backend_->allowKey(key)) throw RankError(code::TooOften);
+    if (known) return *known;
     auto player = backend_->playerForKey(key);
     if (!player) throw RankError(code::NoSuchUser);
     return *player;
@@ -277,9 +298,9 @@ json RankService::changeName(const json& request) {
 
 json RankService::uploadScore(const json& request) { return json::parse(uploadText(request, false)); }
 
-RankService::UploadRequest RankService::checkUpload(const json& request) {
+RankService::UploadRequest RankService::checkUpload(const json& request, std::optional<std::int64_t> known) {
     UploadRequest u;
-    u.player = requirePlayer(request);
+    u.player = requirePlayer(request, known);
     RequestReader r(request);
     u.score = r.number("score", kScoreLimit);
     u.rankType = r.integer("rankType");
@@ -325,12 +346,12 @@ std::string RankService::uploadText(const json& request, bool whole) {
     return out;
 }
 
-bool RankService::uploadAsync(const json& request, const std::string& address,
-                              std::chrono::steady_clock::time_point started, const Done& done) {
+void RankService::uploadAsync(const json& request, const std::string& address,
+                              std::chrono::steady_clock::time_point started, const Done& done,
+                              std::optional<std::int64_t> known) {
     UploadRequest u;
-    if (auto error = failureOf(3, [&] { u = checkUpload(request); })) {
-        done(finishText({errorAnswer(3, *error).dump(), 1, *error}, 3, address, started));
-        return true;
+    if (auto error = failureOf(3, [&] { u = checkUpload(request, known); })) {
+        return done(finishText({errorAnswer(3, *error).dump(), 1, *error}, 3, address, started));
     }
     auto written = std::chrono::steady_clock::now();
     auto answered = [this, player = u.player, address, started, written, done](int error, const RankBackend::Upload& up) {
@@ -338,7 +359,9 @@ bool RankService::uploadAsync(const json& request, const std::string& address,
         if (error != 0) return done(finishText({errorAnswer(3, error).dump(), 1, error}, 3, address, started));
         done(finishText({uploadAnswer(player, up), 0, 0}, 3, address, started));
     };
-    return backend_->uploadAsync(u.gameid, u.boardId, u.player, u.score, u.rankType, u.override, now_(), answered);
+    if (!backend_->uploadAsync(u.gameid, u.boardId, u.player, u.score, u.rankType, u.override, now_(), answered)) {
+        done(finishText({errorAnswer(3, code::StorageFailed).dump(), 1, code::StorageFailed}, 3, address, started));
+    }
 }
 
 json RankService::ranks(const json& request, bool aroundMe) {
@@ -349,7 +372,11 @@ json RankService::ranks(const json& request, bool aroundMe) {
 }
 
 std::string RankService::ranksText(const json& request, bool aroundMe) {
-    std::int64_t player = requirePlayer(request);
+    return *ranksTextOf(request, aroundMe, requirePlayer(request), false);
+}
+
+std::optional<std::string> RankService::ranksTextOf(const json& request, bool aroundMe, std::int64_t player,
+                                                    bool memoryOnly) {
     RequestReader r(request);
     std::int64_t begin = r.integer("begin", -kPosLimit, kPosLimit);
     std::int64_t end = r.integer("end", -kPosLimit, kPosLimit);
@@ -376,7 +403,10 @@ std::string RankService::ranksText(const json& request, bool aroundMe) {
         w.offset = std::max<std::int64_t>(0, std::min(w.offset, total - w.count));
         return w;
     };
-    auto got = backend_->ranks(gameid, boardId, player, place);
+    auto found = memoryOnly ? backend_->ranksFromMemory(gameid, boardId, player, place)
+                            : std::optional(backend_->ranks(gameid, boardId, player, place));
+    if (!found) return std::nullopt;
+    const auto& got = *found;
     std::string out;
     out.reserve(160 + 110 * got.rows.size());
     out += R"({"len":)";

@@ -48,8 +48,10 @@ public:
 
 private:
     nlohmann::json dispatch(std::int64_t type, const nlohmann::json& request, const std::string& address);
-    std::int64_t requirePlayer(const nlohmann::json& request);
-    bool answersAtOnce(std::int64_t type, const nlohmann::json& request);
+    // The caller's player; `known` (looked up already) skips the store but not the key's limit.
+    std::int64_t requirePlayer(const nlohmann::json& request, std::optional<std::int64_t> known = std::nullopt);
+    // The player of the request's key when the store knows it without a query.
+    std::optional<std::int64_t> knownPlayer(const nlohmann::json& request);
     // An answer's JSON text with the state and error it reports (for metrics and the log).
     struct Text {
         std::string text;
@@ -61,6 +63,8 @@ private:
     std::optional<std::string> finishText(const Text& answer, std::int64_t type, const std::string& address,
                                           std::chrono::steady_clock::time_point started);
     Text handleText(const nlohmann::json& request, const std::string& address);
+    // A list's answer when everything it needs is in memory; nullopt: hand it to a worker.
+    std::optional<Text> listFromMemory(const nlohmann::json& request, bool aroundMe);
     // Runs `fn`; the code to answer with when it threw (storage failures logged).
     template <typename Fn>
     std::optional<int> failureOf(std::int64_t type, Fn&& fn);
@@ -77,16 +81,20 @@ private:
         bool override = false;
         std::int64_t gameid = 0;
     };
-    UploadRequest checkUpload(const nlohmann::json& request);
+    UploadRequest checkUpload(const nlohmann::json& request, std::optional<std::int64_t> known = std::nullopt);
     static std::string uploadAnswer(std::int64_t player, const RankBackend::Upload& up);
-    // Hands a checked upload to the store without waiting; false when the store cannot.
-    bool uploadAsync(const nlohmann::json& request, const std::string& address,
-                     std::chrono::steady_clock::time_point started, const Done& done);
+    // Checks an upload and hands it to the store's writer, which calls `done` after the commit.
+    void uploadAsync(const nlohmann::json& request, const std::string& address,
+                     std::chrono::steady_clock::time_point started, const Done& done,
+                     std::optional<std::int64_t> known);
     nlohmann::json uploadScore(const nlohmann::json& request);
     // The whole answer's text, or (`whole` false) the entry alone.
     std::string uploadText(const nlohmann::json& request, bool whole = true);
     nlohmann::json ranks(const nlohmann::json& request, bool aroundMe);
     std::string ranksText(const nlohmann::json& request, bool aroundMe);
+    // With `memoryOnly`, nullopt when the store would be needed.
+    std::optional<std::string> ranksTextOf(const nlohmann::json& request, bool aroundMe, std::int64_t player,
+                                           bool memoryOnly);
     nlohmann::json saveData(const nlohmann::json& request);
     nlohmann::json loadData(const nlohmann::json& request);
     nlohmann::json updateAchievement(const nlohmann::json& request);

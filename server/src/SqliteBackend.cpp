@@ -140,29 +140,35 @@ WriteQueue::Job SqliteBackend::uploadJob(std::int64_t gameid, std::int64_t board
     };
 }
 
-RankBackend::Ranks SqliteBackend::ranks(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId,
-                                        const Placement& place) {
-    auto db = readers_.lease();
-    Ranks out;
-    std::vector<RankIndex::Entry> rows;
-    // A listed board without uploads yet has no order to read: it is simply empty.
-    cache_.read(*db, gameid, boardId, [&](const RankIndex& index) {
+bool SqliteBackend::pickRows(SqliteDb* db, std::int64_t gameid, std::int64_t boardId, std::int64_t playerId,
+                             const Placement& place, Ranks& out) {
+    auto pick = [&](const RankIndex& index) {
         out.total = index.size();
         out.myRank = index.rankOf(playerId);
         if (out.myRank > 0) out.myScore = index.find(playerId)->score;
         auto w = place(out.total, out.myRank);
         out.offset = w.offset;
-        rows = index.slice(w.offset, w.count);
-    });
+        auto rows = index.slice(w.offset, w.count);
+        out.rows.reserve(rows.size());
+        for (const auto& r : rows) out.rows.push_back({r.playerId, r.score, std::string()});
+    };
+    return db ? cache_.read(*db, gameid, boardId, pick) : cache_.readLoaded(gameid, boardId, pick);
+}
+
+RankBackend::Ranks SqliteBackend::ranks(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId,
+                                        const Placement& place) {
+    auto db = readers_.lease();
+    Ranks out;
+    // A listed board without uploads yet has no order to read: it is simply empty.
+    pickRows(&*db, gameid, boardId, playerId, place, out);
     // Names from memory; those not known yet come from one query.
     out.myName = names_.get(playerId).value_or(std::string());
-    out.rows.reserve(rows.size());
     std::vector<std::int64_t> missing;
     if (out.myName.empty()) missing.push_back(playerId);
-    for (const auto& r : rows) {
+    for (auto& r : out.rows) {
         auto name = names_.get(r.playerId);
-        if (!name) missing.push_back(r.playerId);
-        out.rows.push_back({r.playerId, r.score, name ? std::move(*name) : std::string()});
+        if (name) r.name = std::move(*name);
+        else missing.push_back(r.playerId);
     }
     if (missing.empty()) return out;
     auto readAt = names_.generation();
@@ -175,6 +181,21 @@ RankBackend::Ranks SqliteBackend::ranks(std::int64_t gameid, std::int64_t boardI
     if (out.myName.empty()) out.myName = nameOf(playerId);
     for (auto& r : out.rows) {
         if (r.name.empty()) r.name = nameOf(r.playerId);
+    }
+    return out;
+}
+
+std::optional<RankBackend::Ranks> SqliteBackend::ranksFromMemory(std::int64_t gameid, std::int64_t boardId,
+                                                                 std::int64_t playerId, const Placement& place) {
+    Ranks out;
+    if (!pickRows(nullptr, gameid, boardId, playerId, place, out)) return std::nullopt;
+    auto myName = names_.get(playerId);
+    if (!myName) return std::nullopt;
+    out.myName = std::move(*myName);
+    for (auto& r : out.rows) {
+        auto name = names_.get(r.playerId);
+        if (!name) return std::nullopt;
+        r.name = std::move(*name);
     }
     return out;
 }

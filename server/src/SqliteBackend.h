@@ -30,17 +30,21 @@ public:
     std::uint64_t commits() const override { return writer_->commits(); }
     std::optional<Player> playerByUserName(const std::string& userName) override;
     std::optional<std::int64_t> playerForKey(const std::string& key) override;
+    std::optional<std::int64_t> knownPlayerForKey(const std::string& key) override { return keys_.get(key); }
     Session addPlayer(const std::string& userName, const std::string& hash, const std::string& name,
                       std::int64_t nowMs) override;
     Session newSession(std::int64_t playerId, std::int64_t nowMs) override;
     void setPlayerName(std::int64_t playerId, const std::string& name) override;
     Upload upload(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, double score,
                   std::int64_t rankType, bool override, std::int64_t nowMs) override;
-    bool listsFromMemory(std::int64_t gameid, std::int64_t boardId) override { return cache_.has(gameid, boardId); }
     bool uploadsAsync() const override { return true; }
     bool uploadAsync(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, double score,
                      std::int64_t rankType, bool override, std::int64_t nowMs, UploadDone done) override;
     Ranks ranks(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, const Placement& place) override;
+    std::optional<Ranks> ranksFromMemory(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId,
+                                         const Placement& place) override;
+    // Runs before each read of the database by a request (tests hold the database with it).
+    void setReadHook(std::function<void()> hook) { readers_.setLeaseHook(std::move(hook)); }
     void save(std::int64_t playerId, std::int64_t gameid, std::int64_t slot, const std::string& json,
               std::int64_t nowMs) override;
     std::optional<std::array<std::string, 3>> load(std::int64_t playerId, std::int64_t gameid) override;
@@ -75,6 +79,10 @@ private:
     // trimmed older ones.
     std::string newKey(SqliteDb& db, std::int64_t playerId, std::int64_t nowMs, WriteQueue::AfterCommit& after);
     static void addAudit(SqliteDb& db, const AuditEntry& audit);
+    // The rows of the board's order that `place` picks, names still empty; false when the
+    // board is not in memory (with `db` null) or has no upload.
+    bool pickRows(SqliteDb* db, std::int64_t gameid, std::int64_t boardId, std::int64_t playerId,
+                  const Placement& place, Ranks& out);
 
     const RankConfig& config_;
     ServerLog& log_;

@@ -3,7 +3,10 @@
 // locked database. Slow clients are driven step by step between the other client's requests, so
 // nothing here sleeps; waits for the server to close a socket are bounded polls.
 #include <cerrno>
+#include <condition_variable>
+#include <functional>
 #include <future>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -17,6 +20,8 @@
 #include "HttpParser.h"
 #include "HttpServer.h"
 #include "RankdFixture.h"
+#include "RankService.h"
+#include "SqliteBackend.h"
 #include "SqliteDb.h"
 
 using nlohmann::json;
@@ -105,7 +110,118 @@ protected:
         return decodeAnswer(res->body);
     }
     std::string form(const json& request) { return "content=" + httplib::detail::encode_query_param(encrypt(request)); }
+    json callOn(httplib::Client& c, const json& request) {
+        auto res = c.Post(rankd::RankServer::kEndpoint, httplib::Params{{"content", encrypt(request)}});
+        if (!res || res->status != 200) return json{{"http", res ? res->status : -1}};
+        return decodeAnswer(res->body);
+    }
 };
+
+namespace {
+
+json list(const std::string& key, int board) {
+    return {{"type", 4}, {"keyId", key}, {"begin", 0}, {"end", 9}, {"id", board}, {"gameid", 50000}};
+}
+
+std::vector<std::string> names(const json& answer) {
+    std::vector<std::string> out;
+    for (const auto& r : answer.value("ranks", json::array())) out.push_back(r.value("playerName", ""));
+    return out;
+}
+
+// Stands in for a database that keeps every reader waiting (a lock held elsewhere): each read
+// of the server's read connections waits until release(). Released at the latest when it ends,
+// so a failing test still stops.
+class HeldDatabase {
+public:
+    explicit HeldDatabase(rankd::SqliteBackend& backend) : backend_(backend), state_(std::make_shared<State>()) {
+        backend_.setReadHook([state = state_] {
+            std::unique_lock lock(state->mutex);
+            ++state->waiting;
+            state->changed.notify_all();
+            state->changed.wait(lock, [&] { return !state->held; });
+        });
+    }
+    ~HeldDatabase() { release(); }
+    // Whether a reader reached the database (bounded, so a miss that never comes fails).
+    bool readerWaits() {
+        std::unique_lock lock(state_->mutex);
+        return state_->changed.wait_for(lock, std::chrono::seconds(10), [&] { return state_->waiting > 0; });
+    }
+    int waiting() {
+        std::lock_guard lock(state_->mutex);
+        return state_->waiting;
+    }
+    void release() {
+        backend_.setReadHook(nullptr);
+        std::lock_guard lock(state_->mutex);
+        state_->held = false;
+        state_->changed.notify_all();
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool held = true;
+        int waiting = 0;
+    };
+    rankd::SqliteBackend& backend_;
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace
+
+// The sockets' thread never reads the database: a request that needs it (a key, a name or a
+// board not in memory, as every request with an attacker's fresh keys) waits on a worker, and a
+// list in memory from someone else is answered meanwhile.
+TEST_F(Abuse, ARequestWaitingForTheDatabaseHoldsUpNoListInMemory) {
+    start();
+    auto& backend = dynamic_cast<rankd::SqliteBackend&>(server->service().backend());
+    std::string ava = registerPlayer("Ava"), bob = registerPlayer("Bob"), cid = registerPlayer("Cid"),
+                dan = registerPlayer("Dan");
+    ASSERT_EQ(upload(ava, 5)["state"], 0);
+    ASSERT_EQ(upload(ava, 6, 50002)["state"], 0);
+    json danOn2 = upload(dan, 8, 50002);
+    ASSERT_EQ(danOn2["state"], 0);
+    const std::int64_t danId = std::stoll(danOn2.value("playerId", "0"));
+    ASSERT_EQ(names(call(list(ava, 50002))), (std::vector<std::string>{"Dan", "Ava"}));
+    const struct {
+        const char* what;
+        std::function<void()> prepare;
+        json request;
+        std::vector<std::string> listed;  // for lists: the names the answer shows
+    } cases[] = {
+        {"a list with a key not in memory", [] {}, list(bob, 50001), {"Ava"}},
+        {"an upload with a key not in memory", [] {},
+         {{"type", 3}, {"keyId", cid}, {"score", 3}, {"rankType", 1}, {"id", 50001}, {"override", false}, {"gameid", 50000}},
+         {}},
+        {"a list of a board reloading after a removal",
+         [&] { ASSERT_TRUE(backend.removeScore(danId, 50000, 50002, {nowMs.load(), "op", "remove_score", "Dan", "test"})); },
+         list(ava, 50002), {"Ava"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(call(list(ava, 50001))["state"], 0);  // Ava's list is in memory, names included
+        c.prepare();
+        HeldDatabase held(backend);
+        auto waiting = std::async(std::launch::async, [&] {
+            httplib::Client other("127.0.0.1", server->port());
+            other.set_read_timeout(30);
+            return callOn(other, c.request);
+        });
+        ASSERT_TRUE(held.readerWaits());
+        json meanwhile = call(list(ava, 50001));
+        EXPECT_EQ(meanwhile["state"], 0) << meanwhile.dump();
+        EXPECT_FALSE(names(meanwhile).empty());
+        EXPECT_EQ(held.waiting(), 1);  // the list in memory read nothing
+        EXPECT_NE(waiting.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+        held.release();
+        json answer = waiting.get();
+        EXPECT_EQ(answer["state"], 0) << answer.dump();
+        if (!c.listed.empty()) EXPECT_EQ(names(answer), c.listed);
+    }
+}
 
 TEST_F(Abuse, SlowAndIdleSocketsFromOneAddressDoNotStopAnother) {
     config.threads = 4;
