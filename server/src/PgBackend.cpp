@@ -73,6 +73,26 @@ auto PgBackend::guarded(const char* what, Fn&& fn) -> decltype(fn()) {
     }
 }
 
+template <typename Map, typename... Args>
+auto PgBackend::read(const char* what, const char* sql, Map&& map, const Args&... args) {
+    return guarded(what, [&] {
+        auto c = pool_.lease();
+        pqxx::nontransaction n(*c);
+        return map(n.exec_params(sql, args...));
+    });
+}
+
+template <typename Map, typename... Args>
+auto PgBackend::readRows(const char* what, const char* sql, Map&& row, const Args&... args) {
+    auto all = [&](const pqxx::result& r) {
+        std::vector<decltype(row(r[0]))> out;
+        out.reserve(r.size());
+        for (const auto& each : r) out.push_back(row(each));
+        return out;
+    };
+    return read(what, sql, all, args...);
+}
+
 PgBackend::PgBackend(const RankConfig& config, NowFn now, ServerLog& log)
     : config_(config),
       now_(std::move(now)),
@@ -139,25 +159,24 @@ bool PgBackend::healthy() {
 }
 
 std::optional<RankBackend::Player> PgBackend::playerByUserName(const std::string& userName) {
-    return guarded("player", [&]() -> std::optional<Player> {
-        auto c = pool_.lease();
-        pqxx::nontransaction n(*c);
-        auto r = n.exec_params("SELECT id, password_hash, player_name FROM players WHERE lower(username) = lower($1)",
-                               userName);
-        if (r.empty()) return std::nullopt;
-        return Player{r[0][0].as<std::int64_t>(), r[0][1].as<std::string>(), r[0][2].as<std::string>()};
-    });
+    return read(
+        "player", "SELECT id, password_hash, player_name FROM players WHERE lower(username) = lower($1)",
+        [](const pqxx::result& r) -> std::optional<Player> {
+            if (r.empty()) return std::nullopt;
+            return Player{r[0][0].as<std::int64_t>(), r[0][1].as<std::string>(), r[0][2].as<std::string>()};
+        },
+        userName);
 }
 
 std::optional<std::int64_t> PgBackend::playerForKey(const std::string& key) {
     if (key.size() != 64) return std::nullopt;
-    return guarded("session", [&]() -> std::optional<std::int64_t> {
-        auto c = pool_.lease();
-        pqxx::nontransaction n(*c);
-        auto r = n.exec_params("SELECT player_id FROM sessions WHERE key_hash = $1", keyName(key));
-        if (r.empty()) return std::nullopt;
-        return r[0][0].as<std::int64_t>();
-    });
+    return read(
+        "session", "SELECT player_id FROM sessions WHERE key_hash = $1",
+        [](const pqxx::result& r) -> std::optional<std::int64_t> {
+            if (r.empty()) return std::nullopt;
+            return r[0][0].as<std::int64_t>();
+        },
+        keyName(key));
 }
 
 std::string PgBackend::newKey(pqxx::connection&, std::int64_t, std::int64_t) {
@@ -296,17 +315,14 @@ RankBackend::Upload PgBackend::upload(std::int64_t gameid, std::int64_t boardId,
         return 0;
     });
     if (d.up.rank > 0) return d.up;
-    d.up.rank = guarded("rank", [&] {
-        auto c = pool_.lease();
-        pqxx::nontransaction n(*c);
-        auto r = n.exec_params(
-            "SELECT (SELECT count(*) FROM scores WHERE gameid = $1 AND board_id = $2 AND NOT hidden "
-            "AND score > $3::double precision) + (SELECT count(*) FROM scores WHERE gameid = $1 AND board_id = $2 "
-            "AND NOT hidden AND score = $3::double precision "
-            "AND reached_seq < $4)",
-            gameid, boardId, exact(d.up.topScore), d.seq);
-        return r[0][0].as<std::int64_t>() + 1;
-    });
+    d.up.rank = read(
+        "rank",
+        "SELECT (SELECT count(*) FROM scores WHERE gameid = $1 AND board_id = $2 AND NOT hidden "
+        "AND score > $3::double precision) + (SELECT count(*) FROM scores WHERE gameid = $1 AND board_id = $2 "
+        "AND NOT hidden AND score = $3::double precision "
+        "AND reached_seq < $4)",
+        [](const pqxx::result& r) { return r[0][0].as<std::int64_t>() + 1; }, gameid, boardId, exact(d.up.topScore),
+        d.seq);
     return d.up;
 }
 
@@ -482,41 +498,38 @@ void PgBackend::save(std::int64_t playerId, std::int64_t gameid, std::int64_t sl
 }
 
 std::optional<std::array<std::string, 3>> PgBackend::load(std::int64_t playerId, std::int64_t gameid) {
-    return guarded("load", [&]() -> std::optional<std::array<std::string, 3>> {
-        auto c = pool_.lease();
-        pqxx::nontransaction n(*c);
-        auto r = n.exec_params("SELECT slot, encode(data, 'hex') FROM saves WHERE player_id = $1 AND gameid = $2",
-                               playerId, gameid);
-        std::array<std::string, 3> slots;
-        bool any = false;
-        for (const auto& row : r) {
-            auto slot = row[0].as<std::int64_t>();
-            if (slot >= 1 && slot <= 3) {
-                slots[slot - 1] = unhex(row[1].as<std::string>());
-                any = true;
+    return read(
+        "load", "SELECT slot, encode(data, 'hex') FROM saves WHERE player_id = $1 AND gameid = $2",
+        [](const pqxx::result& r) -> std::optional<std::array<std::string, 3>> {
+            std::array<std::string, 3> slots;
+            bool any = false;
+            for (const auto& row : r) {
+                auto slot = row[0].as<std::int64_t>();
+                if (slot >= 1 && slot <= 3) {
+                    slots[slot - 1] = unhex(row[1].as<std::string>());
+                    any = true;
+                }
             }
-        }
-        if (!any) return std::nullopt;
-        return slots;
-    });
+            if (!any) return std::nullopt;
+            return slots;
+        },
+        playerId, gameid);
 }
 
 std::optional<AchievementDef> PgBackend::achievement(std::int64_t gameid, std::int64_t aid) {
-    return guarded("achievement", [&]() -> std::optional<AchievementDef> {
-        auto c = pool_.lease();
-        pqxx::nontransaction n(*c);
-        auto r = n.exec_params(
-            "SELECT name, max_point, score, a_type, ex_data FROM achievement_defs WHERE gameid = $1 AND aid = $2",
-            gameid, aid);
-        if (r.empty()) return std::nullopt;
-        return AchievementDef{gameid,
-                              aid,
-                              r[0][1].as<std::int64_t>(),
-                              r[0][2].as<std::int64_t>(),
-                              r[0][3].as<std::int64_t>(),
-                              r[0][0].as<std::string>(),
-                              r[0][4].as<std::string>()};
-    });
+    return read(
+        "achievement", "SELECT name, max_point, score, a_type, ex_data FROM achievement_defs WHERE gameid = $1 AND aid = $2",
+        [&](const pqxx::result& r) -> std::optional<AchievementDef> {
+            if (r.empty()) return std::nullopt;
+            return AchievementDef{gameid,
+                                  aid,
+                                  r[0][1].as<std::int64_t>(),
+                                  r[0][2].as<std::int64_t>(),
+                                  r[0][3].as<std::int64_t>(),
+                                  r[0][0].as<std::string>(),
+                                  r[0][4].as<std::string>()};
+        },
+        gameid, aid);
 }
 
 RankBackend::Progress PgBackend::progress(std::int64_t playerId, const AchievementDef& def, std::int64_t point,
@@ -648,12 +661,8 @@ void PgBackend::loginSucceeded(std::int64_t playerId, const std::string& address
 }
 
 std::pair<std::int64_t, std::int64_t> PgBackend::counts() {
-    return guarded("counts", [&] {
-        auto c = pool_.lease();
-        pqxx::nontransaction n(*c);
-        auto r = n.exec("SELECT (SELECT count(*) FROM boards), (SELECT count(*) FROM players)");
-        return std::pair{r[0][0].as<std::int64_t>(), r[0][1].as<std::int64_t>()};
-    });
+    return read("counts", "SELECT (SELECT count(*) FROM boards), (SELECT count(*) FROM players)",
+                [](const pqxx::result& r) { return std::pair{r[0][0].as<std::int64_t>(), r[0][1].as<std::int64_t>()}; });
 }
 
 namespace {
@@ -667,6 +676,10 @@ std::string likePattern(const std::string& text) {
     return p + "%";
 }
 
+RankBackend::PlayerInfo playerInfoOf(const pqxx::row& row) {
+    return {row[0].as<std::int64_t>(), row[1].as<std::string>(), row[2].as<std::string>(), row[3].as<bool>()};
+}
+
 void addAudit(pqxx::transaction_base& w, const RankBackend::AuditEntry& a) {
     w.exec_params("INSERT INTO audit(at_ms, operator, action, target, reason) VALUES($1, $2, $3, $4, $5)", a.atMs,
                   a.op, a.action, a.target, a.reason);
@@ -674,59 +687,40 @@ void addAudit(pqxx::transaction_base& w, const RankBackend::AuditEntry& a) {
 }  // namespace
 
 std::vector<RankBackend::PlayerInfo> PgBackend::findPlayers(const std::string& text, int limit) {
-    return guarded("find", [&] {
-        auto c = pool_.lease();
-        pqxx::nontransaction n(*c);
-        std::vector<PlayerInfo> out;
-        for (const auto& row : n.exec_params("SELECT id, username, player_name, hidden FROM players "
-                                             "WHERE player_name ILIKE $1 OR username ILIKE $1 ORDER BY id LIMIT $2",
-                                             likePattern(text), limit)) {
-            out.push_back({row[0].as<std::int64_t>(), row[1].as<std::string>(), row[2].as<std::string>(),
-                           row[3].as<bool>()});
-        }
-        return out;
-    });
+    return readRows("find",
+                    "SELECT id, username, player_name, hidden FROM players "
+                    "WHERE player_name ILIKE $1 OR username ILIKE $1 ORDER BY id LIMIT $2",
+                    playerInfoOf, likePattern(text), limit);
 }
 
 std::optional<RankBackend::PlayerInfo> PgBackend::playerInfo(std::int64_t playerId) {
-    return guarded("player", [&]() -> std::optional<PlayerInfo> {
-        auto c = pool_.lease();
-        pqxx::nontransaction n(*c);
-        auto r = n.exec_params("SELECT id, username, player_name, hidden FROM players WHERE id = $1", playerId);
-        if (r.empty()) return std::nullopt;
-        return PlayerInfo{r[0][0].as<std::int64_t>(), r[0][1].as<std::string>(), r[0][2].as<std::string>(),
-                          r[0][3].as<bool>()};
-    });
+    return read(
+        "player", "SELECT id, username, player_name, hidden FROM players WHERE id = $1",
+        [](const pqxx::result& r) -> std::optional<PlayerInfo> {
+            if (r.empty()) return std::nullopt;
+            return playerInfoOf(r[0]);
+        },
+        playerId);
 }
 
 std::vector<RankBackend::ScoreInfo> PgBackend::scoresOf(std::int64_t playerId) {
-    return guarded("scores", [&] {
-        auto c = pool_.lease();
-        pqxx::nontransaction n(*c);
-        std::vector<ScoreInfo> out;
-        for (const auto& row : n.exec_params("SELECT gameid, board_id, score::text, reached_at FROM scores "
-                                             "WHERE player_id = $1 ORDER BY gameid, board_id",
-                                             playerId)) {
-            out.push_back({row[0].as<std::int64_t>(), row[1].as<std::int64_t>(), toDouble(row[2]),
-                           row[3].as<std::int64_t>()});
-        }
-        return out;
-    });
+    return readRows(
+        "scores", "SELECT gameid, board_id, score::text, reached_at FROM scores WHERE player_id = $1 ORDER BY gameid, board_id",
+        [](const pqxx::row& row) {
+            return ScoreInfo{row[0].as<std::int64_t>(), row[1].as<std::int64_t>(), toDouble(row[2]),
+                             row[3].as<std::int64_t>()};
+        },
+        playerId);
 }
 
 std::vector<RankBackend::SaveInfo> PgBackend::savesOf(std::int64_t playerId) {
-    return guarded("saves", [&] {
-        auto c = pool_.lease();
-        pqxx::nontransaction n(*c);
-        std::vector<SaveInfo> out;
-        for (const auto& row : n.exec_params("SELECT gameid, slot, encode(data, 'hex'), updated_at FROM saves "
-                                             "WHERE player_id = $1 ORDER BY gameid, slot",
-                                             playerId)) {
-            out.push_back({row[0].as<std::int64_t>(), row[1].as<std::int64_t>(), unhex(row[2].as<std::string>()),
-                           row[3].as<std::int64_t>()});
-        }
-        return out;
-    });
+    return readRows(
+        "saves", "SELECT gameid, slot, encode(data, 'hex'), updated_at FROM saves WHERE player_id = $1 ORDER BY gameid, slot",
+        [](const pqxx::row& row) {
+            return SaveInfo{row[0].as<std::int64_t>(), row[1].as<std::int64_t>(), unhex(row[2].as<std::string>()),
+                            row[3].as<std::int64_t>()};
+        },
+        playerId);
 }
 
 bool PgBackend::removeScore(std::int64_t playerId, std::int64_t gameid, std::int64_t boardId,
@@ -790,17 +784,13 @@ bool PgBackend::renamePlayer(std::int64_t playerId, const std::string& name, con
 }
 
 std::vector<RankBackend::AuditEntry> PgBackend::auditLog(int limit) {
-    return guarded("audit", [&] {
-        auto c = pool_.lease();
-        pqxx::nontransaction n(*c);
-        std::vector<AuditEntry> out;
-        for (const auto& row : n.exec_params(
-                 "SELECT at_ms, operator, action, target, reason FROM audit ORDER BY id DESC LIMIT $1", limit)) {
-            out.push_back({row[0].as<std::int64_t>(), row[1].as<std::string>(), row[2].as<std::string>(),
-                           row[3].as<std::string>(), row[4].as<std::string>()});
-        }
-        return out;
-    });
+    return readRows(
+        "audit", "SELECT at_ms, operator, action, target, reason FROM audit ORDER BY id DESC LIMIT $1",
+        [](const pqxx::row& row) {
+            return AuditEntry{row[0].as<std::int64_t>(), row[1].as<std::string>(), row[2].as<std::string>(),
+                              row[3].as<std::string>(), row[4].as<std::string>()};
+        },
+        limit);
 }
 
 }  // namespace rankd

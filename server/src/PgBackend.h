@@ -63,6 +63,13 @@ public:
 private:
     template <typename Fn>
     auto guarded(const char* what, Fn&& fn) -> decltype(fn());
+    // One statement on a pooled connection outside a transaction, under guarded(); `map` turns
+    // its rows into the result.
+    template <typename Map, typename... Args>
+    auto read(const char* what, const char* sql, Map&& map, const Args&... args);
+    // The same with each row mapped to one element of a vector.
+    template <typename Map, typename... Args>
+    auto readRows(const char* what, const char* sql, Map&& row, const Args&... args);
     std::string newKey(pqxx::connection& c, std::int64_t playerId, std::int64_t nowMs);
     Ranks ranksFromPg(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, const Placement& place);
     void names(pqxx::connection& c, Ranks& out, std::int64_t playerId);
