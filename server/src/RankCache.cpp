@@ -69,11 +69,6 @@ std::int64_t RankCache::apply(SqliteDb& db, std::int64_t gameid, std::int64_t bo
     return board->rankOf(playerId);
 }
 
-bool RankCache::has(std::int64_t gameid, std::int64_t boardId) {
-    std::shared_lock lock(mutex_);
-    return boards_.contains(Key{gameid, boardId});
-}
-
 void RankCache::drop(std::int64_t gameid, std::int64_t boardId) {
     std::unique_lock lock(mutex_);
     boards_.erase(Key{gameid, boardId});

@@ -28,8 +28,6 @@ public:
     // After a commit, on the writer: puts the player's entry and returns the player's rank.
     std::int64_t apply(SqliteDb& db, std::int64_t gameid, std::int64_t boardId, std::int64_t playerId,
                        double score, std::int64_t seq);
-    // Whether the board's order is in memory.
-    bool has(std::int64_t gameid, std::int64_t boardId);
     // Forgets a board, so the next use loads it again (after a removal, or a failure half-way).
     void drop(std::int64_t gameid, std::int64_t boardId);
     // Forgets every board (after a player was hidden or shown again).
