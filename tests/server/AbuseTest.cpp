@@ -219,7 +219,9 @@ TEST_F(Abuse, ARequestWaitingForTheDatabaseHoldsUpNoListInMemory) {
         held.release();
         json answer = waiting.get();
         EXPECT_EQ(answer["state"], 0) << answer.dump();
-        if (!c.listed.empty()) EXPECT_EQ(names(answer), c.listed);
+        if (!c.listed.empty()) {
+            EXPECT_EQ(names(answer), c.listed);
+        }
     }
 }
 
