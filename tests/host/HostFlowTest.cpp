@@ -63,15 +63,7 @@ protected:
         HostFixture::TearDown();
     }
     void startApp(int w, int h) {
-        rt::Runtime::Options o;
-        o.screenWidth = w;
-        o.screenHeight = h;
-        o.headless = true;
-        o.render = true;
-        o.assetDir = (root / "app").string();
-        o.storageDir = (root / "storage").string();
-        o.documentsDir = (root / "documents").string();
-        runtime = std::make_unique<rt::Runtime>(o);
+        runtime = std::make_unique<rt::Runtime>(headlessOptions(w, h, true));
         rt::Log::setSink([this](const std::string& l) { logLines.push_back(l); });
         ASSERT_TRUE(runtime->art().loadModule(KV_TINY_ART));
         UIMap1::bind();

@@ -102,16 +102,24 @@ protected:
         spit(p, *rt::Cipher::encrypt(rt::Cipher::Algo::AES, xml, shell::GameConst::PRIVATE_KET()));
     }
 
-    // Starts the runtime; `installDir` empty means the temporary one.
-    rt::Runtime& boot(int w = 1024, int h = 768, const std::string& device = "android-tablet",
-                      std::string installDir = "") {
+    // A headless w x h runtime's options on the temporary folders; `render` draws, for screenshots.
+    rt::Runtime::Options headlessOptions(int w, int h, bool render = false) const {
         rt::Runtime::Options o;
         o.screenWidth = w;
         o.screenHeight = h;
         o.headless = true;
-        o.assetDir = installDir.empty() ? (root / "app").string() : installDir;
+        o.render = render;
+        o.assetDir = (root / "app").string();
         o.storageDir = (root / "storage").string();
         o.documentsDir = (root / "documents").string();
+        return o;
+    }
+
+    // Starts the runtime; `installDir` empty means the temporary one.
+    rt::Runtime& boot(int w = 1024, int h = 768, const std::string& device = "android-tablet",
+                      std::string installDir = "") {
+        rt::Runtime::Options o = headlessOptions(w, h);
+        if (!installDir.empty()) o.assetDir = installDir;
         o.device = device;
         runtime = std::make_unique<rt::Runtime>(o);
         rt::Log::setSink([this](const std::string& l) { logLines.push_back(l); });

@@ -69,15 +69,7 @@ protected:
     }
     // A runtime drawn on a w x h screen, for screenshots; startApp() then runs on it.
     void bootDrawn(int w, int h) {
-        rt::Runtime::Options o;
-        o.screenWidth = w;
-        o.screenHeight = h;
-        o.headless = true;
-        o.render = true;
-        o.assetDir = (root / "app").string();
-        o.storageDir = (root / "storage").string();
-        o.documentsDir = (root / "documents").string();
-        runtime = std::make_unique<rt::Runtime>(o);
+        runtime = std::make_unique<rt::Runtime>(headlessOptions(w, h, true));
         ASSERT_TRUE(runtime->compositor());
     }
 

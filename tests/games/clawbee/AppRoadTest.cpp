@@ -180,15 +180,7 @@ TEST_P(Screens, EverySceneThroughTheHostsFit) {
     const auto p = GetParam();
     for (auto& n : kvsupport::sharedSounds())
         shelltest::spit(root / "app" / "sound" / (n + ".wav"), kvsupport::silentWav(200));
-    rt::Runtime::Options o;
-    o.screenWidth = p.w;
-    o.screenHeight = p.h;
-    o.headless = true;
-    o.render = true;
-    o.assetDir = (root / "app").string();
-    o.storageDir = (root / "storage").string();
-    o.documentsDir = (root / "documents").string();
-    runtime = std::make_unique<rt::Runtime>(o);
+    runtime = std::make_unique<rt::Runtime>(headlessOptions(p.w, p.h, true));
     shell::AppVO::initScreen(p.w, p.h);
     screens = std::make_shared<rt::Container>();
     runtime->stage().addChild(screens);
