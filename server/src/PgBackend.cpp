@@ -666,16 +666,6 @@ std::pair<std::int64_t, std::int64_t> PgBackend::counts() {
 }
 
 namespace {
-// LIKE with the operator's text taken literally.
-std::string likePattern(const std::string& text) {
-    std::string p = "%";
-    for (char c : text) {
-        if (c == '%' || c == '_' || c == '\\') p += '\\';
-        p += c;
-    }
-    return p + "%";
-}
-
 RankBackend::PlayerInfo playerInfoOf(const pqxx::row& row) {
     return {row[0].as<std::int64_t>(), row[1].as<std::string>(), row[2].as<std::string>(), row[3].as<bool>()};
 }

@@ -149,6 +149,17 @@ public:
     // See LoginLockout: false when the account or the address is locked.
     virtual bool tryLogin(std::int64_t playerId, const std::string& address) = 0;
     virtual void loginSucceeded(std::int64_t playerId, const std::string& address) = 0;
+
+protected:
+    // findPlayers()'s LIKE pattern: the operator's text taken literally (escape character '\\').
+    static std::string likePattern(const std::string& text) {
+        std::string p = "%";
+        for (char c : text) {
+            if (c == '%' || c == '_' || c == '\\') p += '\\';
+            p += c;
+        }
+        return p + "%";
+    }
 };
 
 }  // namespace rankd

@@ -253,18 +253,6 @@ std::pair<std::int64_t, std::int64_t> SqliteBackend::counts() {
     return {q->int64(0), q->int64(1)};
 }
 
-namespace {
-// LIKE with the operator's text taken literally.
-std::string likePattern(const std::string& text) {
-    std::string p = "%";
-    for (char c : text) {
-        if (c == '%' || c == '_' || c == '\\') p += '\\';
-        p += c;
-    }
-    return p + "%";
-}
-}  // namespace
-
 std::vector<RankBackend::PlayerInfo> SqliteBackend::findPlayers(const std::string& text, int limit) {
     auto db = readers_.lease();
     auto q = db->query(
