@@ -110,6 +110,10 @@ bool RankConfig::set(const std::string& key, const std::string& value, std::stri
         ok = parseNumber(value, port, 0, 65535);
     } else if (key == "static_dir") {
         staticDir = value;
+    } else if (key == "web_dir") {
+        webDir = value;
+    } else if (key == "web_max_bytes") {
+        ok = parseNumber<std::size_t>(value, webMaxBytes, 1, std::size_t(1) << 32);
     } else if (key == "static_max_bytes") {
         ok = parseNumber<std::size_t>(value, staticMaxBytes, 1, std::size_t(1) << 32);
     } else if (key == "db") {
@@ -273,6 +277,7 @@ RankConfig::Args RankConfig::parseArgs(int argc, const char* const* argv, RankCo
         if (a == "--listen") key = "listen";
         else if (a == "--port") key = "port";
         else if (a == "--db") key = "db";
+        else if (a == "--web") key = "web_dir";
         else if (a == "--config") {
             ++i;
             continue;
@@ -290,10 +295,11 @@ RankConfig::Args RankConfig::parseArgs(int argc, const char* const* argv, RankCo
 }
 
 std::string RankConfig::usage() {
-    return "usage: kelvanto-rankd [--listen ADDR] [--port N] [--db FILE] [--config FILE] [--help]\n"
+    return "usage: kelvanto-rankd [--listen ADDR] [--port N] [--db FILE] [--web DIR] [--config FILE] [--help]\n"
            "  --listen ADDR   address to listen on (default 127.0.0.1)\n"
            "  --port N        TCP port (default 8787; 0 picks a free one)\n"
            "  --db FILE       SQLite database file (default rank.db)\n"
+           "  --web DIR       serve the browser app built by scripts/web (DIR: build-web/site) at /play/\n"
            "  --config FILE   settings file of \"key = value\" lines (see rankd.conf.example)\n"
            "Prints \"listening on ADDR:PORT\" once it accepts requests; stops on SIGINT or SIGTERM.\n";
 }

@@ -103,6 +103,10 @@ struct RankConfig {
     // StaticFiles::kPrefix; empty: not served. Files larger than staticMaxBytes are refused.
     std::string staticDir;
     std::size_t staticMaxBytes = 8u * 1024u * 1024u;
+    // The browser app (scripts/web's build-web/site) under StaticFiles::kPagePrefix, "/" leading
+    // there; empty: not served. Its asset package is the largest file.
+    std::string webDir;
+    std::size_t webMaxBytes = 64u * 1024u * 1024u;
 
     // Applies one "key = value" setting; false with a message when the key or value is bad.
     bool set(const std::string& key, const std::string& value, std::string& error);

@@ -42,16 +42,31 @@ bool RankServer::start(std::string& error) {
             return false;
         }
     }
+    std::shared_ptr<const StaticFiles> page;
+    if (!config_.webDir.empty()) {
+        page = std::make_shared<StaticFiles>(config_.webDir, config_.webMaxBytes, StaticFiles::Kind::Page);
+        if (!page->ok()) {
+            error = "web_dir: " + page->error();
+            service_.reset();
+            return false;
+        }
+    }
     // Runs on the sockets' thread: what may wait (files, the store, hashes) goes to the workers,
     // so a list answered from memory costs no hand-over between threads.
     RankService::Offload offload = [this](std::function<void()> task) { return http_->offload(std::move(task)); };
-    auto handler = [service, files, offload, proxies = config_.trustedProxies](HttpRequest& req,
+    auto handler = [service, files, page, offload, proxies = config_.trustedProxies](HttpRequest& req,
                                                                               const HttpServer::Respond& respond) {
         auto elsewhere = [&](std::function<void()> task) {
             if (!offload(std::move(task))) respond({503, "text/plain", "stopping\n", true});
         };
         if (files && StaticFiles::claims(req.path)) {
             return elsewhere([files, respond, method = req.method, path = req.path] { respond(files->serve(method, path)); });
+        }
+        if (page && StaticFiles::claimsPage(req.path)) {
+            const std::string* accept = req.header("accept-encoding");
+            return elsewhere([page, respond, method = req.method, path = req.path, enc = accept ? *accept : std::string()] {
+                respond(page->serve(method, path, enc));
+            });
         }
         if (req.path == kEndpoint && req.method == "POST") {
             auto content = FormBody::field(req.body, "content");

@@ -17,14 +17,16 @@
 #include "runtime/Runtime.h"
 #include "runtime/ScriptRunner.h"
 #include "runtime/Stage.h"
+#include "runtime/backend/FrameLoop.h"
 #include "runtime/backend/HeadlessBackend.h"
+#include "runtime/backend/Platform.h"
 #include "runtime/backend/WindowBackend.h"
 
 namespace {
 
 const char* const USAGE = R"(usage: kelvanto [options]
   --screen WxH          device screen in pixels (default: the device profile's, 1024x768)
-  --device NAME         device profile: android-tablet (default), android-phone, pc
+  --device NAME         device profile: android-tablet (default), android-phone, pc, browser
   --seed N              seed of the one random source (default 1)
   --storage DIR         app storage directory (default: $XDG_DATA_HOME/kelvanto/storage)
   --documents DIR       documents directory (default: $XDG_DATA_HOME/kelvanto/documents)
@@ -145,7 +147,7 @@ bool checkArgs(const Args& a) {
     bool known = true;
     rt::Device::profileNamed(a.device, &known);
     if (!known) {
-        std::cerr << "kelvanto: unknown device \"" << a.device << "\"; choose android-tablet, android-phone or pc\n";
+        std::cerr << "kelvanto: unknown device \"" << a.device << "\"; choose android-tablet, android-phone, pc or browser\n";
         return false;
     }
     std::error_code ec;
@@ -176,6 +178,12 @@ int main(int argc, char** argv) {
     if (int r = parseArgs(argc, argv, a)) return r - 1;
     if (!checkArgs(a)) return 2;
 
+    const rt::Platform::Defaults platform = rt::Platform::defaults();
+    if (!platform.device.empty() && a.device == Args().device) a.device = platform.device;
+    if (a.storage.empty()) a.storage = platform.storageDir;
+    if (a.documents.empty()) a.documents = platform.documentsDir;
+    if (a.assets.empty()) a.assets = platform.assetDir;
+    if (platform.windowed) a.fullScreen = false;
     rt::Device::Profile profile = rt::Device::profileNamed(a.device);
     bool sheet = !a.sheetModule.empty();
     bool headless = a.headless || sheet;
@@ -195,7 +203,10 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(o.documentsDir, ec);
     if (!a.screenshotDir.empty()) std::filesystem::create_directories(a.screenshotDir, ec);
 
-    rt::Runtime runtime(o);
+    // Held on the heap: in a browser the frame loop outlives main() and owns them then.
+    auto runtimeOwned = std::make_unique<rt::Runtime>(o);
+    rt::Runtime& runtime = *runtimeOwned;
+    rt::Platform::attach(runtime);
     if (sheet) return ArtSheet::render(runtime, a.sheetModule, a.sheetFile) ? 0 : 1;
 
     std::unique_ptr<rt::Backend> backend;
@@ -228,8 +239,23 @@ int main(int argc, char** argv) {
     }
     if (status == 0 && headless && a.frames > 0) runtime.runFrames(int(a.frames));
     if (status == 0 && !headless && !runner) {
-        // The runtime paces a window's frames to the wall clock itself.
-        while (!runtime.quitRequested()) runtime.step();
+        // The runtime paces a window's frames to the wall clock itself (a browser calls them when due).
+        // The loop takes the runtime and its backend, and lets them go after the last frame.
+        struct Running {
+            std::unique_ptr<rt::Runtime> runtime;
+            std::unique_ptr<rt::Backend> backend;
+            ~Running() {
+                if (runtime) runtime->setBackend(nullptr);
+                backend.reset();
+            }
+        };
+        auto running = std::make_shared<Running>();
+        running->runtime = std::move(runtimeOwned);
+        running->backend = std::move(backend);
+        auto loopStatus = std::make_shared<int>(0);
+        rt::FrameLoop::run([running] { running->runtime->step(); }, [running] { return running->runtime->quitRequested(); },
+                           [running, loopStatus] { *loopStatus = running->runtime->exitCode(); });
+        return *loopStatus;  // in a browser the loop has not ended yet: the page keeps the app running
     }
     if (status == 0 && runtime.quitRequested()) status = runtime.exitCode();
     if (a.stats)

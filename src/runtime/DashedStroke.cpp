@@ -8,9 +8,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
+#include <version>
 
 #include "runtime/Geometry.h"
 
@@ -395,8 +397,18 @@ private:
 void putNumber(std::string& out, float v) {
     char buf[32];
     if (std::fabs(v) < 1e-6f) v = 0;
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     auto res = std::to_chars(buf, buf + sizeof buf, v);
     out.append(buf, res.ptr);
+#else
+    // A standard library without floating-point to_chars (emscripten's): the shortest %g that reads
+    // back as the same float.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, double(v));
+        if (std::strtof(buf, nullptr) == v) break;
+    }
+    out += buf;
+#endif
 }
 
 void putPoint(std::string& out, Point p) {

@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -26,6 +29,10 @@ Device::Profile Device::profileNamed(const std::string& name, bool* known) {
         p.name = name;
         p.screenWidth = 1136;
         p.screenHeight = 640;
+    } else if (name == "browser") {
+        // A tablet's design sizes and features; the page's size decides the screen, and touch arrives
+        // as the pointer wherever the browser sends it.
+        p.name = name;
     } else if (name == "pc") {
         p.name = name;
         p.ANDROID = false;
@@ -74,6 +81,11 @@ bool Device::openURL(const std::string& url) {
     lastURL_ = url;
     // Headless runs (tests, scripted runs) record the URL but never start a browser.
     if (!openerEnabled || (Runtime::exists() && Runtime::current().options().headless)) return true;
+#ifdef __EMSCRIPTEN__
+    // A new tab, with no handle back to this page.
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+    return true;
+#else
     // The opener is not waited for; earlier openers that have ended are reaped here.
     reapOpeners();
     std::vector<char*> argv{const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
@@ -89,6 +101,7 @@ bool Device::openURL(const std::string& url) {
     }
     openers().push_back(pid);
     return true;
+#endif
 }
 
 bool Device::turnTo(Stage& stage, const std::string& after) {

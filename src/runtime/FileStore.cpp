@@ -35,6 +35,7 @@ struct FileStore::Impl {
     std::string dirs[3];
     std::deque<std::weak_ptr<Read>> pending;
     WriteHook beforeRename;
+    std::function<void()> changed;
 
     const std::string& base(Dir d) const { return dirs[static_cast<int>(d)]; }
 };
@@ -222,6 +223,7 @@ void FileStore::poll() {
 }
 
 void FileStore::setBeforeRenameHook(WriteHook hook) { impl_->beforeRename = std::move(hook); }
+void FileStore::setChangedHook(std::function<void()> hook) { impl_->changed = std::move(hook); }
 
 bool FileStore::write(Dir d, const std::string& rel, const std::string& bytes, std::string* error, bool ownerOnly) {
     auto failWith = [&](const std::string& msg) {
@@ -266,6 +268,7 @@ bool FileStore::write(Dir d, const std::string& rel, const std::string& bytes, s
         ::fsync(dfd);
         ::close(dfd);
     }
+    if (impl_->changed) impl_->changed();
     return true;
 }
 
@@ -281,7 +284,9 @@ bool FileStore::remove(Dir d, const std::string& rel) {
     if (path.empty()) return false;
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return false;
-    return fs::remove(path, ec);
+    const bool removed = fs::remove(path, ec);
+    if (removed && impl_->changed) impl_->changed();
+    return removed;
 }
 
 std::string FileStore::readNow(Dir d, const std::string& rel, bool* ok, std::size_t maxBytes) const {

@@ -38,6 +38,9 @@ public:
     // stops the write there, as a killed process would (the temporary stays behind).
     using WriteHook = std::function<bool(const std::string& tempPath)>;
     void setBeforeRenameHook(WriteHook hook);
+    // The platform's: told after each write or removal is done here, for storage that must still be
+    // carried somewhere to last (the browser's IndexedDB).
+    void setChangedHook(std::function<void()> hook);
     // Defaults for empty directories: $XDG_DATA_HOME/kelvanto/{storage,documents}
     // ($HOME/.local/share when XDG_DATA_HOME is unset); the app directory defaults to the build's assets.
     static std::string defaultDir(Dir d);

@@ -155,7 +155,7 @@ void Runtime::step() {
     double target;
     if (backend_ && backend_->realTime()) {
         auto due = m.lastWall + std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double, std::milli>(FRAME_MS));
-        if (wallNow < due) {
+        if (wallNow < due && !backend_->pacedByHost()) {
             std::this_thread::sleep_until(due);
             wallNow = WallClock::now();
         }

@@ -18,7 +18,7 @@ check() {  # STATUS PATTERN ARGS...
     echo "ok: $*"
   fi
 }
-check 2 'unknown device "tv"; choose android-tablet, android-phone or pc' --headless --device tv
+check 2 'unknown device "tv"; choose android-tablet, android-phone, pc or browser' --headless --device tv
 check 2 'each 64 to 8192 pixels' --headless --screen 0x0
 check 2 'each 64 to 8192 pixels' --headless --screen 100000x100000
 check 2 'is a file, not a directory' --headless --storage "$tmp/afile"

@@ -11,6 +11,9 @@ public:
     virtual void pollInput(Runtime& rt) = 0;  // feeds the stage's input entry points
     virtual void present(Runtime& rt) = 0;    // draws the stage, when there is something to draw on
     virtual bool realTime() const = 0;        // the window follows the wall clock; headless does not
+    // The host calls each frame when it is due (a browser's animation frames): the runtime must not
+    // wait for it itself.
+    virtual bool pacedByHost() const { return false; }
 };
 
 }  // namespace rt

@@ -28,6 +28,9 @@ public:
     void pollInput(Runtime& rt) override;
     void present(Runtime& rt) override;
     bool realTime() const override { return true; }
+#ifdef __EMSCRIPTEN__
+    bool pacedByHost() const override { return true; }  // rt::FrameLoop steps it from animation frames
+#endif
     Compositor* compositor() const { return compositor_.get(); }
     SDL_Window* window() const { return window_; }
     bool fullScreen() const;

@@ -1,0 +1,162 @@
+// The browser app in Debian's Chromium, driven as a tablet is: touch taps on a 1024x768 and a 1136x640
+// page served by kelvanto-rankd on loopback.  node web.mjs BASE_URL OUT_DIR
+// The test reads where things are from the app's display tree (Module kv_probe, as the headless bots
+// do) and acts only through the browser's touch input. Prints one JSON line of timings at the end.
+import { createRequire } from 'module';
+import { mkdirSync, readFileSync, writeFileSync } from 'fs';
+import { colourSpread, decodePng } from './png.mjs';
+
+const require = createRequire(new URL('../server/console/package.json', import.meta.url));
+const { chromium } = require('playwright-core');
+const [base, out] = process.argv.slice(2);
+mkdirSync(out, { recursive: true });
+const fail = (why) => { throw new Error(why); };
+
+const exe = process.env.KV_CHROMIUM || '/usr/bin/chromium';
+// Without the background-networking flags Chromium keeps dialling Google's hosts on a closed network.
+const flags = ['--disable-gpu', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage', '--autoplay-policy=user-gesture-required'];
+if (process.getuid?.() === 0) flags.push('--no-sandbox');
+
+class App {
+  constructor(page) { this.page = page; }
+  probe(path) {
+    return this.page.evaluate((p) => (typeof Module !== 'undefined' && Module.ccall && Module.calledRun)
+      ? JSON.parse(Module.ccall('kv_probe', 'string', ['string'], [p])) : { found: false }, path);
+  }
+  frames() {
+    return this.page.evaluate(() => (typeof Module !== 'undefined' && Module.calledRun) ? Module.ccall('kv_frames', 'number', [], []) : 0);
+  }
+  async until(what, fn, ms = 20000) {
+    const end = Date.now() + ms;
+    for (;;) {
+      const v = await fn();
+      if (v) return v;
+      if (Date.now() > end) fail('timed out waiting for ' + what);
+      await this.page.waitForTimeout(50);
+    }
+  }
+  shows(path, ms) { return this.until(path + ' shown', async () => { const o = await this.probe(path); return o.found && o.visible && o; }, ms); }
+  gone(path, ms) { return this.until(path + ' gone', async () => { const o = await this.probe(path); return !(o.found && o.visible); }, ms); }
+  async tap(path, ms) {
+    const o = await this.shows(path, ms);
+    await this.page.touchscreen.tap(o.x + o.width / 2, o.y + o.height / 2);
+    return o;
+  }
+  async screen() { const o = await this.probe('Kelvanto_Android/gameLayer/uiLayer/*'); return o; }
+  async drawn(name) {
+    const png = await this.page.locator('#canvas').screenshot({ path: `${out}/${name}.png` });
+    const spread = colourSpread(decodePng(png));
+    if (spread.colours < 40 || spread.commonest > 0.8) fail(`${name}: the canvas looks flat (${JSON.stringify(spread)})`);
+    return spread;
+  }
+}
+
+// The idiom whack-a-mole, played as the headless bot plays it: read the word box, work out the
+// characters it misses from the idioms the bank holds, tap the standing moles that carry one.
+const bank = readFileSync(new URL('../../assets/lib1/que/chengyu/word.txt', import.meta.url), 'utf8')
+  .split('[1]').slice(1).map((r) => r.split('\t\\n')[0].trim()).filter((w) => [...w].length === 4);
+// The round's length is the app's own clock: on a loaded machine it may take longer than on a
+// device, so the bot gives up only when the app stops running frames.
+async function playBopkin(app) {
+  let taps = 0, lastFrames = -1, stuckSince = Date.now();
+  for (;;) {
+    const frames = await app.frames();
+    if (frames !== lastFrames) { lastFrames = frames; stuckSince = Date.now(); }
+    if (Date.now() - stuckSince > 15000) fail('the app stopped running frames during the round');
+    const look = await app.page.evaluate((idioms) => {
+      const probe = (p) => JSON.parse(Module.ccall('kv_probe', 'string', ['string'], [p]));
+      if (probe('**/SceneEnd').found) return { over: true };
+      const shown = [1, 2, 3, 4].map((i) => probe('**/wordBox/t' + i + '/_txt').text || '');
+      const need = new Set();
+      for (const w of idioms) {
+        const cs = [...w];
+        if (!shown.every((c, i) => !c || c === cs[i])) continue;
+        cs.forEach((c, i) => { if (!shown[i]) need.add(c); });
+      }
+      for (let i = 1; ; ++i) {
+        const mole = probe('**/susliks' + i);
+        if (!mole.found) return { over: false };
+        if (mole.frame !== 6) continue;
+        const sign = probe('**/susliks' + i + '/word_txt/_txt');
+        if (sign.found && need.has(sign.text)) return { over: false, x: sign.x + sign.width / 2, y: sign.y + sign.height / 2 };
+      }
+    }, bank);
+    if (look.over) {
+      if (!taps) fail('the round ended without one right mole tapped');
+      return { taps };
+    }
+    if (look.x !== undefined) {
+      await app.page.touchscreen.tap(look.x, look.y);
+      ++taps;
+    }
+    await app.page.waitForTimeout(120);
+  }
+}
+
+async function open(browser, width, height) {
+  const context = await browser.newContext({ viewport: { width, height }, hasTouch: true, deviceScaleFactor: 1 });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  return { context, page, app: new App(page), errors };
+}
+
+const times = {};
+const browser = await chromium.launch({ executablePath: exe, args: flags, timeout: 30000 });
+try {
+  // A tablet in landscape: the start chain to the map, the robot, a walk into building 3.
+  {
+    const { context, page, app, errors } = await open(browser, 1024, 768);
+    const t0 = Date.now();
+    await page.goto(base + '/play/');
+    await app.until('the first frame', async () => (await app.frames()) > 0, 30000);
+    times.firstFrameMs = Date.now() - t0;
+    await app.shows('**/UIMap1', 30000);
+    times.mapMs = Date.now() - t0;
+    await page.waitForTimeout(500);  // the map's fade-in
+    await app.drawn('map-1024x768');
+    await app.shows('**/UIMap1/**/robot');
+    await app.tap('**/UIMap1/**/c3');
+    await app.shows('**/SceneCover/start_btn', 30000);
+    await app.drawn('bopkin-cover-1024x768');
+    await app.tap('**/SceneCover/start_btn');
+    await app.shows('**/SceneGame', 10000);
+    const round = await playBopkin(app);
+    times.roundTaps = round.taps;
+    await app.drawn('bopkin-end-1024x768');
+    if (errors.length) fail('page errors: ' + errors.join(' | '));
+    await context.close();
+  }
+  // A phone's wide screen: every other building's game entered from the map and left again.
+  {
+    const { context, page, app, errors } = await open(browser, 1136, 640);
+    await page.goto(base + '/play/');
+    await app.shows('**/UIMap1', 30000);
+    await page.waitForTimeout(500);
+    await app.drawn('map-1136x640');
+    for (const id of [1, 2, 4, 5, 6, 7]) {
+      await app.tap('**/UIMap1/**/c' + id);
+      await app.gone('**/UIMap1', 30000);
+      await app.shows('**/back_btn', 15000);
+      await page.waitForTimeout(300);
+      await app.drawn(`game-${id}-1136x640`);
+      await app.tap('**/back_btn');
+      // Leaving asks first on some screens: yes.
+      const ask = await app.until('the exit box or the map', async () => {
+        const yes = await app.probe('**/yes_btn'), map = await app.probe('**/UIMap1');
+        return (yes.found && yes.visible && 'yes') || (map.found && map.visible && 'map');
+      }, 15000);
+      if (ask === 'yes') await app.tap('**/yes_btn');
+      await app.shows('**/UIMap1', 15000);
+      await page.waitForTimeout(300);
+    }
+    if (errors.length) fail('page errors: ' + errors.join(' | '));
+    await context.close();
+  }
+} finally {
+  await browser.close();
+}
+console.log(JSON.stringify(times));
+console.log('web test: ok');
