@@ -254,8 +254,7 @@ TEST_F(RankRoad, AScoreMadeWhileTheServerIsDownReachesTheBoardWhenItIsBack) {
     const int port = rankd->port();
     rankd.reset();  // the server goes down; its address stays the app's
 
-    UIMap1::bind();
-    UIGame::bind();
+    ShellScreens::bindAll();
     LoadGameManager::registerGame("Zav_oraku", [this] {
         lastGame = std::make_shared<hosttest::FakeGame>();
         return lastGame;
