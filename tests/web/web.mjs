@@ -88,7 +88,7 @@ async function playBopkin(app) {
     }
     if (look.x !== undefined) {
       await app.page.touchscreen.tap(look.x, look.y);
-      ++taps;
+      if (++taps === 6) await app.drawn('bopkin-round-1024x768');
     }
     await app.page.waitForTimeout(120);
   }
@@ -126,6 +126,57 @@ try {
     const round = await playBopkin(app);
     times.roundTaps = round.taps;
     await app.drawn('bopkin-end-1024x768');
+    // The score goes up the board: a new player registers in the login box's second form (typed
+    // on the keyboard), and the same server takes the score.
+    await app.tap('**/rank_btn', 15000);
+    await app.tap('**/rank_boxLayer/**/register_btn', 15000);
+    const player = 'Kim' + String(Date.now() % 100000);
+    for (const [field, text] of [['username_txt', player.toLowerCase() + '@kelvanto.cn'], ['playername_txt', player],
+      ['password_txt', 'secret77'], ['passwordAgain_txt', 'secret77']]) {
+      await app.tap('**/rank_boxLayer/**/' + field);
+      await page.keyboard.type(text, { delay: 30 });
+    }
+    await app.drawn('register-1024x768');
+    await app.tap('**/rank_boxLayer/**/register_btn');
+    // The server's answer to the upload: the new player is first on a fresh board.
+    await app.until('the upload answered', () => page.evaluate(() =>
+      Module.ccall('kv_dump', 'string', ['string'], ['']).includes('text="分数提交成功，当前排名第1名"')), 30000);
+    await app.drawn('uploaded-1024x768');
+    await app.tap('**/back_btn', 15000);
+    const ask = await app.until('the exit box or the map', async () => {
+      const yes = await app.probe('**/yes_btn'), map = await app.probe('**/UIMap1');
+      return (yes.found && yes.visible && 'yes') || (map.found && map.visible && 'map');
+    }, 15000);
+    if (ask === 'yes') await app.tap('**/yes_btn');
+    await app.shows('**/UIMap1', 15000);
+
+    // Music off in the settings box; then everything stored, the page reloaded, and the save (the
+    // reaction time taken after the round) and the setting are still there.
+    await app.tap('**/setting_btn');
+    const on = await app.shows('**/BoxSetting/**/music_btn/state_mc');
+    await app.tap('**/BoxSetting/**/music_btn');
+    const off = await app.until('the music switch turned', async () => {
+      const o = await app.probe('**/BoxSetting/**/music_btn/state_mc');
+      return o.frame !== on.frame && o;
+    }, 5000);
+    await app.tap('**/BoxSetting/**/close_btn');
+    await app.until('storage written to IndexedDB', () => page.evaluate(() => Module.kvStored()), 10000);
+    const files = () => page.evaluate(() => {
+      const read = (f) => { try { return FS.readFile(f, { encoding: 'utf8' }); } catch (e) { return null; } };
+      return { settings: read('/kv/storage/settings.json'), save: read('/kv/documents/xxgame/zav1/v1.sav') };
+    });
+    const before = await files();
+    if (!before.settings || JSON.parse(before.settings).music !== false) fail('the music setting was not written: ' + before.settings);
+    const clicks = (save) => (save && JSON.parse(Buffer.from(save, 'base64').toString('utf8')).clickData) || [];
+    if (!clicks(before.save).length) fail('no reaction time was saved after the round');
+    await page.reload();
+    await app.shows('**/UIMap1', 30000);
+    const after = await files();
+    if (after.settings !== before.settings) fail('the settings did not survive the reload: ' + after.settings);
+    if (JSON.stringify(clicks(after.save)) !== JSON.stringify(clicks(before.save))) fail('the save did not survive the reload');
+    await app.tap('**/setting_btn');
+    const again = await app.shows('**/BoxSetting/**/music_btn/state_mc');
+    if (again.frame !== off.frame) fail('the settings box shows the music on after the reload');
     if (errors.length) fail('page errors: ' + errors.join(' | '));
     await context.close();
   }
