@@ -8,7 +8,8 @@ bool RowsCache::appendTo(std::string& out, const Key& key, std::uint64_t orderSt
                          std::uint64_t namesStamp) const {
     std::shared_lock lock(mutex_);
     auto it = entries_.find(key);
-    if (it == entries_.end() || it->second.order != orderStamp || it->second.names != namesStamp) return false;
+    if (it == entries_.end() || it->second.order != orderStamp || it->second.names != namesStamp)
+        return false;
     out += it->second.text;
     return true;
 }

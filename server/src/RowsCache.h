@@ -13,11 +13,12 @@ namespace rankd {
 // nothing and replaces the entry, so a text never outlives the change that ends it. Past
 // `capacity` windows it starts again empty.
 class RowsCache {
-public:
+  public:
     struct Key {
         std::int64_t gameid = 0, boardId = 0, offset = 0, count = 0;
         bool operator<(const Key& o) const {
-            return std::tie(gameid, boardId, offset, count) < std::tie(o.gameid, o.boardId, o.offset, o.count);
+            return std::tie(gameid, boardId, offset, count) <
+                   std::tie(o.gameid, o.boardId, o.offset, o.count);
         }
     };
 
@@ -27,7 +28,7 @@ public:
     bool appendTo(std::string& out, const Key& key, std::uint64_t orderStamp, std::uint64_t namesStamp) const;
     void put(const Key& key, std::uint64_t orderStamp, std::uint64_t namesStamp, std::string text);
 
-private:
+  private:
     struct Entry {
         std::uint64_t order = 0, names = 0;
         std::string text;
