@@ -23,13 +23,6 @@ public:
     SceneGame();
     void destory() override;
 
-    const std::shared_ptr<gamebase::Clock>& clock() const { return clock_; }
-    const std::shared_ptr<WordBox>& wordBox() const { return wordBox_; }
-    const std::vector<std::shared_ptr<Susliks>>& susliks() const { return susliks_; }
-    const std::vector<std::string>& spareWords() const { return spareWords_; }
-    gamebase::UIScore* score() const { return scoreDisplay(); }
-    bool over() const { return isOver(); }
-
 protected:
     void created() override;
     void addListeners() override;
@@ -38,6 +31,7 @@ protected:
     void resumeMovers() override;
 
 private:
+    friend class SceneGameProbe;  // what the tests read
     void start();
     void nextQuestion();
     void giveWord(Susliks& mole);

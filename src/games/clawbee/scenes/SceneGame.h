@@ -31,18 +31,6 @@ public:
     SceneGame();
     void destory() override;
 
-    int step() const { return step_; }
-    bool passing() const { return passing_; }
-    const gamebase::Bounds& bounds() const { return bounds_; }
-    const std::vector<int>& lineYList() const { return lineYList_; }
-    const std::vector<int>& scoreList() const { return scoreList_; }
-    const std::shared_ptr<Tibo>& tibo() const { return tibo_; }
-    const std::shared_ptr<gamebase::Clock2>& timer() const { return timer_; }
-    gamebase::UIScore* uiScore() const { return scoreDisplay(); }
-    const std::unique_ptr<gamebase::UIScore>& uiTargetScore() const { return uiTargetScore_; }
-    const std::unique_ptr<gamebase::UIScore>& uiLevel() const { return uiLevel_; }
-    int targetScore() const;
-
 protected:
     void created() override;
     void addListeners() override;
@@ -51,6 +39,8 @@ protected:
     void resumeMovers() override;
 
 private:
+    friend class SceneGameProbe;  // what the tests read
+    int targetScore() const;
     void clawHandler(bool press);
     void addFish(int row, int direction);
     void getFish(const std::shared_ptr<Fish>& f);

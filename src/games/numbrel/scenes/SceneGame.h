@@ -38,18 +38,6 @@ public:
     SceneGame();
     void destory() override;
 
-    int step() const { return step_; }
-    const std::vector<std::shared_ptr<Bottle>>& bottleList() const { return bottleList_; }
-    const std::vector<std::shared_ptr<Pot>>& potList() const { return potList_; }
-    const std::vector<rt::Point>& pointList() const { return pointList_; }
-    const std::vector<std::vector<StepVO>>& stepVOList() const { return stepVOList_; }
-    const std::shared_ptr<Bottle>& dragBottle() const { return dragBottle_; }
-    const std::shared_ptr<gamebase::Clock>& clock() const { return clock_; }
-    gamebase::UIScore* score() const { return scoreDisplay(); }
-    bool over() const { return isOver(); }
-    // A combination or a flight is on its way (taps are closed meanwhile).
-    bool busy() const { return static_cast<bool>(delay); }
-
 protected:
     void created() override;
     void addListeners() override;
@@ -58,6 +46,7 @@ protected:
     void roundEnded() override;
 
 private:
+    friend class SceneGameProbe;  // what the tests read
     void start();
     void showQuestion(bool play);
     void halt();  // taps closed, the pending step dropped, a drag let go

@@ -30,16 +30,6 @@ public:
     SceneGame();
     void destory() override;
 
-    int level() const { return level_; }
-    const std::vector<std::vector<rt::Point>>& layouts() const { return layouts_; }
-    const std::vector<std::shared_ptr<Poker>>& pokers() const { return pokers_; }
-    std::shared_ptr<Poker> firstPoker() const { return first_; }
-    const std::shared_ptr<gamebase::Clock>& clock() const { return clock_; }
-    const std::shared_ptr<TimeEffect>& timeEffect() const { return timeEffect_; }
-    const std::unique_ptr<gamebase::UIScore>& levelScore() const { return levelScore_; }
-    gamebase::UIScore* score() const { return scoreDisplay(); }
-    bool over() const { return isOver(); }
-
     // The layouts drawn on the frames of point_mc, one list of whole-number points per frame.
     static std::vector<std::vector<rt::Point>> readLayouts(const rt::ClipPtr& points, int frames);
 
@@ -49,6 +39,7 @@ protected:
     void removeListeners() override;
 
 private:
+    friend class SceneGameProbe;  // what the tests read
     void deal(bool start);
     void startLevel();
     void select(const std::shared_ptr<Poker>& p);

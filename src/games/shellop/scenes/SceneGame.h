@@ -33,14 +33,6 @@ public:
     SceneGame();
     void destory() override;
 
-    int step() const { return step_; }
-    const gamebase::Bounds& bounds() const { return bounds_; }
-    const std::shared_ptr<gamebase::Clock>& timer() const { return timer_; }
-    const std::shared_ptr<Tirtle>& tirtle() const { return tirtle_; }
-    const std::shared_ptr<rt::Container>& containerFish() const { return containerFish_; }
-    gamebase::UIScore* uiScore() const { return scoreDisplay(); }
-    const std::unique_ptr<gamebase::UIScore>& uiLevel() const { return uiLevel_; }
-
 protected:
     void created() override;
     void addListeners() override;
@@ -49,6 +41,7 @@ protected:
     void resumeMovers() override;
 
 private:
+    friend class SceneGameProbe;  // what the tests read
     void onPress(rt::Event& e);
     void showQuestion();
     void startGame();

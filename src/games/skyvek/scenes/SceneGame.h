@@ -37,24 +37,6 @@ public:
     SceneGame();
     void destory() override;
 
-    const std::shared_ptr<gamebase::Clock>& timer() const { return timer_; }
-    const std::shared_ptr<gamebase::Clock>& hp() const { return hp_; }
-    const std::shared_ptr<Tibo>& tibo() const { return tibo_; }
-    EnermyCreator* enermyCreator() const { return enermyCreator_.get(); }
-    gamebase::UIScore* uiScore() const { return scoreDisplay(); }
-    const gamebase::Heartbeat* cloudHB() const { return cloudHB_.get(); }
-    const gamebase::Bounds& bounds() const { return bounds_; }
-    rt::Container* containerBullet() const { return containerBullet_.get(); }
-    rt::Container* containerPlane() const { return containerPlane_.get(); }
-    rt::Container* containerCloud() const { return containerCloud_.get(); }
-
-    // The rules, also reached through the hub events.
-    void hurtTibo(int p);
-    void hurtEnermy(const std::shared_ptr<Plane>& plane, int p);
-    void addScore(int v, rt::Point at);
-    void addHP(int v, rt::Point at);
-    void addTime(int v, rt::Point at);
-
 protected:
     void created() override;
     void addListeners() override;
@@ -64,6 +46,13 @@ protected:
     void roundEnded() override;
 
 private:
+    friend class SceneGameProbe;  // what the tests read
+    // The rules, also reached through the hub events.
+    void hurtTibo(int p);
+    void hurtEnermy(const std::shared_ptr<Plane>& plane, int p);
+    void addScore(int v, rt::Point at);
+    void addHP(int v, rt::Point at);
+    void addTime(int v, rt::Point at);
     void start();
     void addCloud();
     void shoot(const std::shared_ptr<Plane>& shooter);

@@ -27,18 +27,6 @@ public:
     SceneGame();
     void destory() override;
 
-    const std::vector<Line>& lineList() const { return lineList_; }
-    const std::shared_ptr<rt::Container>& containerCar() const { return containerCar_; }
-    CarCreator* cc() const { return cc_.get(); }
-    gamebase::UIScore* uiScore() const { return scoreDisplay(); }
-    bool started() const { return static_cast<bool>(checkCrashHB_); }  // the countdown is over
-    bool endScheduled() const { return static_cast<bool>(delay); }
-
-    // Ends the play: no more waves, no more taps. Safe to call again.
-    void stopGameProcess();
-    // One collision check over every pair of cars on the road.
-    void checkCrash();
-
 protected:
     void created() override;
     void addListeners() override;
@@ -48,6 +36,11 @@ protected:
     void roundEnded() override;
 
 private:
+    friend class SceneGameProbe;  // what the tests read
+    // Ends the play: no more waves, no more taps. Safe to call again.
+    void stopGameProcess();
+    // One collision check over every pair of cars on the road.
+    void checkCrash();
     void start();
     void buildLines();
     void showCars(const std::vector<ShowCarVO>& wave);
