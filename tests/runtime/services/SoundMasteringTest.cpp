@@ -343,7 +343,7 @@ TEST_F(MixerStack, NoGamesFullestStackGoesOverFullScale) {
                 auto fx = samples(e);
                 ASSERT_FALSE(fx.empty());
                 // The effect's highest and lowest samples laid onto the bed's, channel for channel.
-                size_t fhi = 0, flo = 0;
+                size_t fhi = hi % 2, flo = lo % 2;
                 for (size_t i = 0; i < fx.size(); ++i) {
                     if ((i % 2) == (hi % 2) && fx[i] > fx[fhi]) fhi = i;
                     if ((i % 2) == (lo % 2) && fx[i] < fx[flo]) flo = i;
@@ -353,7 +353,9 @@ TEST_F(MixerStack, NoGamesFullestStackGoesOverFullScale) {
                     for (size_t i = 0; i < fx.size(); ++i) {
                         const long j = (start + static_cast<long>(i)) % static_cast<long>(bed.size());
                         const int v = std::abs(bed[static_cast<size_t>(j < 0 ? j + static_cast<long>(bed.size()) : j)] + fx[i]);
-                        if (v > worst) worst = v, worstWith = m + " + " + e;
+                        if (v <= worst) continue;
+                        worst = v;
+                        worstWith = m + (st.loops.empty() ? "" : " + " + std::to_string(st.loops.size()) + " loops") + " + " + e;
                     }
                 }
             }
