@@ -11,12 +11,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "runtime/ArtTypes.h"
 #include "runtime/Bitmap.h"
 #include "runtime/Clip.h"
 #include "runtime/BitmapData.h"
 #include "runtime/Container.h"
+#include "runtime/FontCache.h"
 #include "runtime/Log.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
@@ -119,6 +123,32 @@ BitmapDrawer& bitmapDrawer() {
 }
 }  // namespace
 
+std::size_t Compositor::bitmapDrawerBytes() {
+    auto& d = bitmapDrawer();
+    return (d.compositor ? d.compositor->rasterBytes() : 0) + (d.surface ? std::size_t(d.surface->pitch) * d.surface->h : 0);
+}
+
+void Compositor::releaseIdle() {
+    releaseIdle_ = false;
+    leaves_->dropUnused(frame_);
+    preparedSymbols_.clear();
+    preparedGeneration_ = leaves_->generation();
+    text_->trim(frame_);
+    for (auto it = codeShapes_.begin(); it != codeShapes_.end();) it = it->second.lastUse < frame_ ? codeShapes_.erase(it) : std::next(it);
+    for (auto it = bitmaps_.begin(); it != bitmaps_.end();)
+        it = (it->second.data.expired() || it->second.lastUse < frame_) ? bitmaps_.erase(it) : std::next(it);
+    if (bitmapDrawer().compositor.get() != this) releaseIdleShared();
+}
+
+void Compositor::releaseIdleShared() {
+    // The range art the map samples on its return has just been drawn in the drawer: it stays.
+    if (BitmapDrawer& d = bitmapDrawer(); d.compositor) d.compositor->releaseIdle();
+    FontCache::shared().trim();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 std::uint64_t Compositor::bitmapDrawRasters() {
     auto& d = bitmapDrawer();
     return d.compositor ? d.compositor->leaves().rasterCount() : 0;
@@ -204,7 +234,8 @@ void Compositor::render() {
     }
     // The budget is checked every frame (a new screen can bring tens of megabytes at once), the
     // frame-count expiry of texts and shapes every 60.
-    if (leaves_->textureBytes() > leaves_->budgetBytes || frame_ % 60 == 0) trimCaches();
+    if (releaseIdle_) releaseIdle();
+    else if (leaves_->textureBytes() > leaves_->budgetBytes || frame_ % 60 == 0) trimCaches();
 }
 
 void Compositor::drawSubtree(const DisplayObject& o, const Matrix& matrix, float alpha) {
@@ -593,13 +624,13 @@ void Compositor::collectShape(const Shape& s, const Matrix& m, float alpha, int 
                 continue;
             }
         } else if (rounded) {
-            // A small raster of the shape's own parameters at the scale step, shared by equal shapes.
+            // A small raster of the shape's own parameters at its device scale, shared by equal shapes.
             SDL_Rect area;
             if (!visibleArea(m.transformRect(lb), clip, area)) {
                 ++last_.culled;
                 continue;
             }
-            const float step = LeafCache::scaleStep(ws);
+            const float step = LeafCache::exactScale(ws);
             auto q = [&](float v) { return std::int32_t(std::lround(v * step * 4)); };
             const CodeShapeKey key{std::uint8_t(c.kind), q(lb.width), q(lb.height), q(c.r), c.rgb & 0xffffff};
             if (const CodeShape* cs = codeShape(key, float(key.w) / 4, float(key.h) / 4, float(key.r) / 4)) {
@@ -746,7 +777,7 @@ void Compositor::prepareNode(const DisplayObject& o, float scale, int depth) {
 
 void Compositor::prepareSymbol(const SymbolDef& s, float scale, int depth) {
     if (depth > 64) return;
-    const std::uint64_t key = (std::uint64_t(reinterpret_cast<std::uintptr_t>(&s)) << 8) ^ std::uint64_t(std::lround(LeafCache::scaleStep(scale) * 8));
+    const std::uint64_t key = (std::uint64_t(reinterpret_cast<std::uintptr_t>(&s)) << 20) ^ std::uint64_t(LeafCache::quantOf(LeafCache::exactScale(scale)));
     if (!preparedSymbols_.insert(key).second) return;
     for (const ChildDecl& d : s.children) {
         // The declared scale, and the ends of a scale motion.

@@ -86,6 +86,14 @@ public:
     // its declarations give; the stage's attach hook calls it for each subtree put on the stage.
     void prepare(const DisplayObject& subtree);
     std::size_t rasterBytes() const;  // leaf, text, code-shape and bitmap textures held
+    // A screen full of art was left (a game ended): after the next frame, every raster that frame did
+    // not use goes, with the drawer's behind drawToBitmap and the idle font faces, and freed memory is
+    // given back to the system. Without frames (nothing draws), at once.
+    void releaseIdleAfterNextFrame() { releaseIdle_ = true; }
+    void releaseIdle();
+    static std::size_t bitmapDrawerBytes();
+    // The drawer's rasters its last draw did not use, idle font faces, freed heap back to the system.
+    static void releaseIdleShared();
 
     // One frame: the tree is flattened into draw items (culled, rasters fetched), covered items are
     // marked, and the rest goes to SDL in order.
@@ -136,6 +144,7 @@ private:
     long minUsefulCover() const { return std::min(coverMinPixels(), SPLIT_MIN_PIXELS); }
 
     void trimCaches();
+    bool releaseIdle_ = false;
     void collectShape(const Shape& s, const Matrix& m, float alpha, int clip);
     void collectText(const TextField& t, const Matrix& m, float alpha, int clip);
     void collectBitmap(const Bitmap& b, const Matrix& m, float alpha, int clip);

@@ -56,6 +56,9 @@ public:
     TweenEngine& tweens();
     FrameRegistry& frames();
     Compositor* compositor();  // nullptr unless rendering
+    // A screen full of art was left: rasters, font faces and sounds it alone used go (after the next
+    // drawn frame, so what the next screen shows stays), and freed memory goes back to the system.
+    void releaseIdleMemory();
     void setBackend(Backend* b) { backend_ = b; }
     Backend* backend() const { return backend_; }
 

@@ -7,6 +7,8 @@
 #include <cstdio>
 
 #include "runtime/Compositor.h"
+#include "runtime/FontCache.h"
+#include "runtime/Sound.h"
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
 
@@ -51,21 +53,33 @@ std::string HeadlessBackend::statsReport(Runtime& rt) const {
     const Compositor* c = rt.compositor();
     Compositor::Stats t = c ? c->totals() : Compositor::Stats{};
     const double n = t.frames ? double(t.frames) : 1.0;
-    char buf[640];
+    const double mb = 1 << 20;
+    char buf[900];
     std::snprintf(buf, sizeof buf,
                   "frames drawn: %llu\n"
                   "draw calls: %llu (%.1f a frame)\n"
                   "pixels filled: %llu (%.0f a frame)\n"
                   "rasterisations inside frames: %llu art, %llu text (refined after frames: %llu)\n"
                   "skipped draws: %llu covered, %llu off screen\n"
-                  "raster memory: %.1f MB\n"
-                  "frame ms: median %.3f, p90 %.3f, p99 %.3f, max %.3f\n",
+                  "raster memory: %.1f MB (bitmap drawer %.1f MB)\n"
+                  "font faces open: %zu (%llu opened)\n"
+                  "decoded sound: %.1f MB\n",
                   (unsigned long long)t.frames, (unsigned long long)t.drawCalls, double(t.drawCalls) / n,
                   (unsigned long long)t.pixels, double(t.pixels) / n, (unsigned long long)t.rasters, (unsigned long long)t.textRasters,
                   (unsigned long long)t.refined, (unsigned long long)t.occluded, (unsigned long long)t.culled,
-                  c ? double(c->rasterBytes()) / (1 << 20) : 0.0, pct(frameMs_, 50), pct(frameMs_, 90), pct(frameMs_, 99),
-                  pct(frameMs_, 100));
-    return buf;
+                  c ? double(c->rasterBytes()) / mb : 0.0, double(Compositor::bitmapDrawerBytes()) / mb,
+                  FontCache::shared().openFaces(), (unsigned long long)FontCache::shared().faceOpens(),
+                  double(rt.sound().decodedBytes()) / mb);
+    std::string out = buf;
+    // Only frames drawn one after another are timed; screenshots alone are not frames a player sees.
+    if (frameMs_.empty()) {
+        out += "frame ms: not timed (add --draw-every-frame)\n";
+    } else {
+        std::snprintf(buf, sizeof buf, "frame ms (%zu timed): median %.3f, p90 %.3f, p99 %.3f, max %.3f\n", frameMs_.size(),
+                      pct(frameMs_, 50), pct(frameMs_, 90), pct(frameMs_, 99), pct(frameMs_, 100));
+        out += buf;
+    }
+    return out;
 }
 
 }  // namespace rt

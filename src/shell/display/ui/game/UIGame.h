@@ -36,6 +36,7 @@ public:
         float x = 0, y = 0, scaleX = 1, scaleY = 1, maskWidth = 0, maskHeight = 0;
     };
     static Fit fit(double w, double h, double W, double H, bool fixGame);
+    static void coverDesign(const std::shared_ptr<rt::DisplayObject>& bg);
 
     // [none, game root, game path, design width, design height] starts the game.
     void setData(std::any d) override;
