@@ -161,6 +161,10 @@ const LeafCache::Entry* LeafCache::getNearest(const std::shared_ptr<const ArtLea
     return e.texture ? &e : nullptr;
 }
 
+bool LeafCache::has(const ArtLeaf& leaf, float worldScale) const {
+    return entries_.count(keyOf(leaf.id, quantOf(exactScale(worldScale)))) != 0;
+}
+
 bool LeafCache::prepare(const ArtLeaf& leaf, float worldScale, std::uint64_t frame) {
     float step = exactScale(worldScale);
     auto it = entries_.find(keyOf(leaf.id, quantOf(step)));

@@ -54,6 +54,7 @@ public:
     }
     // Rasterises the step for `worldScale` if it is missing (loading time); true when one was made.
     bool prepare(const ArtLeaf& leaf, float worldScale, std::uint64_t frame);
+    bool has(const ArtLeaf& leaf, float worldScale) const;
     // Rasterises at most `limit` steps asked for by getNearest() at one unchanged world scale in each
     // of the last `settled` frames up to `frame`: a tween that came to rest gets its exact raster.
     int refine(std::uint64_t frame, int settled = 6, int limit = 1);

@@ -143,6 +143,12 @@ TweenEngine& Runtime::tweens() { return impl_->tweens; }
 FrameRegistry& Runtime::frames() { return impl_->frames; }
 Compositor* Runtime::compositor() { return impl_->compositor.get(); }
 
+bool Runtime::preparingArt() {
+    Compositor* c = backend_ ? backend_->drawing() : nullptr;
+    if (!c) c = compositor();
+    return c && c->preparing();
+}
+
 void Runtime::releaseIdleMemory() {
     Compositor* c = backend_ ? backend_->drawing() : nullptr;
     if (!c) c = compositor();

@@ -40,7 +40,12 @@ void HeadlessBackend::present(Runtime& rt) {
     c->continuous = true;
     const Uint64 t0 = SDL_GetPerformanceCounter();
     c->render();
-    frameMs_.push_back(double(SDL_GetPerformanceCounter() - t0) * 1000.0 / double(SDL_GetPerformanceFrequency()));
+    const Uint64 t1 = SDL_GetPerformanceCounter();
+    const double perMs = 1000.0 / double(SDL_GetPerformanceFrequency());
+    frameMs_.push_back(double(t1 - t0) * perMs);
+    // From the end of one drawn frame to the end of the next: what a player waits for.
+    if (lastEnd_) wholeMs_.push_back(double(t1 - lastEnd_) * perMs);
+    lastEnd_ = t1;
 }
 
 std::string HeadlessBackend::statsReport(Runtime& rt) const {
@@ -78,6 +83,21 @@ std::string HeadlessBackend::statsReport(Runtime& rt) const {
         std::snprintf(buf, sizeof buf, "frame ms (%zu timed): median %.3f, p90 %.3f, p99 %.3f, max %.3f\n", frameMs_.size(),
                       pct(frameMs_, 50), pct(frameMs_, 90), pct(frameMs_, 99), pct(frameMs_, 100));
         out += buf;
+        std::snprintf(buf, sizeof buf, "whole frame ms (logic and drawing): median %.3f, p99 %.3f, max %.3f\n", pct(wholeMs_, 50),
+                      pct(wholeMs_, 99), pct(wholeMs_, 100));
+        out += buf;
+        // Where the longest ones were (frame numbers count drawn frames from the first).
+        std::vector<std::size_t> order(wholeMs_.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        const std::size_t n = std::min<std::size_t>(5, order.size());
+        std::partial_sort(order.begin(), order.begin() + long(n), order.end(),
+                          [this](std::size_t a, std::size_t b) { return wholeMs_[a] > wholeMs_[b]; });
+        out += "longest whole frames:";
+        for (std::size_t i = 0; i < n; ++i) {
+            std::snprintf(buf, sizeof buf, " #%zu %.1f ms", order[i] + 2, wholeMs_[order[i]]);
+            out += buf;
+        }
+        out += "\n";
     }
     return out;
 }

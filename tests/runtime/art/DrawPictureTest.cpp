@@ -115,6 +115,8 @@ protected:
     }
     void step() {
         runtime->step();
+        // The end scene's first frame draws art that was put on the stage in this very step.
+        if (inPlay && sceneName() != "SceneGame") inPlay = false;
         live->render();
         if (!inPlay) return;
         ++playFrames;
@@ -212,6 +214,8 @@ TEST_P(DrawPicture, SavingsChangeNoPictureThroughAWholeRound) {
     auto h = host();
     auto start = gameRoot()->findByName("start_btn");
     ASSERT_TRUE(start);
+    // The game's art is rasterised over its first frames (the host shows it once that is done).
+    ASSERT_TRUE(stepUntil([&] { return !live->preparing(); }, 24 * 5));
     stepUntil([] { return false; }, 12);
     tap(*start);
     ASSERT_TRUE(stepUntil([&] { return sceneName() == "SceneGame"; }, 24));

@@ -123,6 +123,19 @@ void UIGame::setData(std::any d) {
     vo.lastGameID = vo.curGameID;
     // The start data is an empty object: no screen chooses a question book.
     game->init(launch->url, GameConst::DIR_QUE(), std::any{});
+    revealWhenDrawn();
+}
+
+void UIGame::revealWhenDrawn() {
+    timers_.clear(revealTimer_);
+    containerGame->visible = !rt::Runtime::exists() || !rt::Runtime::current().preparingArt();
+    if (containerGame->visible) return;
+    revealChecks_ = 0;
+    revealTimer_ = timers_.setInterval(REVEAL_CHECK_MS, [this] {
+        if (rt::Runtime::exists() && rt::Runtime::current().preparingArt() && ++revealChecks_ < REVEAL_MAX_CHECKS) return;
+        containerGame->visible = true;
+        timers_.clear(revealTimer_);
+    });
 }
 
 void UIGame::fitGame(int w, int h) {
@@ -286,6 +299,8 @@ void UIGame::endGame() {
     listenGame(false);
     stopWaitingPress();
     timers_.clear(shareTimer_);
+    timers_.clear(revealTimer_);
+    containerGame->visible = true;
     data_.reset();  // the screen data holds the root too
     if (game) {
         auto g = std::move(game);

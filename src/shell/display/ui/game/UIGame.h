@@ -23,6 +23,10 @@ public:
     std::string className() const override { return "UIGame"; }
     static constexpr const char* SKIN = "ui_game";
     static constexpr double SHARE_DELAY_MS = 100;
+    // A new game stays hidden behind the host's background while its art is rasterised over the
+    // first frames, at most this long (then it shows, drawing what is left as it comes).
+    static constexpr double REVEAL_CHECK_MS = 40;
+    static constexpr int REVEAL_MAX_CHECKS = 72;
     static bool bind();
 
     std::shared_ptr<rt::DisplayObject> gameBg;
@@ -61,6 +65,9 @@ private:
     std::vector<rt::ListenerId> stageIds_;  // the screen's sleep and wake, passed on to the game
     rt::ListenerId pressId_ = 0;
     rt::TimerHandle shareTimer_;
+    rt::TimerHandle revealTimer_;
+    int revealChecks_ = 0;
+    void revealWhenDrawn();
     rt::TimerScope timers_;
 };
 
