@@ -27,7 +27,6 @@ public:
     // first frames, at most this long (then it shows, drawing what is left as it comes).
     static constexpr double REVEAL_CHECK_MS = 40;
     static constexpr int REVEAL_MAX_CHECKS = 72;
-    static bool bind();
 
     std::shared_ptr<rt::DisplayObject> gameBg;
     std::shared_ptr<rt::Container> containerGame;
@@ -55,7 +54,7 @@ private:
     void fitGame(int w, int h);
     void onGameEvent(rt::Event& e);
     void gameEnd(int score);
-    void showShare(int score);
+    void showShare(int score, int rankScore);
     void removeShare();
     void stopWaitingPress();
     void endGame();
