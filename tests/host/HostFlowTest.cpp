@@ -13,6 +13,7 @@
 #include "runtime/Bitmap.h"
 #include "runtime/BitmapData.h"
 #include "runtime/ImageCodec.h"
+#include "runtime/KeyboardEvent.h"
 #include "runtime/Shape.h"
 #include "runtime/TextField.h"
 #include "shell/Kelvanto_Android.h"
@@ -37,14 +38,14 @@ namespace {
 
 struct Screen {
     int w, h;
-    // Expected fit of the 1024 x 768 game, kept in proportion / stretched.
-    UIGame::Fit fix, stretch;
+    // Expected fit of the 1024 x 768 game: kept in proportion with or without fixGame.
+    UIGame::Fit fix;
 };
 
 const Screen kScreens[] = {
-    {1024, 768, {0, 0, 1, 1, 1024, 768}, {0, 0, 1, 1, 1024, 768}},
-    {960, 640, {53.333f, 0, 0.83333f, 0.83333f, 853.333f, 640}, {0, 0, 0.9375f, 0.83333f, 960, 640}},
-    {1136, 640, {141.333f, 0, 0.83333f, 0.83333f, 853.333f, 640}, {0, 0, 1.109375f, 0.83333f, 1136, 640}},
+    {1024, 768, {0, 0, 1, 1, 1024, 768}},
+    {960, 640, {53.333f, 0, 0.83333f, 0.83333f, 853.333f, 640}},
+    {1136, 640, {141.333f, 0, 0.83333f, 0.83333f, 853.333f, 640}},
 };
 
 // The started app on its real map, the tiny game standing in for building 1's.
@@ -117,7 +118,7 @@ TEST_P(HostFlow, MapToTheGameToTheShareSheetAndBack) {
     auto gameRoot = h->game->displayObject();
 
     // Fit and mask.
-    const UIGame::Fit& want = fixGame ? sc.fix : sc.stretch;
+    const UIGame::Fit& want = sc.fix;
     EXPECT_NEAR(gameRoot->x, want.x, 0.01);
     EXPECT_NEAR(gameRoot->y, want.y, 0.01);
     EXPECT_NEAR(gameRoot->scaleX, want.scaleX, 0.0001);
@@ -247,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(Designs, HostFlow, testing::Combine(testing::Values(0, 
                          [](const testing::TestParamInfo<std::tuple<int, bool>>& i) {
                              const Screen& s = kScreens[std::get<0>(i.param)];
                              return std::to_string(s.w) + "x" + std::to_string(s.h) +
-                                    (std::get<1>(i.param) ? "_fixGame" : "_stretch");
+                                    (std::get<1>(i.param) ? "_fixGame" : "_noFixGame");
                          });
 
 namespace {
@@ -338,3 +339,36 @@ TEST_P(BrokenArtCase, TheBuildingGivesTheTipAndTheMapStays) {
 
 INSTANTIATE_TEST_SUITE_P(Modules, BrokenArtCase, testing::Range(0, static_cast<int>(std::size(kDamages))),
                          [](const testing::TestParamInfo<int>& i) { return std::string(kDamages[i.param].name); });
+
+namespace {
+class QuitTip : public AppOnMap, public testing::WithParamInterface<int> {};
+}  // namespace
+
+// The back key inside a game's exit box: its "press again to quit" tip leaves the box's question
+// and buttons readable on every design size.
+TEST_P(QuitTip, TheBackKeysTipStaysClearOfTheExitBox) {
+    const Screen& sc = kScreens[GetParam()];
+    startApp(sc.w, sc.h);
+    ASSERT_TRUE(stepUntil([&] { return current() && current()->className() == "UIMap1"; }, 24 * 12));
+    auto map = std::dynamic_pointer_cast<UIMap1>(current());
+    tap(*map->skinChild("c1"));
+    ASSERT_TRUE(stepUntil([&] { return host() != nullptr; }, 24 * 20));
+    runtime->runFrames(24);
+    auto back = inGame("back_btn");
+    ASSERT_TRUE(back);
+    tap(*back);
+    runtime->runFrames(2);
+    auto box = inGame("BoxExit");
+    ASSERT_TRUE(box && inGame("yes_btn"));
+    runtime->stage().keyDown(rt::KeyboardEvent::BACK);
+    runtime->stage().keyUp(rt::KeyboardEvent::BACK);
+    auto tip = runtime->stage().findByName("EffectTips");  // effects are named after their class
+    ASSERT_TRUE(tip);
+    const rt::Rect t = tip->getBounds(nullptr), b = box->getBounds(nullptr);
+    EXPECT_GE(t.y, b.y + b.height) << "tip " << t.y << ".." << t.y + t.height << ", box " << b.y << ".." << b.y + b.height;
+    EXPECT_LE(t.y + t.height, static_cast<float>(sc.h)) << "and it is on the screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, QuitTip, testing::Values(0, 1, 2), [](const testing::TestParamInfo<int>& i) {
+    return std::to_string(kScreens[i.param].w) + "x" + std::to_string(kScreens[i.param].h);
+});

@@ -32,6 +32,7 @@ public:
     bool pacedByHost() const override { return true; }  // rt::FrameLoop steps it from animation frames
 #endif
     Compositor* compositor() const { return compositor_.get(); }
+    Compositor* drawing() override { return compositor_.get(); }
     SDL_Window* window() const { return window_; }
     bool fullScreen() const;
     // Switches the mode (a no-op when it is the mode already); the stage follows the new size.
