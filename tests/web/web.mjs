@@ -43,7 +43,35 @@ class App {
     await this.page.touchscreen.tap(o.x + o.width / 2, o.y + o.height / 2);
     return o;
   }
-  async screen() { const o = await this.probe('Kelvanto_Android/gameLayer/uiLayer/*'); return o; }
+  // Waits until the object stops moving (a box's entrance), so a tap lands where it stays.
+  async settled(path) {
+    let last = '';
+    return this.until(path + ' settled', async () => {
+      const o = await this.probe(path);
+      const now = o.found && o.visible ? [o.x, o.y, o.width, o.height].map(Math.round).join() : '';
+      const same = now && now === last;
+      last = now;
+      if (!same) await this.page.waitForTimeout(150);
+      return same && o;
+    });
+  }
+  // A tap on an input box, then the text on the keyboard; checked on the box's own text field and
+  // typed again (after clearing) when the focus had not arrived.
+  async typeInto(path, text) {
+    for (let attempt = 0; attempt < 3; ++attempt) {
+      await this.settled(path);
+      await this.tap(path);
+      await this.page.waitForTimeout(200);
+      await this.page.keyboard.type(text, { delay: 30 });
+      await this.page.waitForTimeout(200);
+      const shown = (await this.probe(path + '/_txt')).text || '';
+      if (shown === text || (shown.length === text.length && /^\*+$/.test(shown))) return;
+      await this.tap(path);
+      await this.page.keyboard.press('End');
+      for (let i = 0; i < shown.length + 2; ++i) await this.page.keyboard.press('Backspace');
+    }
+    fail('could not type into ' + path);
+  }
   async drawn(name) {
     const png = await this.page.locator('#canvas').screenshot({ path: `${out}/${name}.png` });
     const spread = colourSpread(decodePng(png));
@@ -84,6 +112,8 @@ async function playBopkin(app) {
     }, bank);
     if (look.over) {
       if (!taps) fail('the round ended without one right mole tapped');
+      // The player's reaction to the end: a tap on the sky, well within the sampled 5 s.
+      await app.page.touchscreen.tap(app.page.viewportSize().width / 2, 12);
       return { taps };
     }
     if (look.x !== undefined) {
@@ -133,8 +163,7 @@ try {
     const player = 'Kim' + String(Date.now() % 100000);
     for (const [field, text] of [['username_txt', player.toLowerCase() + '@kelvanto.cn'], ['playername_txt', player],
       ['password_txt', 'secret77'], ['passwordAgain_txt', 'secret77']]) {
-      await app.tap('**/rank_boxLayer/**/' + field);
-      await page.keyboard.type(text, { delay: 30 });
+      await app.typeInto('**/rank_boxLayer/**/' + field, text);
     }
     await app.drawn('register-1024x768');
     await app.tap('**/rank_boxLayer/**/register_btn');
