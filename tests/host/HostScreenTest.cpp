@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "HostFixture.h"
+#include "runtime/backend/HeadlessBackend.h"
 #include "contract/ReadDataEventVO.h"
 #include "contract/SaveDataEventVO.h"
 #include "shell/vo/GameLaunchVO.h"
@@ -382,21 +383,33 @@ TEST_F(HostScreen, AFileThatCannotBeWrittenIsReportedAndTheSheetStillOpens) {
 
 TEST_F(HostScreen, TheScreenSleepingAndWakingReachesTheGameOnTheDisplayRoot) {
     start();
+    // The app's focus comes as a device's does: input of the backend, at the next frame.
+    rt::HeadlessBackend device;
+    runtime->setBackend(&device);
+    struct Unset {
+        rt::Runtime& r;
+        ~Unset() { r.setBackend(nullptr); }
+    } unset{*runtime};
+    auto focus = [&](rt::HeadlessBackend::Input::Kind k) {
+        rt::HeadlessBackend::Input in;
+        in.kind = k;
+        device.push(in);
+        runtime->step();
+    };
     ASSERT_TRUE(launch(1));
     std::vector<std::string> seen;
     auto& stage = runtime->stage();
     for (const char* t : {ZavGameEvent::DEACTIVATE, ZavGameEvent::ACTIVATE})
         stage.addEventListener(t, [&seen](rt::Event& e) { seen.push_back(e.type); }, false, 0, this);
-    rt::Event sleep(rt::Event::DEACTIVATE), wake(rt::Event::ACTIVATE);
-    stage.dispatchEvent(sleep);
-    stage.dispatchEvent(wake);
+    focus(rt::HeadlessBackend::Input::FocusOut);
+    focus(rt::HeadlessBackend::Input::FocusIn);
     EXPECT_EQ(seen, (std::vector<std::string>{ZavGameEvent::DEACTIVATE, ZavGameEvent::ACTIVATE}));
 
     // Back on the map, no game is told anything.
     lastGame->send(ZavGameEvent::EXIT_GAME);
     runtime->runFrames(2);
     seen.clear();
-    stage.dispatchEvent(sleep);
+    focus(rt::HeadlessBackend::Input::FocusOut);
     EXPECT_TRUE(seen.empty());
     stage.removeEventListenersOf(this);
 }
