@@ -29,15 +29,11 @@ namespace {
 using A = ParentsArt;
 using Setting = core::UserSettings::Kind;
 constexpr float MARGIN = 22, GAP = 16;
+constexpr double TOAST_MS = 3000;
 
 std::weak_ptr<ParentsCorner>& current() {
     static std::weak_ptr<ParentsCorner> c;
     return c;
-}
-
-void tip(const std::string& text) {
-    MyEventDispatcher::I().dispatchEvent(MyEvent::SHOW_EFFECT,
-                                         ShowEffectEventVO::of<EffectTips>("EffectTips", text, AppVO::CENTER_POINT(), false, 3));
 }
 
 struct SwitchDef {
@@ -263,7 +259,31 @@ void ParentsCorner::showProgress(int gameId) {
 
 void ParentsCorner::exportCsv() {
     auto name = ProgressLog::I().exportCsv(core::WallClock::I().now());
-    tip(name ? "已导出到文稿文件夹：" + *name : std::string("导出失败，请稍后再试"));
+    toast(name ? "已导出到文稿文件夹：" + *name : std::string("导出失败，请稍后再试"));
+}
+
+void ParentsCorner::toast(const std::string& text) {
+    if (toast_) toast_->removeFromParent();
+    toast_ = std::make_shared<rt::Container>();
+    toast_->name = "toast";
+    toast_->mouseEnabled = toast_->mouseChildren = false;
+    const float w = std::min(W_ - 120, 760.0f), h = 64;
+    auto s = std::make_shared<rt::Shape>();
+    s->fillRoundRect(0, 0, w, h, 30, A::OUTLINE, 0.9f);
+    toast_->addChild(s);
+    auto t = A::label(text, 24, w - 40, 36, 0xffffff);
+    t->name = "tip_txt";
+    t->x = 20;
+    t->y = (h - 36) / 2;
+    toast_->addChild(t);
+    toast_->x = (W_ - w) / 2;
+    toast_->y = H_ - MARGIN - h - 40;
+    addChild(toast_);
+    timers_.clearAll();
+    timers_.setTimeout(TOAST_MS, [this] {
+        if (toast_) toast_->removeFromParent();
+        toast_.reset();
+    });
 }
 
 }  // namespace shell

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Clock.h"
 #include "runtime/Container.h"
 
 namespace rt { class TextField; }
@@ -35,6 +36,7 @@ private:
     void build();
     void refreshSwitches();
     void exportCsv();
+    void toast(const std::string& text);  // a tip inside the corner, which lies above the app's tips
     std::shared_ptr<rt::Container> page_;
     std::shared_ptr<PillButton> settingsTab_, progressTab_;
     std::vector<std::pair<std::string, std::shared_ptr<PillButton>>> switches_;
@@ -42,6 +44,8 @@ private:
     std::shared_ptr<rt::TextField> todayTxt_;
     int gameId_ = -1;
     float W_ = 1024, H_ = 768;
+    std::shared_ptr<rt::Container> toast_;
+    rt::TimerScope timers_;
 };
 
 }  // namespace shell

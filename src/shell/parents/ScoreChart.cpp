@@ -37,8 +37,9 @@ ScoreChart::ScoreChart(float w, float h, const std::string& game, const std::vec
         if (rounds[i].score > rounds[bestAt].score) bestAt = i;
     best_ = std::max(0, rounds[bestAt].score);
     // A round figure for the top of the scale, so the grid lines fall on readable numbers.
-    const double mag = std::pow(10.0, std::floor(std::log10(std::max(1, best_))));
-    const int top_ = static_cast<int>(std::ceil(std::max(1, best_) / mag) * mag);
+    const int span = std::max(10, best_);
+    const double mag = std::pow(10.0, std::floor(std::log10(span)));
+    const int top_ = static_cast<int>(std::ceil(span / mag) * mag);
     for (int g = 0; g <= 2; ++g) {
         const float y = bottom - (bottom - top) * static_cast<float>(g) / 2;
         s->line(left, y, right, y, 2, A::OUTLINE, 0.15f);

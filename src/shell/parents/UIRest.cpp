@@ -31,10 +31,18 @@ void UIRest::draw() {
     const float W = static_cast<float>(AppVO::STAGE_WIDTH), H = static_cast<float>(AppVO::STAGE_HEIGHT);
     auto s = std::make_shared<rt::Shape>();
     s->name = "rest_art";
-    // Night sky in bands, darker at the top, and a soft hill of grass.
-    const std::uint32_t sky[] = {0x2b3a73, 0x34468a, 0x3f54a0, 0x4a63b3};
-    for (int i = 0; i < 4; ++i) s->fillRect(0, H * 0.18f * static_cast<float>(i), W, H * 0.2f, sky[i]);
-    s->fillRect(0, H * 0.72f, W, H * 0.28f, 0x3f54a0);
+    // Night sky in soft bands, darker at the top, and a round hill of grass.
+    constexpr int BANDS = 12;
+    constexpr std::uint32_t TOP = 0x26346b, LOW = 0x5570c0;
+    auto mix = [](std::uint32_t a, std::uint32_t b, float k) {
+        auto ch = [&](int sh) {
+            const float x = static_cast<float>((a >> sh) & 0xff), y = static_cast<float>((b >> sh) & 0xff);
+            return static_cast<std::uint32_t>(x + (y - x) * k) << sh;
+        };
+        return ch(16) | ch(8) | ch(0);
+    };
+    for (int i = 0; i < BANDS; ++i)
+        s->fillRect(0, H * static_cast<float>(i) / BANDS, W, H / BANDS + 1, mix(TOP, LOW, static_cast<float>(i) / (BANDS - 1)));
     s->fillCircle(W * 0.5f, H * 1.55f, H * 0.9f, A::OUTLINE);
     s->fillCircle(W * 0.5f, H * 1.55f, H * 0.9f - A::LINE, 0x5fae46);
     s->fillCircle(W * 0.5f, H * 1.57f, H * 0.86f, A::GRASS);
@@ -44,7 +52,7 @@ void UIRest::draw() {
     for (auto& st : stars) s->fillCircle(W * st[0], H * st[1], 5, A::SUN);
     s->fillCircle(W * 0.8f, H * 0.14f, 46, A::OUTLINE);
     s->fillCircle(W * 0.8f, H * 0.14f, 42, 0xfff1a8);
-    s->fillCircle(W * 0.8f + 22, H * 0.14f - 12, 36, 0x34468a);
+    s->fillCircle(W * 0.8f + 22, H * 0.14f - 12, 36, mix(TOP, LOW, 1.0f / (BANDS - 1)));
 
     // The robot asleep on the hill: head with closed eyes, body, antenna, little arms.
     const float cx = W * 0.5f, base = H * 0.7f;
@@ -63,18 +71,18 @@ void UIRest::draw() {
 
     auto z = A::label("Z z z", 44, 200, 60, 0xfff1a8);
     z->name = "zzz_txt";
-    z->x = cx - 60;
-    z->y = base - 270;
+    z->x = cx - 20;
+    z->y = base - 215;
     addChild(z);
     auto title = A::label("明天再玩吧", 64, W - 80, 90, 0xffffff);
     title->name = "word_txt";
     title->x = 40;
-    title->y = H * 0.18f;
+    title->y = H * 0.12f;
     addChild(title);
     auto sub = A::label("今天的游戏时间用完了，小机器人也睡觉啦", 28, W - 80, 44, 0xe6ecff, false);
     sub->name = "sub_txt";
     sub->x = 40;
-    sub->y = H * 0.18f + 92;
+    sub->y = H * 0.12f + 92;
     addChild(sub);
 
     more_btn = std::make_shared<PillButton>("more_btn", "家长加时间", 190, 64, A::SUN, 26);
