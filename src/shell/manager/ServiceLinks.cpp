@@ -11,7 +11,6 @@
 #include "shell/manager/WindowManager.h"
 #include "shell/parents/GateKeeper.h"
 #include "shell/parents/PlayLimit.h"
-#include "shell/parents/UIRest.h"
 
 namespace shell {
 
@@ -27,7 +26,6 @@ void ServiceLinks::connect() {
     // screen stands for the map once the day's play time is used up.
     core::UserSettings::I().load();
     GateKeeper::install();
-    UIRest::bind();
     WindowManager::I().redirect = [](const std::string& cls) { return PlayLimit::I().screenFor(cls); };
 }
 

@@ -15,13 +15,8 @@
 namespace shell {
 
 namespace {
-const bool kBound = UIRest::bind();
 using A = ParentsArt;
 }  // namespace
-
-bool UIRest::bind() {
-    return WindowManager::bindUI(PlayLimit::REST_SCREEN, [] { return std::make_shared<UIRest>(); });
-}
 
 UIRest::UIRest() : UISubLevel(std::make_shared<rt::Container>()) { draw(); }
 

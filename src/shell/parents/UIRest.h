@@ -16,7 +16,6 @@ public:
     UIRest();
     ~UIRest() override;
     std::string className() const override { return "UIRest"; }
-    static bool bind();
 
     void show(int showType, std::function<void()> callBack) override;
     void hide() override;
