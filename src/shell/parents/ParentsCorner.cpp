@@ -79,7 +79,7 @@ void ParentsCorner::close() {
     if (auto c = current().lock()) {
         c->removeFromParent();
         // Released on the next frame: close is called from the corner's own button.
-        rt::Runtime::current().clock().setTimeout(0, [keep = c] {});
+        if (rt::Runtime::exists()) rt::Runtime::current().clock().setTimeout(0, [keep = c] {});
     }
     current().reset();
 }
