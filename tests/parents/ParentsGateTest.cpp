@@ -163,6 +163,7 @@ TEST_F(ParentsLeaderboard, SwitchedOffNothingReachesTheServer) {
     ASSERT_EQ(server->count(), 1u);  // on: the upload went out
 
     core::UserSettings::I().set(core::UserSettings::Kind::Leaderboard, false);
+    EXPECT_TRUE(m.pending().held());  // scores kept for later wait too
     m.uploadScore(3, 150);
     m.getRanks(3);
     // As a score kept for later would be sent: straight through the protocol.
@@ -171,6 +172,8 @@ TEST_F(ParentsLeaderboard, SwitchedOffNothingReachesTheServer) {
     EXPECT_EQ(server->count(), 1u);
     EXPECT_FALSE(rank::UIManager::I().box());
     EXPECT_TRUE(m.queueList().empty());
+    core::UserSettings::I().set(core::UserSettings::Kind::Leaderboard, true);
+    EXPECT_FALSE(m.pending().held());
 }
 
 TEST_F(ParentsLeaderboard, TheRegisterBoxOpensOnlyAfterTheCheck) {

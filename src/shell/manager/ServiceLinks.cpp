@@ -1,6 +1,7 @@
 #include "shell/manager/ServiceLinks.h"
 
 #include "core/UserSettings.h"
+#include "rank/manager/RankManager.h"
 #include "remote/manager/AdvertisementManager.h"
 #include "remote/manager/DelayClickManager.h"
 #include "remote/manager/RemoteParamsManager.h"
@@ -25,6 +26,11 @@ void ServiceLinks::connect() {
     // start movie; links out, new accounts and the corner go through the grown-up check; the rest
     // screen stands for the map once the day's play time is used up.
     core::UserSettings::I().load();
+    // Scores kept for a later upload wait while a parent has the leaderboard off.
+    static const int owner = 0;
+    auto hold = [] { rank::RankManager::I().holdPendingScores(!core::UserSettings::I().leaderboard()); };
+    hold();
+    core::UserSettings::I().listen(&owner, hold);
     GateKeeper::install();
     WindowManager::I().redirect = [](const std::string& cls) { return PlayLimit::I().screenFor(cls); };
 }

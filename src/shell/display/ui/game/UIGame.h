@@ -53,7 +53,7 @@ private:
     void gameEnd(int score);
     void recordRound(const contract::ShareButtonEventVO* s);  // into the progress file
     double roundFrom_ = 0;                                    // app clock at the round's start
-    void showShare(int score);
+    void showShare(int score, int rankScore);
     void removeShare();
     void stopWaitingPress();
     void endGame();
