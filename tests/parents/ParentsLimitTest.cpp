@@ -79,14 +79,31 @@ TEST_F(ParentsLimit, OnlyPlayTimeCountsAndAFinishedRoundLeadsToTheRestScreen) {
     EXPECT_EQ(screen(), "UIRest");
 }
 
-TEST_F(ParentsLimit, ARoundStillRunningThreeMinutesLaterIsEnded) {
+TEST_F(ParentsLimit, ARoundStillRunningThreeMinutesLaterIsToldItsTimeIsUp) {
     startLimited(15);
+    int timeUps = 0;
+    runtime->stage().addEventListener(contract::ZavGameEvent::TIME_UP, [&](rt::Event&) { ++timeUps; });
     ASSERT_NO_FATAL_FAILURE(play(1));
     minutes(15.05);
-    EXPECT_EQ(screen(), "UIGame");
     minutes(2.9);
+    EXPECT_EQ(timeUps, 0);
     EXPECT_EQ(screen(), "UIGame");
     minutes(0.1);
+    EXPECT_EQ(timeUps, 1);
+    // A game that ends its round then is left to show its end, as after any round.
+    endRound(40);
+    minutes(0.5);
+    EXPECT_EQ(screen(), "UIGame");
+    minutes(0.6);
+    EXPECT_EQ(screen(), "UIRest");
+}
+
+TEST_F(ParentsLimit, AnEndlessRoundThatIgnoresTimeUpIsClosed) {
+    startLimited(15);
+    ASSERT_NO_FATAL_FAILURE(play(1));
+    minutes(15.05 + 3);
+    EXPECT_EQ(screen(), "UIGame");
+    runtime->runFrames(static_cast<int>(PlayLimit::UNANSWERED_MS / 1000 * FPS) + 2);
     EXPECT_EQ(screen(), "UIRest");
     EXPECT_EQ(lastGame->destroys, 1);
 }

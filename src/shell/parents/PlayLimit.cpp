@@ -1,8 +1,10 @@
 #include "shell/parents/PlayLimit.h"
 
+#include "contract/ZavGameEvent.h"
 #include "core/WallClock.h"
 #include "runtime/Log.h"
 #include "runtime/Runtime.h"
+#include "runtime/Stage.h"
 #include "shell/display/effect/EffectTips.h"
 #include "shell/display/ui/UISubLevel.h"
 #include "shell/event/MyEvent.h"
@@ -106,7 +108,18 @@ void PlayLimit::reached() {
     if (!grace_)
         grace_ = timers_.setTimeout(GRACE_MS, [this] {
             grace_ = {};
-            closeGame("the round ran past the limit");
+            if (!roundRunning_) return;
+            // As if its time were over: the game ends the round and shows its end; one without a
+            // clock (an endless round) is closed a little later.
+            rt::Log::print("play limit: the round ran past the limit; its time is up");
+            if (rt::Runtime::exists()) {
+                contract::ZavGameEvent e(contract::ZavGameEvent::TIME_UP);
+                rt::Runtime::current().stage().dispatchEvent(e);
+            }
+            grace_ = timers_.setTimeout(UNANSWERED_MS, [this] {
+                grace_ = {};
+                if (roundRunning_) closeGame("the round did not end when its time was up");
+            });
         });
 }
 

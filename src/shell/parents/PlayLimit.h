@@ -11,13 +11,14 @@ namespace shell {
 // the wall clock (core::WallClock), and kept in the settings file, so a restart keeps it. A later
 // day starts from nothing; a clock set back to an earlier day keeps counting on the recorded day,
 // so no time comes back. When the limit is reached the round in play may finish: the game is closed
-// once its round is over (after a short look at the result), or GRACE_MS after the limit if it is
-// still running then. After that the rest screen stands where the map would, until the next day or
+// once its round is over (after a short look at the result); a round still running GRACE_MS after
+// the limit is told its time is up (ZavGameEvent::TIME_UP), and closed if it does not end. After that the rest screen stands where the map would, until the next day or
 // until a grown-up adds time.
 class PlayLimit : public core::Single<PlayLimit> {
 public:
     static constexpr double TICK_MS = 1000;
     static constexpr double GRACE_MS = 3 * 60 * 1000;
+    static constexpr double UNANSWERED_MS = 10 * 1000;  // a game that ignores "time up" is closed then
     static constexpr double AFTER_ROUND_MS = 60 * 1000;  // time to see the score, share or go on the board
     static constexpr int ADD_MINUTES = 15;
     static constexpr int SAVE_EVERY_TICKS = 10;
