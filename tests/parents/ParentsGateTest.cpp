@@ -78,7 +78,9 @@ TEST_F(ParentsGate, ThreeWrongAnswersLockItForAMinuteOfTheAppClock) {
     auto key = gate()->findByName("key_1");
     int hits = 0;
     key->addEventListener("click", [&](rt::Event&) { ++hits; });
-    tap(*key);
+    const rt::Rect kr = key->getBounds(nullptr);
+    EXPECT_FALSE(kvsupport::reaches(runtime->stage().hitTarget(kr.x + kr.width / 2, kr.y + kr.height / 2).get(), *key));
+    tapAt(kr.x + kr.width / 2, kr.y + kr.height / 2);
     EXPECT_EQ(hits, 0);
     ASSERT_NO_FATAL_FAILURE(tapNamed(*gate(), "close_btn"));
     runtime->runFrames(24 * 30);
