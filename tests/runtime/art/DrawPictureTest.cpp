@@ -23,6 +23,7 @@
 #include "shell/Kelvanto_Android.h"
 #include "shell/ShellScreens.h"
 #include "shell/display/ui/map/UIMap1.h"
+#include "support/Pictures.h"
 
 using namespace shell;
 
@@ -31,6 +32,9 @@ namespace {
 struct Design {
     int w, h;
     bool fixGame;
+    friend void PrintTo(const Design& d, std::ostream* os) {
+        *os << d.w << "x" << d.h << (d.fixGame ? " kept in proportion" : " stretched");
+    }
 };
 
 struct Diff {
@@ -140,6 +144,8 @@ protected:
         const rt::BitmapData plain = fresh(false, false), covered = fresh(true, false), snapped = fresh(false, true),
                              split = fresh(false, true, true);
         save(shown, name);
+        const Design design = GetParam();
+        kvsupport::expectPicture(shown, "draw/" + std::to_string(design.w) + "x" + std::to_string(design.h) + "_" + name);
         EXPECT_EQ(exactDiffs(plain, covered), 0);
         EXPECT_EQ(exactDiffs(snapped, split), 0) << "copying opaque parts unblended changes no pixel";
         EXPECT_EQ(exactDiffs(shown, split), 0);
