@@ -27,4 +27,12 @@ check 2 'is not a directory' --headless --assets "$tmp/none"
 check 1 'it is a directory' --headless --script "$tmp"
 check 1 'No such file or directory' --headless --script "$tmp/missing.kvs"
 check 1 'at most 1 hour' --headless --script "$tmp/long.kvs"
+# A second app on the same storage folder says so and stops (this shell holds the lock the
+# way a running app does); once the holder lets go, the app starts.
+mkdir -p "$tmp/s"
+exec 9>"$tmp/s/kelvanto.lock"
+flock -n 9 || { echo "FAIL: could not take the lock for the check"; fail=1; }
+check 4 'the app is already running' --headless --frames 1
+exec 9>&-
+check 0 '' --headless --frames 1
 exit $fail

@@ -9,6 +9,7 @@
 #include "core/Single.h"
 #include "core/TextFile.h"
 #include "rank/manager/BoardVO.h"
+#include "rank/manager/PendingScores.h"
 #include "rank/manager/Queue.h"
 
 namespace rt { class Stage; }
@@ -54,6 +55,15 @@ public:
     void clearQueue();
     void saveKid(const std::string& kid);
 
+    // Scores whose upload failed on the way (kept in their own file), sent again after the next
+    // call that reached the server and at start.
+    PendingScores& pending() { return *pending_; }
+    // Sends the kept scores when the manager is ready, a player is logged in and nothing holds them.
+    void flushPending();
+    // The hook for a grown-up's switch: while held, kept scores stay in their file and nothing of
+    // them is sent; releasing sends them at once (when the manager may).
+    void holdPendingScores(bool hold);
+
     bool ok() const { return hasInit_ && hasLoad_; }
     bool hasInit() const { return hasInit_; }
     bool hasLoad() const { return hasLoad_; }
@@ -85,6 +95,7 @@ private:
     std::map<int, BoardVO> boardList_;
     std::vector<Queue> queueList_;
     std::unique_ptr<core::TextFile> file_;
+    std::unique_ptr<PendingScores> pending_;
 };
 
 }  // namespace rank
