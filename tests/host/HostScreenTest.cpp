@@ -2,9 +2,14 @@
 // game goes on each design, the game's requests, the end of a game and the share panel.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <ostream>
 #include <regex>
+#include <utility>
 
 #include "HostFixture.h"
+#include "runtime/backend/HeadlessBackend.h"
 #include "contract/ReadDataEventVO.h"
 #include "contract/SaveDataEventVO.h"
 #include "shell/vo/GameLaunchVO.h"
@@ -44,20 +49,21 @@ struct FitCase {
 
 }  // namespace
 
-TEST(HostFit, KeepsProportionsOrStretches) {
+TEST(HostFit, KeepsProportionsWhateverTheFlag) {
     const FitCase cases[] = {
         {1024, 768, true, 0, 0, 1, 1, 1024, 768},
         {1024, 768, false, 0, 0, 1, 1, 1024, 768},
         {960, 640, true, 53.333f, 0, 0.83333f, 0.83333f, 853.33f, 640},
-        {960, 640, false, 0, 0, 0.9375f, 0.83333f, 960, 640},
+        {960, 640, false, 53.333f, 0, 0.83333f, 0.83333f, 853.33f, 640},
         {1136, 640, true, 141.333f, 0, 0.83333f, 0.83333f, 853.33f, 640},
-        {1136, 640, false, 0, 0, 1.10938f, 0.83333f, 1136, 640},
+        {1136, 640, false, 141.333f, 0, 0.83333f, 0.83333f, 853.33f, 640},
         // A design taller than the game: bands above and below instead.
         {1024, 1024, true, 0, 128, 1, 1, 1024, 768},
+        {1024, 1024, false, 0, 128, 1, 1, 1024, 768},
     };
     for (const auto& c : cases) {
         const auto f = UIGame::fit(1024, 768, c.W, c.H, c.fixGame);
-        SCOPED_TRACE(std::to_string(c.W) + "x" + std::to_string(c.H) + (c.fixGame ? " fix" : " stretch"));
+        SCOPED_TRACE(std::to_string(c.W) + "x" + std::to_string(c.H) + (c.fixGame ? " fix" : " no fix"));
         EXPECT_NEAR(f.x, c.x, 0.01);
         EXPECT_NEAR(f.y, c.y, 0.01);
         EXPECT_NEAR(f.scaleX, c.sx, 0.0001);
@@ -113,12 +119,30 @@ TEST_F(HostScreen, LaunchClearsTheCachesAndStartsTheGameInItsContainer) {
     EXPECT_EQ(lastGame->root->parent(), h->containerGame.get());
     EXPECT_EQ(h->getChildAt(h->numChildren() - 1), h->containerGame);
     ASSERT_TRUE(h->gameBg);
-    EXPECT_NEAR(h->gameBg->getBounds(h.get()).width, 1024, 1);
-    EXPECT_NEAR(h->gameBg->getBounds(h.get()).height, 768, 1);
+    EXPECT_NEAR(h->gameBg->getBounds(h.get()).width, 1024, 5);  // outlines overhang by a pixel or two
+    EXPECT_NEAR(h->gameBg->getBounds(h.get()).height, 768, 5);
     // The mask sits right above the skin and is never drawn.
     ASSERT_TRUE(h->mask_mc);
     EXPECT_EQ(h->getChildIndex(h->mask_mc.get()), h->getChildIndex(h->content.get()) + 1);
     EXPECT_FALSE(h->mask_mc->visible);
+}
+
+TEST_F(HostScreen, TheBackgroundCoversEveryDesignWithOneScale) {
+    start();
+    for (auto [w, h] : {std::pair{1024u, 768u}, {960u, 640u}, {1136u, 640u}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        AppVO::STAGE_WIDTH = w;
+        AppVO::STAGE_HEIGHT = h;
+        auto screen = std::make_shared<UIGame>();
+        ASSERT_TRUE(screen->gameBg);
+        EXPECT_FLOAT_EQ(screen->gameBg->scaleX, screen->gameBg->scaleY);
+        const rt::Rect b = screen->gameBg->getBounds(screen.get());
+        EXPECT_LE(b.x, 0.01f);
+        EXPECT_LE(b.y, 0.01f);
+        EXPECT_GE(b.right(), float(w) - 0.01f);
+        EXPECT_GE(b.bottom(), float(h) - 0.01f);
+        EXPECT_NEAR(b.x + b.right(), float(w), 1.f) << "centred";
+    }
 }
 
 TEST_F(HostScreen, StoredTextAndTips) {
@@ -278,17 +302,114 @@ TEST_F(HostScreen, TappingShareWritesOneJpegAndOpensTheSheet) {
     EXPECT_EQ(jpegs().size(), 2u);
 }
 
-TEST_F(HostScreen, OnAPcNothingIsSharedOrWritten) {
+// HOME and XDG_CONFIG_HOME point into the test's folder while it runs.
+class PcShare : public HostScreen {
+protected:
+    std::optional<std::string> home_, config_;
+    void SetUp() override {
+        HostScreen::SetUp();
+        for (auto [name, keep] : {std::pair{"HOME", &home_}, std::pair{"XDG_CONFIG_HOME", &config_}})
+            if (const char* v = std::getenv(name)) *keep = v;
+        setenv("HOME", (root / "home").c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        shelltest::fs::create_directories(root / "home");
+    }
+    void TearDown() override {
+        for (auto [name, keep] : {std::pair{"HOME", &home_}, std::pair{"XDG_CONFIG_HOME", &config_}})
+            if (*keep) setenv(name, (*keep)->c_str(), 1);
+            else unsetenv(name);
+        HostScreen::TearDown();
+    }
+    std::vector<shelltest::fs::path> jpegsIn(const shelltest::fs::path& d) const {
+        std::vector<shelltest::fs::path> out;
+        if (shelltest::fs::is_directory(d))
+            for (auto& f : shelltest::fs::directory_iterator(d))
+                if (f.path().extension() == ".jpg") out.push_back(f.path());
+        return out;
+    }
+};
+
+struct UserDirsCase {
+    const char* name;
+    const char* userDirs;  // user-dirs.dirs, nullptr: none
+    const char* folder;    // where the picture goes, under the test's folder
+};
+void PrintTo(const UserDirsCase& c, std::ostream* os) { *os << c.name; }
+
+class PcShareTo : public PcShare, public testing::WithParamInterface<UserDirsCase> {};
+
+// Without a share sheet the picture goes to the user's pictures folder, as the desktop names it,
+// else their documents folder, else the app's documents directory; a tip names where.
+TEST_P(PcShareTo, TheShareButtonSavesThePictureAndSaysWhere) {
+    const UserDirsCase& c = GetParam();
+    if (c.userDirs) {
+        std::string text = c.userDirs;
+        if (auto at = text.find("@ROOT@"); at != std::string::npos) text.replace(at, 6, root.string());
+        shelltest::fs::create_directories(root / "home" / ".config");
+        shelltest::spit(root / "home" / ".config" / "user-dirs.dirs", text);
+    }
     start();
     AppVO::IS_PC = true;
     ASSERT_TRUE(launch(1));
     lastGame->send(ZavGameEvent::SHOW_SHARE_BUTTON, hosttest::share(5));
     runtime->runFrames(4);
     ASSERT_TRUE(host()->uiShare);
+    auto picture = host()->uiShare->picture();
+    tips.clear();
     tap(*host()->uiShare->share_btn->content);
-    EXPECT_TRUE(jpegs().empty());
+    const auto folder = shelltest::fs::weakly_canonical(root / c.folder);
+    auto files = jpegsIn(folder);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(std::regex_match(files[0].filename().string(), std::regex(R"(kelvanto-\d{13}\.jpg)")));
+    EXPECT_EQ(slurp(files[0]), *rt::ImageCodec::encodeJpeg(*picture, 70));
+    EXPECT_EQ(tips, std::vector<std::string>{"图片已保存到" + folder.string()});
+    // The same picture again: no second file, the same tip.
+    tap(*host()->uiShare->share_btn->content);
+    EXPECT_EQ(jpegsIn(folder).size(), 1u);
+    ASSERT_EQ(tips.size(), 2u);
+    EXPECT_EQ(tips[1], tips[0]);
     EXPECT_TRUE(NativeShare::I().history().empty());
     EXPECT_FALSE(NativeShare::I().sheet());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UserDirs, PcShareTo,
+    testing::Values(
+        UserDirsCase{"pictures",
+                     "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                     "  XDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+                     "home/Bilder"},
+        UserDirsCase{"pictures_off", "XDG_PICTURES_DIR=\"$HOME/\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
+                     "home/Dokumente"},
+        UserDirsCase{"absolute_and_last_wins", "XDG_PICTURES_DIR=\"$HOME/old\"\nXDG_PICTURES_DIR=\"@ROOT@/abs\"\n", "abs"},
+        UserDirsCase{"none", nullptr, "documents"}),
+    [](const testing::TestParamInfo<UserDirsCase>& i) { return std::string(i.param.name); });
+
+// A pictures folder that cannot be written: nothing claims success.
+TEST_F(PcShare, AFolderThatCannotTakeThePictureSaysSo) {
+    shelltest::fs::create_directories(root / "home" / ".config");
+    shelltest::spit(root / "home" / "blocked", "a file where the folder should be");
+    shelltest::spit(root / "home" / ".config" / "user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/blocked/pictures\"\n");
+    start();
+    AppVO::IS_PC = true;
+    ASSERT_TRUE(launch(1));
+    lastGame->send(ZavGameEvent::SHOW_SHARE_BUTTON, hosttest::share(5));
+    runtime->runFrames(4);
+    tips.clear();
+    tap(*host()->uiShare->share_btn->content);
+    // Not configured usably: the app's documents directory takes it.
+    ASSERT_EQ(jpegs().size(), 1u);
+    EXPECT_EQ(tips.size(), 1u);
+    // A file where that directory should be (refused for any user, root too).
+    shelltest::fs::rename(root / "documents", root / "documents.kept");
+    shelltest::spit(root / "documents", "not a folder");
+    lastGame->send(ZavGameEvent::SHOW_SHARE_BUTTON, hosttest::share(6));
+    runtime->runFrames(4);
+    tap(*host()->uiShare->share_btn->content);
+    shelltest::fs::remove(root / "documents");
+    shelltest::fs::rename(root / "documents.kept", root / "documents");
+    EXPECT_EQ(jpegs().size(), 1u);
+    EXPECT_EQ(tips.back(), "图片没能保存");
 }
 
 TEST_F(HostScreen, ExitGoesBackToTheMapAndEndsTheGame) {
@@ -363,21 +484,33 @@ TEST_F(HostScreen, AFileThatCannotBeWrittenIsReportedAndTheSheetStillOpens) {
 
 TEST_F(HostScreen, TheScreenSleepingAndWakingReachesTheGameOnTheDisplayRoot) {
     start();
+    // The app's focus comes as a device's does: input of the backend, at the next frame.
+    rt::HeadlessBackend device;
+    runtime->setBackend(&device);
+    struct Unset {
+        rt::Runtime& r;
+        ~Unset() { r.setBackend(nullptr); }
+    } unset{*runtime};
+    auto focus = [&](rt::HeadlessBackend::Input::Kind k) {
+        rt::HeadlessBackend::Input in;
+        in.kind = k;
+        device.push(in);
+        runtime->step();
+    };
     ASSERT_TRUE(launch(1));
     std::vector<std::string> seen;
     auto& stage = runtime->stage();
     for (const char* t : {ZavGameEvent::DEACTIVATE, ZavGameEvent::ACTIVATE})
         stage.addEventListener(t, [&seen](rt::Event& e) { seen.push_back(e.type); }, false, 0, this);
-    rt::Event sleep(rt::Event::DEACTIVATE), wake(rt::Event::ACTIVATE);
-    stage.dispatchEvent(sleep);
-    stage.dispatchEvent(wake);
+    focus(rt::HeadlessBackend::Input::FocusOut);
+    focus(rt::HeadlessBackend::Input::FocusIn);
     EXPECT_EQ(seen, (std::vector<std::string>{ZavGameEvent::DEACTIVATE, ZavGameEvent::ACTIVATE}));
 
     // Back on the map, no game is told anything.
     lastGame->send(ZavGameEvent::EXIT_GAME);
     runtime->runFrames(2);
     seen.clear();
-    stage.dispatchEvent(sleep);
+    focus(rt::HeadlessBackend::Input::FocusOut);
     EXPECT_TRUE(seen.empty());
     stage.removeEventListenersOf(this);
 }

@@ -52,13 +52,16 @@ EXTRA_DEFS = [
 
 
 # --- scenery -------------------------------------------------------------------------------------
-def wave_path(y, amp, period, x0=-20, x1=1044):
+def wave_path(y, amp, period, x0=-20, x1=1044, trough_first=False):
+    """Half waves from x0 to past x1; trough_first starts half a period on, so a wave can begin at the
+    backdrop's edge in any phase without art reaching further out (an opaque backdrop to its edges)."""
     d = [f"M {f(x0)} {f(y)}"]
     x = x0
+    sign = 1 if trough_first else -1
     while x < x1:
-        d.append(f"Q {f(x + period / 4)} {f(y - amp)} {f(x + period / 2)} {f(y)}")
-        d.append(f"Q {f(x + 3 * period / 4)} {f(y + amp)} {f(x + period)} {f(y)}")
-        x += period
+        d.append(f"Q {f(x + period / 4)} {f(y + sign * amp)} {f(x + period / 2)} {f(y)}")
+        sign = -sign
+        x += period / 2
     return " ".join(d)
 
 
@@ -100,7 +103,7 @@ def sea(top=WATER_TOP, sun=(620, 214, 20), island_x=210, bubbles=True):
     for i, x in enumerate((90, 330, 600, 860)):
         s.append(f'<path d="M {x} {top + 6} L {x + 70} {top + 6} L {x + 170 + i * 10} 740 L {x + 40 + i * 10} 740 Z" '
                  f'fill="#ffffff" opacity="0.12"/>')
-    s.append(f'<path d="{wave_path(top + 16, 5, 128, -84)}" fill="none" stroke="#ffffff" stroke-width="4" '
+    s.append(f'<path d="{wave_path(top + 16, 5, 128, -20, trough_first=True)}" fill="none" stroke="#ffffff" stroke-width="4" '
              f'stroke-linecap="round" opacity="0.55"/>')
     floor = True
     if floor:
@@ -397,21 +400,29 @@ def end_row(i, y):
 
 
 SOFT = kit.SOFT_BROWN
+TOTAL_Y = 536
 
 
 def scene_end():
-    rows = "\n    ".join(end_row(i, 250 + (i - 1) * 86) for i in range(1, 5))
+    rows = "\n    ".join(end_row(i, 236 + (i - 1) * 74) for i in range(1, 5))
+    # Below the rows: what the catch adds up to, the play's score.
+    total = "\n    ".join([
+        f'<rect x="262" y="{TOTAL_Y - 38}" width="500" height="76" rx="38" fill="url(#{P}_sun)" {outline(3)}/>',
+        text("合计", 380, TOTAL_Y + 14, 40, OUT, 120, 52),
+        named("total", "", 600, TOTAL_Y),
+    ])
     # Bottom left: the host puts its share button at the bottom right.
     trophy_bee = (f'<g transform="translate(130 560) scale(0.95)">{wings()}{bee_body("happy")}</g>'
                   + kit.star(60, 470, 14, g("sun"), rotate=-12) + kit.star(206, 462, 18, g("sun"), rotate=14))
     return "\n    ".join([
         sea(sun=(910, 96, 30), island_x=None),
-        kit.panel(232, 150, 560, 400, g("cream")),
+        kit.panel(232, 150, 560, 434, g("cream")),
         f'<g transform="translate(512 150)">' + kit.panel(-210, -44, 420, 88, g("coral"), r=44, width=4) +
         text("全部过关！", 0, 16, 46, "#ffffff", 390, 60) + '</g>',
         rows,
+        total,
         trophy_bee,
-        kit.button("cover_btn", 512, 640, 320, 104, f"{P}_water", f"{P}_water_down", f"{P}_grey", "再玩一次", 44),
+        kit.button("cover_btn", 512, 640, 320, 104, f"{P}_water", f"{P}_water_down", f"{P}_grey", "回到首页", 44),
     ])
 
 
@@ -424,7 +435,7 @@ def scene_lose():
         f'<g transform="translate(512 330) scale(1.2)">{wings()}{bee_body("sad")}</g>',
         clock_icon(640, 270),
         text("差一点点，再试一次吧！", 512, 488, 32, SOFT, 460, 46),
-        kit.button("cover_btn", 512, 640, 320, 104, f"{P}_water", f"{P}_water_down", f"{P}_grey", "再玩一次", 44),
+        kit.button("cover_btn", 512, 640, 320, 104, f"{P}_water", f"{P}_water_down", f"{P}_grey", "回到首页", 44),
     ])
 
 
