@@ -4,6 +4,8 @@
 #include "rank/protocol/RankLib.h"
 #include "rank/ui/BoxLogin.h"
 #include "rank/ui/BoxRegister.h"
+#include "core/GrownUpCheck.h"
+#include "core/UserSettings.h"
 #include "rank/ui/TouchManager.h"
 #include "rank/ui/UIManager.h"
 #include "runtime/Log.h"
@@ -76,6 +78,10 @@ void RankManager::registerRank(int boardID, const std::string& boardName, bool o
 bool RankManager::guard(const char* name, nlohmann::json param,
                         std::function<void(RankManager&, const nlohmann::json&)> replay) {
     if (!ok()) return false;
+    if (!core::UserSettings::I().leaderboard()) {
+        rt::Log::print(std::string("rank: the leaderboard is switched off in the parents' corner; ") + name + " not sent");
+        return false;
+    }
     if (!kid_.empty()) return true;
     queueList_.push_back(Queue{name, std::move(replay), std::move(param)});
     showLogin();
@@ -138,15 +144,20 @@ void RankManager::refreshStageSize() {
 }
 
 void RankManager::showLogin() {
-    if (!ok()) return;
+    if (!ok() || !core::UserSettings::I().leaderboard()) return;
     refreshStageSize();
     UIManager::I().showBox<BoxLogin>();
 }
 
 void RankManager::showRegister() {
-    if (!ok()) return;
-    refreshStageSize();
-    UIManager::I().showBox<BoxRegister>();
+    if (!ok() || !core::UserSettings::I().leaderboard()) return;
+    // A new account is a grown-up's decision: the box opens only after the check.
+    core::GrownUpCheck::I().request([] {
+        auto m = RankManager::peek();
+        if (!m || !m->ok()) return;
+        m->refreshStageSize();
+        UIManager::I().showBox<BoxRegister>();
+    });
 }
 
 void RankManager::hideBox() {
