@@ -314,7 +314,7 @@ std::string RankConfig::usage() {
            "  --listen ADDR   address to listen on (default 127.0.0.1)\n"
            "  --port N        TCP port (default 8787; 0 picks a free one)\n"
            "  --db FILE       SQLite database file (default rank.db)\n"
-           "  --config FILE   settings file of \"key = value\" lines (see rankd.conf.example)\n"
+           "  --config FILE   settings file of \"key = value\" lines (see /etc/kelvanto/rankd.conf)\n"
            "  --hash-token    reads an operator's token (one line, at least 16 characters) and prints\n"
            "                  the hash its \"operator = NAME HASH\" line takes\n"
            "Prints \"listening on ADDR:PORT\" once it accepts requests; stops on SIGINT or SIGTERM.\n";
