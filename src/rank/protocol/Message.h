@@ -19,6 +19,8 @@ public:
     static constexpr const char* TIME_OUT = "超时，请稍后再试";
     static constexpr const char* UPLOAD_SCORE_RESULT = "分数提交成功，当前排名第{0}名";
     static constexpr const char* UNKNOWN_ERROR = "未知错误";
+    // The installation names no leaderboard server (rank_url in kelvanto.conf).
+    static constexpr const char* NOT_SET_UP = "排行榜还没有设置";
 
     // Replaces each "{n}" by element n of parms (a single non-list value is a list of one; a missing
     // element gives an empty text).

@@ -49,7 +49,8 @@ BoxSetting::~BoxSetting() {
 
 void BoxSetting::setButtons() {
     auto& p = remote::RemoteParamsManager::I();
-    if (board_btn) board_btn->setEnabled(p.useRank);
+    // Without a leaderboard server the board button stays off; the first try elsewhere says why.
+    if (board_btn) board_btn->setEnabled(p.useRank && rank::RankManager::I().configured());
     if (more_btn) more_btn->setEnabled(p.isShowMore && p.spread != "null");
 }
 
