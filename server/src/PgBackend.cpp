@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 
 #include <pqxx/pqxx>
 #include <sodium.h>
 
 #include "LoginLockout.h"
+#include "PgRankCount.h"
 #include "PgSchemaSql.h"
 #include "RankError.h"
 #include "RankStore.h"
@@ -21,11 +23,7 @@ namespace {
 using ReadSnapshot = pqxx::transaction<pqxx::repeatable_read, pqxx::read_only>;
 
 // Doubles go to PostgreSQL as text with every digit, so fractional and large scores are exact.
-std::string exact(double d) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", d);
-    return buf;
-}
+std::string exact(double d) { return PgRankCount::exact(d); }
 
 double toDouble(const pqxx::field& f) { return std::strtod(f.c_str(), nullptr); }
 
@@ -49,20 +47,39 @@ std::string keyName(const std::string& key) { return hex(RankStore::keyHash(key)
 
 constexpr int kReadAttempts = 3;
 constexpr std::uint64_t kSweepEvery = 4096;
+constexpr int kRankCounters = 4;
+// Start-up (the schema, Redis rebuilds) is not a request: it may take longer than db_busy_ms.
+constexpr int kStartupMs = 30000;
+
+// The deadline of the store calls under way on this thread: the outermost guarded() call sets
+// it, the calls inside share it, so a request waits for the store db_busy_ms at most.
+thread_local PgPool::Clock::time_point tDeadline{};
+thread_local int tDepth = 0;
+
+struct DeadlineScope {
+    explicit DeadlineScope(int busyMs) {
+        if (tDepth++ == 0) tDeadline = PgPool::Clock::now() + std::chrono::milliseconds(busyMs);
+    }
+    ~DeadlineScope() { --tDepth; }
+    DeadlineScope(const DeadlineScope&) = delete;
+    DeadlineScope& operator=(const DeadlineScope&) = delete;
+};
 
 }  // namespace
 
 template <typename Fn>
 auto PgBackend::guarded(const char* what, Fn&& fn) -> decltype(fn()) {
+    DeadlineScope scope(config_.dbBusyMs);
     for (int attempt = 0;; ++attempt) {
         try {
             return fn();
         } catch (const pqxx::broken_connection& e) {
+            const bool late = PgPool::Clock::now() >= tDeadline;
             // A pooled connection that PostgreSQL dropped (a restart): its transaction did not
             // commit (a commit of unknown outcome throws in_doubt_error instead), so once more
-            // on a fresh connection.
-            if (attempt == 0) continue;
-            throw StorageError(std::string(what) + ": " + e.what());
+            // on a fresh connection while the deadline allows.
+            if (attempt == 0 && !late) continue;
+            throw StorageError(std::string(what) + ": " + (late ? "no answer before the deadline" : e.what()));
         } catch (const RankError&) {
             throw;
         } catch (const StorageError&) {
@@ -73,10 +90,14 @@ auto PgBackend::guarded(const char* what, Fn&& fn) -> decltype(fn()) {
     }
 }
 
+PgPool::Lease PgBackend::lease() {
+    return tDepth > 0 ? pool_.lease(tDeadline) : pool_.lease();
+}
+
 template <typename Map, typename... Args>
 auto PgBackend::read(const char* what, const char* sql, Map&& map, const Args&... args) {
     return guarded(what, [&] {
-        auto c = pool_.lease();
+        auto c = lease();
         pqxx::nontransaction n(*c);
         return map(n.exec_params(sql, args...));
     });
@@ -97,11 +118,12 @@ PgBackend::PgBackend(const RankConfig& config, NowFn now, ServerLog& log)
     : config_(config),
       now_(std::move(now)),
       log_(log),
-      pool_(config.pg, config.pgConnections, config.dbBusyMs, config.dbBusyMs) {
+      pool_(config.pg, config.pgConnections, config.dbBusyMs),
+      counters_(kRankCounters) {
     if (config_.pg.empty()) throw StorageError("store = postgres needs the pg setting");
-    writer_ = std::make_unique<PgWriteQueue>(pool_);
+    DeadlineScope startup(kStartupMs);
     guarded("schema", [&] {
-        auto c = pool_.lease();
+        auto c = lease();
         pqxx::work w(*c);
         w.exec("SELECT pg_advisory_xact_lock(72736100)");
         w.exec(kPgSchemaSql);
@@ -123,7 +145,7 @@ PgBackend::PgBackend(const RankConfig& config, NowFn now, ServerLog& log)
         // Whatever Redis lost while no server ran is rebuilt now rather than by the first reader.
         std::vector<std::pair<std::int64_t, std::int64_t>> stale;
         guarded("boards", [&] {
-            auto c = pool_.lease();
+            auto c = lease();
             pqxx::nontransaction n(*c);
             for (const auto& row : n.exec("SELECT gameid, board_id, version FROM boards")) {
                 auto g = row[0].as<std::int64_t>(), b = row[1].as<std::int64_t>(), v = row[2].as<std::int64_t>();
@@ -140,6 +162,10 @@ PgBackend::PgBackend(const RankConfig& config, NowFn now, ServerLog& log)
             if (!rebuild(g, b)) break;
         }
     }
+    writer_ = std::make_unique<PgWriteQueue>(
+        pool_, [this](const std::vector<PgWriteQueue::Upload>& batch, std::vector<PgWriteQueue::Written>& out) {
+            indexBatch(batch, out);
+        });
 }
 
 PgBackend::~PgBackend() = default;
@@ -149,8 +175,11 @@ void PgBackend::redisFailed(const std::exception& e) {
 }
 
 bool PgBackend::healthy() {
+    // Answers within a second: a store the pool saw fail gets a short probe, one it saw answer a
+    // longer one; a pool whose connections are all held by waiting requests counts as failing.
+    const int ms = std::min(config_.dbBusyMs, pool_.up() ? 800 : 250);
     try {
-        auto c = pool_.lease();
+        auto c = pool_.lease(PgPool::Clock::now() + std::chrono::milliseconds(ms));
         pqxx::nontransaction n(*c);
         return n.exec("SELECT 1")[0][0].as<int>() == 1;
     } catch (const std::exception&) {
@@ -179,7 +208,7 @@ std::optional<std::int64_t> PgBackend::playerForKey(const std::string& key) {
         keyName(key));
 }
 
-std::string PgBackend::newKey(pqxx::connection&, std::int64_t, std::int64_t) {
+std::string PgBackend::newKey(pqxx::connection_base&, std::int64_t, std::int64_t) {
     unsigned char raw[32];
     randombytes_buf(raw, sizeof raw);
     return hex(std::string(reinterpret_cast<const char*>(raw), sizeof raw));
@@ -188,7 +217,7 @@ std::string PgBackend::newKey(pqxx::connection&, std::int64_t, std::int64_t) {
 RankBackend::Session PgBackend::addPlayer(const std::string& userName, const std::string& hash,
                                          const std::string& name, std::int64_t nowMs) {
     return guarded("register", [&] {
-        auto c = pool_.lease();
+        auto c = lease();
         pqxx::work w(*c);
         auto r = w.exec_params(
             "INSERT INTO players(username, password_hash, player_name, created_at) VALUES($1, $2, $3, $4) "
@@ -207,7 +236,7 @@ RankBackend::Session PgBackend::addPlayer(const std::string& userName, const std
 
 RankBackend::Session PgBackend::newSession(std::int64_t playerId, std::int64_t nowMs) {
     return guarded("login", [&] {
-        auto c = pool_.lease();
+        auto c = lease();
         pqxx::work w(*c);
         std::string key = newKey(*c, playerId, nowMs);
         w.exec_params("INSERT INTO sessions(key_hash, player_id, created_at) VALUES($1, $2, $3)", keyName(key),
@@ -226,7 +255,7 @@ RankBackend::Session PgBackend::newSession(std::int64_t playerId, std::int64_t n
 
 void PgBackend::setPlayerName(std::int64_t playerId, const std::string& name) {
     guarded("rename", [&] {
-        auto c = pool_.lease();
+        auto c = lease();
         pqxx::work w(*c);
         w.exec_params("UPDATE players SET player_name = $2 WHERE id = $1", playerId, name);
         w.commit();
@@ -237,93 +266,65 @@ void PgBackend::setPlayerName(std::int64_t playerId, const std::string& name) {
 
 RankBackend::Upload PgBackend::upload(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, double score,
                                       std::int64_t rankType, bool override, std::int64_t nowMs) {
-    struct Done {
-        Upload up;
-        bool changed = false;
-        std::int64_t version = 0, seq = 0;
-        std::optional<std::int64_t> oldSeq;
-    };
-    Done d;
-    // Runs inside the writer's group transaction, in a savepoint of its own.
-    auto job = [&](pqxx::transaction_base& w) {
-        d = Done{};
-        auto n = w.exec_params("SELECT player_name, hidden FROM players WHERE id = $1", playerId);
-        // A hidden (banned) player's scores are not taken.
-        if (!n.empty() && n[0][1].as<bool>()) throw RankError(code::InvalidRequest);
-        const std::string name = n.empty() ? std::string() : n[0][0].as<std::string>();
-        w.exec_params(
-            "INSERT INTO boards(gameid, board_id, rank_type, players, version, created_at) "
-            "VALUES($1, $2, $3, 0, 0, $4) ON CONFLICT DO NOTHING",
-            gameid, boardId, rankType, nowMs);
-        // The board's row lock orders its changes, so versions follow commit order.
-        w.exec_params("SELECT version FROM boards WHERE gameid = $1 AND board_id = $2 FOR UPDATE", gameid, boardId);
-        auto old = w.exec_params(
-            "SELECT score::text, reached_seq FROM scores WHERE gameid = $1 AND board_id = $2 AND player_id = $3",
-            gameid, boardId, playerId);
-        d.up.playerName = name;
-        const std::string s = exact(score);
-        if (old.empty()) {
-            auto r = w.exec_params(
-                "INSERT INTO scores(gameid, board_id, player_id, score, reached_seq, reached_at) "
-                "VALUES($1, $2, $3, $4::double precision, nextval('score_seq'), $5) RETURNING reached_seq",
-                gameid, boardId, playerId, s, nowMs);
-            d.seq = r[0][0].as<std::int64_t>();
-            d.version = w.exec_params(
-                             "UPDATE boards SET players = players + 1, version = version + 1 "
-                             "WHERE gameid = $1 AND board_id = $2 RETURNING version",
-                             gameid, boardId)[0][0]
-                            .as<std::int64_t>();
-            d.changed = true;
-            d.up.isBreaking = true;
-            d.up.topScore = score;
-        } else {
-            double was = toDouble(old[0][0]);
-            d.seq = old[0][1].as<std::int64_t>();
-            d.up.topScore = was;
-            if (override ? score != was : score > was) {
-                d.oldSeq = d.seq;
-                auto r = w.exec_params(
-                    "UPDATE scores SET score = $4::double precision, reached_seq = nextval('score_seq'), "
-                    "reached_at = $5 WHERE gameid = $1 AND board_id = $2 AND player_id = $3 RETURNING reached_seq",
-                    gameid, boardId, playerId, s, nowMs);
-                d.seq = r[0][0].as<std::int64_t>();
-                d.version = w.exec_params(
-                                 "UPDATE boards SET version = version + 1 WHERE gameid = $1 AND board_id = $2 "
-                                 "RETURNING version",
-                                 gameid, boardId)[0][0]
-                                .as<std::int64_t>();
-                d.changed = true;
-                d.up.isBreaking = score > was;
-                d.up.topScore = score;
-            }
+    std::promise<std::pair<int, Upload>> result;
+    auto future = result.get_future();
+    uploadAsync(gameid, boardId, playerId, score, rankType, override, nowMs,
+                [&result](int error, const Upload& up) { result.set_value({error, up}); });
+    auto [error, up] = future.get();
+    if (error == code::StorageFailed) throw StorageError("upload failed");
+    if (error != 0) throw RankError(error);
+    return up;
+}
+
+bool PgBackend::uploadAsync(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, double score,
+                            std::int64_t rankType, bool override, std::int64_t nowMs, UploadDone done) {
+    PgWriteQueue::Upload u{gameid, boardId, playerId, score, rankType, override, nowMs};
+    auto deadline = PgPool::Clock::now() + std::chrono::milliseconds(config_.dbBusyMs);
+    // On the writer: what Redis did not rank is counted in PostgreSQL on a thread of its own,
+    // so the writer goes on to the next batch.
+    auto written = [this, u, done](const PgWriteQueue::Written& w) {
+        if (w.error != 0) {
+            if (!w.failure.empty()) log_.write("storage_error", {{"type", 3}, {"what", w.failure}});
+            return done(w.error, Upload{});
         }
-    };
-    // Committed: the Redis write follows, on the writer in commit order. Lost or out of step, it
-    // leaves the set stale, never wrong, and the rank then comes from PostgreSQL.
-    auto after = [&] {
-        if (!index_ || !d.changed) return;
-        try {
-            if (auto rank = index_->apply(gameid, boardId, d.version, d.up.topScore, d.seq, playerId, d.oldSeq)) {
-                d.up.rank = *rank;
+        if (w.up.rank > 0) return done(0, w.up);
+        auto count = [this, u, w, done] {
+            Upload up = w.up;
+            try {
+                up.rank = read("rank", PgRankCount::sql({{u.gameid, u.boardId, w.up.topScore, w.seq}}).c_str(),
+                               [](const pqxx::result& r) { return r[0][1].as<std::int64_t>(); });
+            } catch (const std::exception& e) {
+                log_.write("storage_error", {{"type", 3}, {"what", e.what()}});
+                return done(code::StorageFailed, Upload{});
             }
-        } catch (const RedisError& e) {
-            redisFailed(e);
-        }
+            done(0, up);
+        };
+        if (!counters_.submit(count)) count();
     };
-    guarded("upload", [&] {
-        writer_->run({gameid, boardId}, job, after);
-        return 0;
-    });
-    if (d.up.rank > 0) return d.up;
-    d.up.rank = read(
-        "rank",
-        "SELECT (SELECT count(*) FROM scores WHERE gameid = $1 AND board_id = $2 AND NOT hidden "
-        "AND score > $3::double precision) + (SELECT count(*) FROM scores WHERE gameid = $1 AND board_id = $2 "
-        "AND NOT hidden AND score = $3::double precision "
-        "AND reached_seq < $4)",
-        [](const pqxx::result& r) { return r[0][0].as<std::int64_t>() + 1; }, gameid, boardId, exact(d.up.topScore),
-        d.seq);
-    return d.up;
+    if (!writer_->submit(u, deadline, written)) done(code::StorageFailed, Upload{});
+    return true;
+}
+
+void PgBackend::indexBatch(const std::vector<PgWriteQueue::Upload>& batch, std::vector<PgWriteQueue::Written>& out) {
+    // Committed: the Redis writes follow, on the writer in commit order. Lost or out of step,
+    // they leave a set stale, never wrong, and the rank then comes from PostgreSQL.
+    if (!index_) return;
+    std::vector<RedisRankIndex::Change> changes;
+    std::vector<std::size_t> of;
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        const auto& w = out[i];
+        if (w.error != 0 || !w.changed) continue;
+        changes.push_back({batch[i].gameid, batch[i].boardId, w.version, w.up.topScore, w.seq, batch[i].playerId, w.oldSeq});
+        of.push_back(i);
+    }
+    try {
+        auto ranks = index_->applyAll(changes);
+        for (std::size_t k = 0; k < ranks.size() && k < of.size(); ++k) {
+            if (ranks[k]) out[of[k]].up.rank = *ranks[k];
+        }
+    } catch (const RedisError& e) {
+        redisFailed(e);
+    }
 }
 
 bool PgBackend::rebuild(std::int64_t gameid, std::int64_t boardId) {
@@ -331,7 +332,7 @@ bool PgBackend::rebuild(std::int64_t gameid, std::int64_t boardId) {
     std::int64_t version = 0;
     std::vector<RedisRankIndex::Entry> entries;
     bool exists = guarded("rebuild", [&] {
-        auto c = pool_.lease();
+        auto c = lease();
         ReadSnapshot t(*c);
         auto v = t.exec_params("SELECT version FROM boards WHERE gameid = $1 AND board_id = $2", gameid, boardId);
         if (v.empty()) return false;
@@ -357,7 +358,7 @@ bool PgBackend::rebuild(std::int64_t gameid, std::int64_t boardId) {
     }
 }
 
-void PgBackend::names(pqxx::connection& c, Ranks& out, std::int64_t playerId) {
+void PgBackend::names(pqxx::connection_base& c, Ranks& out, std::int64_t playerId) {
     std::string ids = "{" + std::to_string(playerId);
     for (const auto& r : out.rows) ids += "," + std::to_string(r.playerId);
     ids += "}";
@@ -385,7 +386,7 @@ RankBackend::Ranks PgBackend::ranks(std::int64_t gameid, std::int64_t boardId, s
                 double score = 0;
             };
             Head h = guarded("ranks", [&] {
-                auto c = pool_.lease();
+                auto c = lease();
                 pqxx::nontransaction n(*c);
                 auto r = n.exec_params(
                     "SELECT b.version, s.score::text, s.reached_seq FROM boards AS b LEFT JOIN scores AS s "
@@ -422,7 +423,7 @@ RankBackend::Ranks PgBackend::ranks(std::int64_t gameid, std::int64_t boardId, s
             out.offset = view->offset;
             for (const auto& e : view->rows) out.rows.push_back({e.playerId, e.score, {}});
             guarded("names", [&] {
-                auto c = pool_.lease();
+                auto c = lease();
                 names(*c, out, playerId);
                 return 0;
             });
@@ -435,7 +436,7 @@ RankBackend::Ranks PgBackend::ranks(std::int64_t gameid, std::int64_t boardId, s
 RankBackend::Ranks PgBackend::ranksFromPg(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId,
                                           const Placement& place) {
     return guarded("ranks", [&] {
-        auto c = pool_.lease();
+        auto c = lease();
         Ranks out;
         {
             ReadSnapshot t(*c);
@@ -447,12 +448,8 @@ RankBackend::Ranks PgBackend::ranksFromPg(std::int64_t gameid, std::int64_t boar
                 gameid, boardId, playerId);
             if (!me.empty()) {
                 out.myScore = toDouble(me[0][0]);
-                auto r = t.exec_params(
-                    "SELECT (SELECT count(*) FROM scores WHERE gameid = $1 AND board_id = $2 AND NOT hidden "
-                    "AND score > $3::double precision) + (SELECT count(*) FROM scores WHERE gameid = $1 "
-                    "AND board_id = $2 AND NOT hidden AND score = $3::double precision AND reached_seq < $4)",
-                    gameid, boardId, me[0][0].c_str(), me[0][1].as<std::int64_t>());
-                out.myRank = r[0][0].as<std::int64_t>() + 1;
+                auto r = t.exec(PgRankCount::sql({{gameid, boardId, out.myScore, me[0][1].as<std::int64_t>()}}));
+                out.myRank = r[0][1].as<std::int64_t>();
             }
             auto w = place(out.total, out.myRank);
             out.offset = w.offset;
@@ -473,7 +470,7 @@ RankBackend::Ranks PgBackend::ranksFromPg(std::int64_t gameid, std::int64_t boar
 void PgBackend::save(std::int64_t playerId, std::int64_t gameid, std::int64_t slot, const std::string& json,
                      std::int64_t nowMs) {
     guarded("save", [&] {
-        auto c = pool_.lease();
+        auto c = lease();
         pqxx::work w(*c);
         // The player's row lock keeps two servers from passing the quota together.
         w.exec_params("SELECT 1 FROM players WHERE id = $1 FOR UPDATE", playerId);
@@ -535,7 +532,7 @@ std::optional<AchievementDef> PgBackend::achievement(std::int64_t gameid, std::i
 RankBackend::Progress PgBackend::progress(std::int64_t playerId, const AchievementDef& def, std::int64_t point,
                                           const std::string& value, std::int64_t nowMs) {
     return guarded("progress", [&] {
-        auto c = pool_.lease();
+        auto c = lease();
         pqxx::work w(*c);
         auto r = w.exec_params(
             "INSERT INTO achievements(player_id, gameid, aid, point, value, updated_at) "
@@ -552,7 +549,7 @@ RankBackend::Progress PgBackend::progress(std::int64_t playerId, const Achieveme
 std::vector<std::pair<AchievementDef, RankBackend::Progress>> PgBackend::achievements(std::int64_t playerId,
                                                                                     std::int64_t gameid) {
     return guarded("achievements", [&] {
-        auto c = pool_.lease();
+        auto c = lease();
         ReadSnapshot t(*c);
         auto r = t.exec_params(
             "SELECT d.aid, d.name, d.max_point, d.score, d.a_type, d.ex_data, coalesce(a.point, 0), "
@@ -575,7 +572,7 @@ bool PgBackend::takeToken(const std::string& name, double perSecond, double burs
     const double burst = std::max(1.0, burstSetting);
     const std::int64_t nowMs = now_();
     return guarded("limit", [&] {
-        auto c = pool_.lease();
+        auto c = lease();
         pqxx::nontransaction n(*c);
         // One token bucket per name, refilled and taken in one statement: no row means empty.
         auto r = n.exec_params(
@@ -623,7 +620,7 @@ bool PgBackend::tryLogin(std::int64_t playerId, const std::string& address) {
     }
     if (subjects.empty()) return true;
     return guarded("lockout", [&] {
-        auto c = pool_.lease();
+        auto c = lease();
         pqxx::work w(*c);
         std::vector<LoginLockout::Count> counts;
         for (const auto& s : subjects) {
@@ -647,7 +644,7 @@ bool PgBackend::tryLogin(std::int64_t playerId, const std::string& address) {
 
 void PgBackend::loginSucceeded(std::int64_t playerId, const std::string& address) {
     guarded("lockout", [&] {
-        auto c = pool_.lease();
+        auto c = lease();
         pqxx::work w(*c);
         w.exec_params("DELETE FROM login_failures WHERE name = $1", "p:" + std::to_string(playerId));
         // The attempt that just succeeded may have been the one that set the lock.
@@ -716,7 +713,7 @@ std::vector<RankBackend::SaveInfo> PgBackend::savesOf(std::int64_t playerId) {
 bool PgBackend::removeScore(std::int64_t playerId, std::int64_t gameid, std::int64_t boardId,
                             const AuditEntry& audit) {
     return guarded("remove", [&] {
-        auto c = pool_.lease();
+        auto c = lease();
         pqxx::work w(*c);
         w.exec_params("SELECT 1 FROM boards WHERE gameid = $1 AND board_id = $2 FOR UPDATE", gameid, boardId);
         auto r = w.exec_params(
@@ -736,7 +733,7 @@ bool PgBackend::removeScore(std::int64_t playerId, std::int64_t gameid, std::int
 
 bool PgBackend::setHidden(std::int64_t playerId, bool hidden, const AuditEntry& audit) {
     return guarded("hide", [&] {
-        auto c = pool_.lease();
+        auto c = lease();
         pqxx::work w(*c);
         // Board rows first, in key order, as uploads take them; then the player and the scores.
         auto boards = w.exec_params(
@@ -762,7 +759,7 @@ bool PgBackend::setHidden(std::int64_t playerId, bool hidden, const AuditEntry& 
 
 bool PgBackend::renamePlayer(std::int64_t playerId, const std::string& name, const AuditEntry& audit) {
     return guarded("rename", [&] {
-        auto c = pool_.lease();
+        auto c = lease();
         pqxx::work w(*c);
         auto r = w.exec_params("UPDATE players SET player_name = $2 WHERE id = $1 RETURNING id", playerId, name);
         if (r.empty()) return false;

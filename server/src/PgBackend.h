@@ -10,6 +10,7 @@
 #include "RedisClient.h"
 #include "RedisRankIndex.h"
 #include "ServerLog.h"
+#include "WorkerPool.h"
 
 namespace rankd {
 
@@ -34,6 +35,9 @@ public:
     void setPlayerName(std::int64_t playerId, const std::string& name) override;
     Upload upload(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, double score,
                   std::int64_t rankType, bool override, std::int64_t nowMs) override;
+    bool uploadsAsync() const override { return true; }
+    bool uploadAsync(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, double score,
+                     std::int64_t rankType, bool override, std::int64_t nowMs, UploadDone done) override;
     Ranks ranks(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, const Placement& place) override;
     void save(std::int64_t playerId, std::int64_t gameid, std::int64_t slot, const std::string& json,
               std::int64_t nowMs) override;
@@ -70,9 +74,12 @@ private:
     // The same with each row mapped to one element of a vector.
     template <typename Map, typename... Args>
     auto readRows(const char* what, const char* sql, Map&& row, const Args&... args);
-    std::string newKey(pqxx::connection& c, std::int64_t playerId, std::int64_t nowMs);
+    // A pooled connection until the deadline of the calls under way on this thread.
+    PgPool::Lease lease();
+    void indexBatch(const std::vector<PgWriteQueue::Upload>& batch, std::vector<PgWriteQueue::Written>& out);
+    std::string newKey(pqxx::connection_base& c, std::int64_t playerId, std::int64_t nowMs);
     Ranks ranksFromPg(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, const Placement& place);
-    void names(pqxx::connection& c, Ranks& out, std::int64_t playerId);
+    void names(pqxx::connection_base& c, Ranks& out, std::int64_t playerId);
     void redisFailed(const std::exception& e);
     bool takeToken(const std::string& name, double perSecond, double burst);
 
@@ -82,7 +89,9 @@ private:
     PgPool pool_;
     std::unique_ptr<RedisClient> redis_;
     std::unique_ptr<RedisRankIndex> index_;
-    // After the index: its after-commit steps use it.
+    // Counts the ranks Redis could not give; after the index, before the writer that feeds it.
+    WorkerPool counters_;
+    // Last: its after-commit steps use everything above.
     std::unique_ptr<PgWriteQueue> writer_;
     std::atomic<std::uint64_t> commits_{0};
     std::atomic<std::uint64_t> limitCalls_{0};

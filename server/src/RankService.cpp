@@ -32,15 +32,16 @@ constexpr std::size_t kValueBytes = 1024;
 constexpr double kScoreLimit = 1e15;
 constexpr std::int64_t kPosLimit = 1000000000;
 
-json errorAnswer(std::int64_t type, int error) { return {{"state", 1}, {"type", type}, {"error", error}}; }
+json errorAnswer(RequestType type, int error) { return {{"state", 1}, {"type", wire(type)}, {"error", error}}; }
 
-// The request's type for the answer: 0 when it is missing or not an integral number.
-std::int64_t typeOf(const json& request) {
+// The request's type as sent (echoed in the answer, unknown numbers included): None when it is
+// missing or not an integral number.
+RequestType typeOf(const json& request) {
     auto it = request.find("type");
-    if (it == request.end() || !it->is_number()) return 0;
+    if (it == request.end() || !it->is_number()) return RequestType::None;
     double d = it->get<double>();
-    if (d != std::floor(d) || std::fabs(d) > 1e9) return 0;
-    return static_cast<std::int64_t>(d);
+    if (d != std::floor(d) || std::fabs(d) > 1e9) return RequestType::None;
+    return static_cast<RequestType>(static_cast<std::int64_t>(d));
 }
 
 }  // namespace
@@ -71,26 +72,26 @@ void RankService::answer(std::string content, const std::string& address, Done d
     for (char& c : content) {
         if (c == ' ') c = '+';
     }
-    std::int64_t type = 0;
+    RequestType type = RequestType::None;
     auto plain = rt::Cipher::decrypt(rt::Cipher::Algo::DES, content, config_.protocolKey, config_.protocolMode);
     json request = plain ? json::parse(*plain, nullptr, false) : json();
     bool decoded = plain && !request.is_discarded() && request.is_object();
     if (decoded) type = typeOf(request);
-    const bool hashes = type == 1 || type == 5;
+    const bool hashes = type == RequestType::Register || type == RequestType::Login;
     // Every post counts against its address, undecodable ones included.
     bool allowed = byAddress_.allow(address) && (!hashes || authByAddress_.allow(address));
     if (!allowed) return done(finish(errorAnswer(type, code::TooOften), type, address, started));
-    if (!decoded) return done(finish(errorAnswer(0, code::InvalidRequest), type, address, started));
+    if (!decoded) return done(finish(errorAnswer(RequestType::None, code::InvalidRequest), type, address, started));
     if (!hashes) {
         if (!offload) return done(finishText(handleText(request, address), type, address, started));
         // This thread must not wait for the store: a list answered from memory is answered
         // here, an upload whose key is known goes straight to the writer, and everything else
         // (a key, a board or a name not in memory) is handed to a worker.
-        if (type == 4 || type == 6) {
-            if (auto text = listFromMemory(request, type == 6)) return done(finishText(*text, type, address, started));
+        if (type == RequestType::Ranks || type == RequestType::AroundMe) {
+            if (auto text = listFromMemory(request, type == RequestType::AroundMe)) return done(finishText(*text, type, address, started));
         }
         std::function<void()> job;
-        if (type == 3 && backend_->uploadsAsync()) {
+        if (type == RequestType::Upload && backend_->uploadsAsync()) {
             auto known = knownPlayer(request);
             if (known) return uploadAsync(request, address, started, done, known);
             // The worker looks the key up; the writer answers.
@@ -111,7 +112,7 @@ void RankService::answer(std::string content, const std::string& address, Done d
         done(finish(handle(request, address), type, address, started));
     };
     if (!hashQueue_.submit(job)) {
-        log_.write("hash_queue_full", {{"type", type}, {"addr", address}});
+        log_.write("hash_queue_full", {{"type", wire(type)}, {"addr", address}});
         done(finish(errorAnswer(type, code::TooOften), type, address, started));
     }
 }
@@ -125,7 +126,7 @@ std::optional<std::int64_t> RankService::knownPlayer(const json& request) {
 }
 
 std::optional<RankService::Text> RankService::listFromMemory(const json& request, bool aroundMe) {
-    const std::int64_t type = aroundMe ? 6 : 4;
+    const RequestType type = aroundMe ? RequestType::AroundMe : RequestType::Ranks;
     auto player = knownPlayer(request);
     if (!player) return std::nullopt;
     // Nothing is counted until the answer is known to need no store, so a request handed on
@@ -145,20 +146,20 @@ std::optional<std::string> RankService::answerContent(std::string content, const
     return future.get();
 }
 
-std::optional<std::string> RankService::finish(const json& answer, std::int64_t type, const std::string& address,
+std::optional<std::string> RankService::finish(const json& answer, RequestType type, const std::string& address,
                                                std::chrono::steady_clock::time_point started) {
     return finishText({answer.dump(-1, ' ', false, json::error_handler_t::replace), answer.value("state", 0),
                        answer.value("error", 0)},
                       type, address, started);
 }
 
-std::optional<std::string> RankService::finishText(const Text& answer, std::int64_t type, const std::string& address,
+std::optional<std::string> RankService::finishText(const Text& answer, RequestType type, const std::string& address,
                                                    std::chrono::steady_clock::time_point started) {
-    metrics_.request(type, answer.state, answer.error,
+    metrics_.request(wire(type), answer.state, answer.error,
                      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     if (log_.enabled()) {
         auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
-        log_.write("request", {{"type", type},
+        log_.write("request", {{"type", wire(type)},
                                {"addr", address},
                                {"state", answer.state},
                                {"error", answer.error},
@@ -168,39 +169,42 @@ std::optional<std::string> RankService::finishText(const Text& answer, std::int6
 }
 
 template <typename Fn>
-std::optional<int> RankService::failureOf(std::int64_t type, Fn&& fn) {
+std::optional<int> RankService::failureOf(RequestType type, Fn&& fn) {
     try {
         fn();
         return std::nullopt;
     } catch (const RankError& e) {
         return e.code();
     } catch (const SqliteError& e) {
-        log_.write("storage_error", {{"type", type}, {"sqlite", e.code()}, {"what", e.what()}});
+        log_.write("storage_error", {{"type", wire(type)}, {"sqlite", e.code()}, {"what", e.what()}});
     } catch (const StorageError& e) {
-        log_.write("storage_error", {{"type", type}, {"what", e.what()}});
+        log_.write("storage_error", {{"type", wire(type)}, {"what", e.what()}});
     } catch (const std::exception& e) {
-        log_.write("internal_error", {{"type", type}, {"what", e.what()}});
+        log_.write("internal_error", {{"type", wire(type)}, {"what", e.what()}});
     }
     return code::StorageFailed;
 }
 
 json RankService::handle(const json& request, const std::string& address) {
-    std::int64_t type = typeOf(request);
+    RequestType type = typeOf(request);
     json answer;
     if (auto error = failureOf(type, [&] { answer = dispatch(type, request, address); })) {
         return errorAnswer(type, *error);
     }
     answer["state"] = 0;
-    answer["type"] = type;
+    answer["type"] = wire(type);
     return answer;
 }
 
 RankService::Text RankService::handleText(const json& request, const std::string& address) {
-    std::int64_t type = typeOf(request);
+    RequestType type = typeOf(request);
     // Uploads and lists, the bulk of the traffic, are written straight into their text.
-    if (type == 3 || type == 4 || type == 6) {
+    if (type == RequestType::Upload || type == RequestType::Ranks || type == RequestType::AroundMe) {
         Text out;
-        if (auto error = failureOf(type, [&] { out.text = type == 3 ? uploadText(request) : ranksText(request, type == 6); })) {
+        if (auto error = failureOf(type, [&] {
+                out.text = type == RequestType::Upload ? uploadText(request)
+                                                       : ranksText(request, type == RequestType::AroundMe);
+            })) {
             return {errorAnswer(type, *error).dump(), 1, *error};
         }
         return out;
@@ -210,18 +214,18 @@ RankService::Text RankService::handleText(const json& request, const std::string
             answer.value("error", 0)};
 }
 
-json RankService::dispatch(std::int64_t type, const json& request, const std::string& address) {
+json RankService::dispatch(RequestType type, const json& request, const std::string& address) {
     switch (type) {
-        case 1: return registerPlayer(request);
-        case 2: return changeName(request);
-        case 3: return uploadScore(request);
-        case 4: return ranks(request, false);
-        case 5: return login(request, address);
-        case 6: return ranks(request, true);
-        case 7: return saveData(request);
-        case 8: return loadData(request);
-        case 9: return updateAchievement(request);
-        case 10: return listAchievements(request);
+        case RequestType::Register: return registerPlayer(request);
+        case RequestType::ChangeName: return changeName(request);
+        case RequestType::Upload: return uploadScore(request);
+        case RequestType::Ranks: return ranks(request, false);
+        case RequestType::Login: return login(request, address);
+        case RequestType::AroundMe: return ranks(request, true);
+        case RequestType::Save: return saveData(request);
+        case RequestType::Load: return loadData(request);
+        case RequestType::UpdateAchievement: return updateAchievement(request);
+        case RequestType::ListAchievements: return listAchievements(request);
         default: throw RankError(code::InvalidRequest);
     }
 }
@@ -350,17 +354,19 @@ void RankService::uploadAsync(const json& request, const std::string& address,
                               std::chrono::steady_clock::time_point started, const Done& done,
                               std::optional<std::int64_t> known) {
     UploadRequest u;
-    if (auto error = failureOf(3, [&] { u = checkUpload(request, known); })) {
-        return done(finishText({errorAnswer(3, *error).dump(), 1, *error}, 3, address, started));
+    constexpr auto kUpload = RequestType::Upload;
+    if (auto error = failureOf(kUpload, [&] { u = checkUpload(request, known); })) {
+        return done(finishText({errorAnswer(kUpload, *error).dump(), 1, *error}, kUpload, address, started));
     }
     auto written = std::chrono::steady_clock::now();
     auto answered = [this, player = u.player, address, started, written, done](int error, const RankBackend::Upload& up) {
         metrics_.commit(std::chrono::duration<double>(std::chrono::steady_clock::now() - written).count());
-        if (error != 0) return done(finishText({errorAnswer(3, error).dump(), 1, error}, 3, address, started));
-        done(finishText({uploadAnswer(player, up), 0, 0}, 3, address, started));
+        if (error != 0) return done(finishText({errorAnswer(kUpload, error).dump(), 1, error}, kUpload, address, started));
+        done(finishText({uploadAnswer(player, up), 0, 0}, kUpload, address, started));
     };
     if (!backend_->uploadAsync(u.gameid, u.boardId, u.player, u.score, u.rankType, u.override, now_(), answered)) {
-        done(finishText({errorAnswer(3, code::StorageFailed).dump(), 1, code::StorageFailed}, 3, address, started));
+        done(finishText({errorAnswer(kUpload, code::StorageFailed).dump(), 1, code::StorageFailed}, kUpload, address,
+                        started));
     }
 }
 

@@ -14,6 +14,7 @@
 #include "RankConfig.h"
 #include "RankMetrics.h"
 #include "RateLimiter.h"
+#include "RequestType.h"
 #include "ServerLog.h"
 #include "WorkerPool.h"
 
@@ -47,7 +48,7 @@ public:
     const RankConfig& config() const { return config_; }
 
 private:
-    nlohmann::json dispatch(std::int64_t type, const nlohmann::json& request, const std::string& address);
+    nlohmann::json dispatch(RequestType type, const nlohmann::json& request, const std::string& address);
     // The caller's player; `known` (looked up already) skips the store but not the key's limit.
     std::int64_t requirePlayer(const nlohmann::json& request, std::optional<std::int64_t> known = std::nullopt);
     // The player of the request's key when the store knows it without a query.
@@ -58,16 +59,16 @@ private:
         int state = 0;
         int error = 0;
     };
-    std::optional<std::string> finish(const nlohmann::json& answer, std::int64_t type, const std::string& address,
+    std::optional<std::string> finish(const nlohmann::json& answer, RequestType type, const std::string& address,
                                       std::chrono::steady_clock::time_point started);
-    std::optional<std::string> finishText(const Text& answer, std::int64_t type, const std::string& address,
+    std::optional<std::string> finishText(const Text& answer, RequestType type, const std::string& address,
                                           std::chrono::steady_clock::time_point started);
     Text handleText(const nlohmann::json& request, const std::string& address);
     // A list's answer when everything it needs is in memory; nullopt: hand it to a worker.
     std::optional<Text> listFromMemory(const nlohmann::json& request, bool aroundMe);
     // Runs `fn`; the code to answer with when it threw (storage failures logged).
     template <typename Fn>
-    std::optional<int> failureOf(std::int64_t type, Fn&& fn);
+    std::optional<int> failureOf(RequestType type, Fn&& fn);
 
     nlohmann::json registerPlayer(const nlohmann::json& request);
     nlohmann::json login(const nlohmann::json& request, const std::string& address);

@@ -5,6 +5,7 @@
 #include "RankError.h"
 #include "SchemaSql.h"
 #include "SqliteError.h"
+#include "UploadRule.h"
 
 namespace rankd {
 
@@ -131,13 +132,16 @@ RankStore::Upload RankStore::upload(SqliteDb& db, std::int64_t gameid, std::int6
             .bind(4, nowMs)
             .run();
     }
+    auto rule = UploadRule::of(old ? std::optional(old->score) : std::nullopt, score, override);
     Upload up;
-    Score now;
-    if (!old) {
+    up.isBreaking = rule.isBreaking;
+    Score now = old ? *old : Score{};
+    if (rule.write) {
         now = {score, nextSeq_++};
         db.query(
               "INSERT INTO scores(gameid, board_id, player_id, score, reached_seq, reached_at) "
-              "VALUES(?1, ?2, ?3, ?4, ?5, ?6)")
+              "VALUES(?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(gameid, board_id, player_id) DO UPDATE SET "
+              "score = excluded.score, reached_seq = excluded.reached_seq, reached_at = excluded.reached_at")
             ->bind(1, gameid)
             .bind(2, boardId)
             .bind(3, playerId)
@@ -145,26 +149,12 @@ RankStore::Upload RankStore::upload(SqliteDb& db, std::int64_t gameid, std::int6
             .bind(5, now.seq)
             .bind(6, nowMs)
             .run();
-        db.query("UPDATE boards SET players = players + 1 WHERE gameid = ?1 AND board_id = ?2")
-            ->bind(1, gameid)
-            .bind(2, boardId)
-            .run();
-        up.isBreaking = true;
-    } else if (override ? score != old->score : score > old->score) {
-        now = {score, nextSeq_++};
-        db.query(
-              "UPDATE scores SET score = ?4, reached_seq = ?5, reached_at = ?6 "
-              "WHERE gameid = ?1 AND board_id = ?2 AND player_id = ?3")
-            ->bind(1, gameid)
-            .bind(2, boardId)
-            .bind(3, playerId)
-            .bind(4, score)
-            .bind(5, now.seq)
-            .bind(6, nowMs)
-            .run();
-        up.isBreaking = score > old->score;
-    } else {
-        now = *old;
+        if (!old) {
+            db.query("UPDATE boards SET players = players + 1 WHERE gameid = ?1 AND board_id = ?2")
+                ->bind(1, gameid)
+                .bind(2, boardId)
+                .run();
+        }
     }
     up.topScore = now.score;
     up.seq = now.seq;

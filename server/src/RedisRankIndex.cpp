@@ -74,15 +74,20 @@ std::string RedisRankIndex::versionKey(std::int64_t gameid, std::int64_t boardId
     return prefix_ + "version:" + std::to_string(gameid) + ":" + std::to_string(boardId);
 }
 
-std::optional<std::int64_t> RedisRankIndex::apply(std::int64_t gameid, std::int64_t boardId, std::int64_t version,
-                                                  double score, std::int64_t seq, std::int64_t playerId,
-                                                  std::optional<std::int64_t> oldSeq) {
-    auto r = client_.command({"EVAL", kApply, "2", setKey(gameid, boardId), versionKey(gameid, boardId),
-                              std::to_string(version), exact(score), member(seq, playerId),
-                              oldSeq ? member(*oldSeq, playerId) : std::string()});
-    std::int64_t rank = integerOf(r.get());
-    if (rank < 0) return std::nullopt;
-    return rank + 1;
+std::vector<std::optional<std::int64_t>> RedisRankIndex::applyAll(const std::vector<Change>& changes) {
+    std::vector<std::vector<std::string>> cmds;
+    for (const auto& c : changes) {
+        cmds.push_back({"EVAL", kApply, "2", setKey(c.gameid, c.boardId), versionKey(c.gameid, c.boardId),
+                        std::to_string(c.version), exact(c.score), member(c.seq, c.playerId),
+                        c.oldSeq ? member(*c.oldSeq, c.playerId) : std::string()});
+    }
+    std::vector<std::optional<std::int64_t>> ranks;
+    if (cmds.empty()) return ranks;
+    for (const auto& r : client_.pipeline(cmds)) {
+        std::int64_t rank = integerOf(r.get());
+        ranks.push_back(rank < 0 ? std::nullopt : std::optional(rank + 1));
+    }
+    return ranks;
 }
 
 std::optional<RedisRankIndex::View> RedisRankIndex::read(std::int64_t gameid, std::int64_t boardId,

@@ -33,10 +33,16 @@ public:
     RedisRankIndex(RedisClient& client, std::string prefix);
 
     static std::string member(std::int64_t seq, std::int64_t playerId);
-    // After the commit that took the board to `version`: moves the player's entry. The player's
-    // 1-based rank, or nullopt when the set was not at `version - 1` (now marked stale).
-    std::optional<std::int64_t> apply(std::int64_t gameid, std::int64_t boardId, std::int64_t version, double score,
-                                      std::int64_t seq, std::int64_t playerId, std::optional<std::int64_t> oldSeq);
+    // The commit that took the board to `version` moved the player's entry from `oldSeq`.
+    struct Change {
+        std::int64_t gameid = 0, boardId = 0, version = 0;
+        double score = 0;
+        std::int64_t seq = 0, playerId = 0;
+        std::optional<std::int64_t> oldSeq;
+    };
+    // Applies each change in order, all sent at once. Per change the player's 1-based rank, or
+    // nullopt when the set was not at `version - 1` (it is then marked stale).
+    std::vector<std::optional<std::int64_t>> applyAll(const std::vector<Change>& changes);
     // Reads at `version` or later; nullopt when the set is behind it or moved during the read.
     // `mySeq` is the caller's tie sequence (nullopt: the caller has no score).
     std::optional<View> read(std::int64_t gameid, std::int64_t boardId, std::int64_t version, std::int64_t playerId,

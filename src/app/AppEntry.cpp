@@ -11,6 +11,7 @@
 #include "runtime/ScriptRunner.h"
 #include "runtime/Stage.h"
 #include "shell/Kelvanto_Android.h"
+#include "shell/ShellScreens.h"
 #include "shell/display/ui/UISubLevel.h"
 #include "shell/kest/myTools/ObjectPool.h"
 #include "shell/manager/WindowManager.h"
@@ -34,6 +35,7 @@ public:
 void kvAppStart(rt::Runtime& runtime, rt::ScriptRunner* script) {
     rt::Stage& stage = runtime.stage();
     GameRegistry::registerBuiltGames();
+    shell::ShellScreens::bindAll();
     auto lifetime = std::make_shared<ShellLifetime>();
     lifetime->name = "ShellLifetime";
     lifetime->visible = false;

@@ -14,6 +14,7 @@
 #include "runtime/Container.h"
 #include "runtime/PointerEvent.h"
 #include "runtime/Stage.h"
+#include "shell/ShellScreens.h"
 #include "shell/display/ui/UISubLevel.h"
 #include "shell/display/ui/game/UIGame.h"
 #include "shell/event/MyEvent.h"
@@ -97,7 +98,7 @@ protected:
         screens = std::make_shared<rt::Container>();
         runtime->stage().addChild(screens);
         shell::WindowManager::I().setContent(screens);
-        shell::UIGame::bind();
+        shell::ShellScreens::bindAll();
         shell::WindowManager::bindUI("UIMap1", [] { return std::make_shared<FakeMap>(); });
         shell::LoadGameManager::registerGame("Zav_oraku", [this] {
             ++gamesBuilt;

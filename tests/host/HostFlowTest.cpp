@@ -16,6 +16,7 @@
 #include "runtime/Shape.h"
 #include "runtime/TextField.h"
 #include "shell/Kelvanto_Android.h"
+#include "shell/ShellScreens.h"
 #include "shell/display/ui/map/Robot.h"
 #include "shell/display/ui/map/UIMap1.h"
 #include "shell/display/ui/share/UIShare.h"
@@ -66,8 +67,7 @@ protected:
         runtime = std::make_unique<rt::Runtime>(headlessOptions(w, h, true));
         rt::Log::setSink([this](const std::string& l) { logLines.push_back(l); });
         ASSERT_TRUE(runtime->art().loadModule(KV_TINY_ART));
-        UIMap1::bind();
-        UIGame::bind();
+        ShellScreens::bindAll();
         LoadGameManager::registerGame("Zav_oraku", [] { return std::make_shared<tiny::Zav_tiny>(); });
         app = std::make_shared<Kelvanto_Android>();
         runtime->stage().addChild(app);

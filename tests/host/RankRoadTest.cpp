@@ -26,6 +26,7 @@
 #include "rank/ui/UIManager.h"
 #include "rank/ui/UITips.h"
 #include "shell/Kelvanto_Android.h"
+#include "shell/ShellScreens.h"
 #include "shell/display/ui/box/BoxSetting.h"
 #include "shell/display/ui/box/MenuButton.h"
 #include "shell/display/ui/map/UIMap1.h"
@@ -109,8 +110,7 @@ protected:
 TEST_F(RankRoad, AGameEndRegistersUploadsAndTheBoardOpensFromTheSettingsBox) {
     boot();
     seed(24);
-    UIMap1::bind();
-    UIGame::bind();
+    ShellScreens::bindAll();
     LoadGameManager::registerGame("Zav_oraku", [this] {
         lastGame = std::make_shared<hosttest::FakeGame>();
         return lastGame;

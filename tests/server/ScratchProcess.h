@@ -21,6 +21,7 @@ public:
     // Sends `signal` and waits (bounded) for the exit; SIGKILL after `waitMs`.
     void stop(int signal, int waitMs);
     bool running() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
 
     // Runs a program to its end as `uid`; its exit status, output in `output`.
     static int run(const std::vector<std::string>& argv, uid_t uid, gid_t gid, std::string& output);

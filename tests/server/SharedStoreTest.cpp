@@ -1,8 +1,12 @@
 // The PostgreSQL + Redis store with several servers on it: one brute-force ranking through two
 // servers, shared keys and limits, a flushed or stale Redis, and PostgreSQL going away and back.
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <random>
+#include <thread>
 
 #include "RankdFixture.h"
 #include "RedisClient.h"
@@ -208,6 +212,121 @@ TEST_F(SharedStore, WithoutPostgresAnswersTheStorageErrorAndRecovers) {
     EXPECT_EQ(a["state"], 0) << a.dump();
     EXPECT_EQ(a["topScore"], 7);
     EXPECT_EQ(call(ranksRequest(key, 0, 9))["ranks"][0]["topScore"], 7);
+}
+
+// Every PostgreSQL process stopped, not dead: PostgreSQL enforces none of its time-outs and the
+// kernel keeps its sockets alive, so only the server's own deadlines end the waits.
+TEST_F(SharedStore, AFrozenPostgresIsAnsweredWithinTheDeadlineAndServiceComesBack) {
+    using namespace std::chrono;
+    config.dbBusyMs = 1000;
+    config.pgConnections = 4;
+    start();
+    constexpr int kClients = 6;
+    std::vector<std::string> keys;
+    for (int i = 0; i < kClients; ++i) keys.push_back(registerPlayer("L" + std::to_string(i)));
+    // Generous slack over the deadline for a loaded machine; a hang would last the whole freeze.
+    const auto bound = milliseconds(config.dbBusyMs + 1500);
+
+    enum Phase { Before, Frozen, Thawed, Finished };
+    std::atomic<int> phase{Before};
+    struct Seen {
+        int phase = 0, endPhase = 0;  // when it was sent, when it was answered
+        bool http = false;
+        int state = -1, error = 0;
+        milliseconds took{};
+        int score = -1;  // the upload's score; -1 for a list
+    };
+    std::mutex mutex;
+    std::condition_variable answered;
+    std::vector<std::vector<Seen>> seen(kClients);
+    std::vector<std::thread> load;
+    for (int i = 0; i < kClients; ++i) {
+        load.emplace_back([&, i] {
+            httplib::Client c("127.0.0.1", server->port());
+            c.set_read_timeout(30);
+            for (int n = 1; phase != Finished; ++n) {
+                Seen s;
+                s.phase = phase;
+                json request = ranksRequest(keys[i], 0, 9);
+                if (n % 3 != 0) {
+                    s.score = n;
+                    request = {{"type", 3}, {"keyId", keys[i]}, {"score", n}, {"rankType", 1}, {"id", 50001},
+                               {"override", false}, {"gameid", 50000}};
+                }
+                auto t0 = steady_clock::now();
+                auto res = c.Post(rankd::RankServer::kEndpoint, httplib::Params{{"content", encrypt(request)}});
+                s.took = duration_cast<milliseconds>(steady_clock::now() - t0);
+                s.endPhase = phase;
+                s.http = res && res->status == 200;
+                if (s.http) {
+                    json a = decodeAnswer(res->body);
+                    s.state = a.value("state", -1);
+                    s.error = a.value("error", 0);
+                }
+                {
+                    std::lock_guard lock(mutex);
+                    seen[i].push_back(s);
+                }
+                answered.notify_all();
+            }
+        });
+    }
+    // Until every client saw `count` answers started in `p` (successes only with `ok`).
+    auto waitFor = [&](int p, int count, bool ok) {
+        std::unique_lock lock(mutex);
+        return answered.wait_for(lock, seconds(60), [&] {
+            for (const auto& mine : seen) {
+                int n = 0;
+                for (const auto& s : mine) n += s.phase == p && (!ok || s.state == 0);
+                if (n < count) return false;
+            }
+            return true;
+        });
+    };
+    auto stopLoad = [&] {
+        phase = Finished;
+        for (auto& t : load) t.join();
+    };
+
+    bool flowing = waitFor(Before, 2, true);
+    stores().freezePostgres(true);
+    phase = Frozen;
+    bool frozenAnswered = waitFor(Frozen, 3, false);
+    auto t0 = steady_clock::now();
+    auto health = client->Get("/health");
+    auto healthTook = steady_clock::now() - t0;
+    phase = Thawed;  // before the thaw: what is answered from now on may have been served
+    stores().freezePostgres(false);
+    bool back = waitFor(Thawed, 2, true);
+    stopLoad();
+
+    ASSERT_TRUE(flowing);
+    ASSERT_TRUE(frozenAnswered);
+    ASSERT_TRUE(health);
+    EXPECT_EQ(health->status, 503);
+    EXPECT_LE(healthTook, milliseconds(1000 + 1500));
+    for (const auto& mine : seen) {
+        for (const auto& s : mine) {
+            if (s.phase != Frozen || s.endPhase != Frozen) continue;
+            EXPECT_TRUE(s.http);
+            EXPECT_EQ(s.error, 10000) << "state " << s.state;
+            EXPECT_LE(s.took, bound);
+        }
+    }
+    EXPECT_TRUE(back);
+    EXPECT_EQ(client->Get("/health")->status, 200);
+    // No acknowledged upload was lost: each stored score is at least the best one answered.
+    json top = call(ranksRequest(keys[0], 0, 9));
+    ASSERT_EQ(top["state"], 0) << top.dump();
+    ASSERT_EQ(top["ranks"].size(), std::size_t(kClients));
+    for (const auto& row : top["ranks"]) {
+        int i = std::stoi(row["playerName"].get<std::string>().substr(1));
+        int best = 0;
+        for (const auto& s : seen[i]) {
+            if (s.score > best && s.state == 0) best = s.score;
+        }
+        EXPECT_GE(row["topScore"].get<double>(), best) << row.dump();
+    }
 }
 
 TEST_F(SharedStore, TheDatabaseHoldsNeitherPasswordsNorLoginKeys) {

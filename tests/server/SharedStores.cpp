@@ -2,6 +2,8 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include <netinet/in.h>
 #include <pwd.h>
@@ -116,6 +118,28 @@ bool SharedStores::startPostgres() {
         return false;
     }
     return true;
+}
+
+void SharedStores::freezePostgres(bool frozen) {
+    const pid_t server = postgres_.pid();
+    if (server <= 0) return;
+    const int signal = frozen ? SIGSTOP : SIGCONT;
+    // The server first: stopped, it forks no child the scan below could miss.
+    kill(server, signal);
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/proc", ec)) {
+        std::ifstream stat(e.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        // pid (comm) state ppid ...: the command may hold spaces, so read after its ')'.
+        auto close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        char state = 0;
+        pid_t parent = 0;
+        rest >> state >> parent;
+        if (parent == server) kill(static_cast<pid_t>(std::stol(e.path().filename().string())), signal);
+    }
 }
 
 void SharedStores::stopPostgres() { postgres_.stop(SIGINT, 10000); }

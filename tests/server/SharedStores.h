@@ -28,6 +28,9 @@ public:
     // Stops and starts PostgreSQL on the same data and port.
     void stopPostgres();
     bool startPostgres();
+    // Stops (SIGSTOP) or resumes (SIGCONT) every PostgreSQL process: the server and its children.
+    // A frozen server answers nothing while the kernel keeps its sockets open.
+    void freezePostgres(bool frozen);
     // Runs one SQL statement (or several) on the cluster.
     void sql(const std::string& statements) const;
     void flushRedis() const;

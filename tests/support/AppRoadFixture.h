@@ -32,6 +32,7 @@
 #include "remote/manager/RemoteParamsManager.h"
 #include "runtime/Runtime.h"
 #include "shell/Kelvanto_Android.h"
+#include "shell/ShellScreens.h"
 #include "shell/display/ui/map/UIMap1.h"
 #include "shell/manager/VolumeManager.h"
 #include "support/SceneQuery.h"
@@ -76,8 +77,7 @@ protected:
     // The app booted (unless a runtime was made already) and shown on its map.
     void startApp() {
         if (!runtime) boot();
-        shell::UIMap1::bind();
-        shell::UIGame::bind();
+        shell::ShellScreens::bindAll();
         registerGame();
         app = std::make_shared<shell::Kelvanto_Android>();
         runtime->stage().addChild(app);

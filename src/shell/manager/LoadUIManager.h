@@ -15,10 +15,8 @@ class UIBase;
 // and a factory that builds one instance on its skin (choosing the skin by device kind when it
 // must; factories run only after the device kind is known).
 //
-// Bindings live in a registry that outlasts the managers, so a screen's own .cpp can bind itself
-// with a static initialiser:
-//     static const bool kBound = shell::LoadUIManager::bind("UIMap1", shell::LoadUIManager::TYPE_UI,
-//                                                           [] { return std::make_shared<UIMap1>(...); });
+// Bindings live in a registry that outlasts the managers; the app makes them at start
+// (ShellScreens::bindAll), tests bind what they need.
 class LoadUIManager : public core::Single<LoadUIManager> {
 public:
     static inline const std::string TYPE_UI = "ui";
@@ -30,7 +28,7 @@ public:
         Factory factory;
     };
 
-    // Adds or replaces a binding; returns true (for static initialisers).
+    // Adds or replaces a binding; returns true.
     static bool bind(const std::string& cls, const std::string& kind, Factory factory);
     static void unbind(const std::string& cls);
     static const Binding* binding(const std::string& cls);

@@ -19,6 +19,7 @@
 #include "runtime/KeyboardEvent.h"
 #include "runtime/Random.h"
 #include "shell/Kelvanto_Android.h"
+#include "shell/ShellScreens.h"
 #include "shell/display/ui/map/UIMap1.h"
 #include "shell/vo/GameVO.h"
 #include "support/AppRoadFixture.h"
@@ -185,7 +186,7 @@ TEST_P(Screens, EverySceneThroughTheHostsFit) {
     screens = std::make_shared<rt::Container>();
     runtime->stage().addChild(screens);
     WindowManager::I().setContent(screens);
-    UIGame::bind();
+    ShellScreens::bindAll();
     WindowManager::bindUI("UIMap1", [] { return std::make_shared<hosttest::FakeMap>(); });
     WindowManager::I().showUI("UIMap1");
     remote::RemoteParamsManager::I().fixGame = p.fixGame;

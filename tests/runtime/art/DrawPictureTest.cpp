@@ -21,6 +21,7 @@
 #include "runtime/Compositor.h"
 #include "runtime/Shape.h"
 #include "shell/Kelvanto_Android.h"
+#include "shell/ShellScreens.h"
 #include "shell/display/ui/map/UIMap1.h"
 
 using namespace shell;
@@ -162,8 +163,7 @@ TEST_P(DrawPicture, SavingsChangeNoPictureThroughAWholeRound) {
     live = rt::Compositor::createFor(runtime->stagePtr());
     ASSERT_TRUE(live);
     live->continuous = true;
-    UIMap1::bind();
-    UIGame::bind();
+    ShellScreens::bindAll();
     LoadGameManager::registerGame("Zav_bopkin", [] { return std::make_shared<bopkin::Zav_bopkin>(); });
     app = std::make_shared<Kelvanto_Android>();
     runtime->stage().addChild(app);

@@ -38,18 +38,12 @@ namespace shell {
 using contract::ZavGameEvent;
 
 namespace {
-const bool kBound = UIGame::bind();
-
 std::string nameOf(rt::EventDispatcher* d) {
     if (!d) return "null";
     auto* o = dynamic_cast<rt::DisplayObject*>(d);
     return o ? (o->name.empty() ? o->className() : o->name) : "?";
 }
 }  // namespace
-
-bool UIGame::bind() {
-    return WindowManager::bindUI("UIGame", [] { return std::make_shared<UIGame>(); });
-}
 
 UIGame::UIGame() : UISubLevel(std::string(SKIN)) {
     gameBg = skinChild("gameBg");

@@ -23,7 +23,6 @@ public:
     std::string className() const override { return "UIGame"; }
     static constexpr const char* SKIN = "ui_game";
     static constexpr double SHARE_DELAY_MS = 100;
-    static bool bind();
 
     std::shared_ptr<rt::DisplayObject> gameBg;
     std::shared_ptr<rt::Container> containerGame;

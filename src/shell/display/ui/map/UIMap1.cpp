@@ -14,17 +14,6 @@
 
 namespace shell {
 
-namespace {
-const bool kBound = UIMap1::bind();
-}  // namespace
-
-bool UIMap1::bind() {
-    return WindowManager::bindUI("UIMap1", [] {
-        auto skin = rt::Runtime::current().art().create(skinName(AppVO::IOS_TYPE));
-        return std::make_shared<UIMap1>(skin);
-    });
-}
-
 const UIMap1::Layout& UIMap1::layout(unsigned deviceKind) {
     static const Layout kinds[3] = {
         {27, 51, {MapVO(6, 40), MapVO(2, 28), MapVO(24, 15), MapVO(13, 15), MapVO(8, 13), MapVO(18, 29), MapVO(19, 48)},

@@ -20,9 +20,6 @@ public:
     static const Layout& layout(unsigned deviceKind);
     static const char* skinName(unsigned deviceKind);
 
-    // Binds the class to the screen manager, on the skin of the current device kind.
-    static bool bind();
-
     explicit UIMap1(std::shared_ptr<rt::DisplayObject> skin);
     std::string className() const override { return "UIMap1"; }
 

@@ -1,0 +1,2 @@
+#include "gamebase/Round.h"
+#include "games/alpha/Scores.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "runtime/Clock.h"
+namespace shell { struct Screen { rt::Clock clock; }; }
