@@ -38,21 +38,6 @@ std::string html(const std::string& s) {
     return out;
 }
 
-std::string urlEncode(const std::string& s) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.') {
-            out += char(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 std::string cookie(const HttpRequest& r, const std::string& name) {
     const std::string* h = r.header("cookie");
     if (!h) return {};

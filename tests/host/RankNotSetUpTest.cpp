@@ -11,9 +11,9 @@
 #include "rank/ui/UIManager.h"
 #include "rank/ui/UITips.h"
 #include "shell/Kelvanto_Android.h"
+#include "shell/ShellScreens.h"
 #include "shell/display/ui/box/BoxSetting.h"
 #include "shell/display/ui/box/MenuButton.h"
-#include "shell/display/ui/map/UIMap1.h"
 #include "shell/event/vo/ShowBoxEventVO.h"
 #include "shell/manager/BoxManager.h"
 
@@ -49,8 +49,7 @@ protected:
 
 TEST_F(RankNotSetUp, AGameEndSaysOnceThatTheBoardIsNotSetUpAndOpensNoLoginBox) {
     boot();
-    UIMap1::bind();
-    UIGame::bind();
+    ShellScreens::bindAll();
     LoadGameManager::registerGame("Zav_oraku", [this] {
         lastGame = std::make_shared<hosttest::FakeGame>();
         return lastGame;
