@@ -47,7 +47,8 @@ const Screen kScreens[] = {
     {1136, 640, {141.333f, 0, 0.83333f, 0.83333f, 853.333f, 640}, {0, 0, 1.109375f, 0.83333f, 1136, 640}},
 };
 
-class HostFlow : public HostFixture, public testing::WithParamInterface<std::tuple<int, bool>> {
+// The started app on its real map, the tiny game standing in for building 1's.
+class AppOnMap : public HostFixture {
 protected:
     std::shared_ptr<Kelvanto_Android> app;
 
@@ -84,6 +85,8 @@ protected:
         return r ? r->findByName(n) : nullptr;
     }
 };
+
+class HostFlow : public AppOnMap, public testing::WithParamInterface<std::tuple<int, bool>> {};
 
 }  // namespace
 
@@ -246,3 +249,92 @@ INSTANTIATE_TEST_SUITE_P(Designs, HostFlow, testing::Combine(testing::Values(0, 
                              return std::to_string(s.w) + "x" + std::to_string(s.h) +
                                     (std::get<1>(i.param) ? "_fixGame" : "_stretch");
                          });
+
+namespace {
+
+// A damaged art module of the app: the game it belongs to (or, for the framework's module, every
+// game) is never entered, the building's tap ends in the launcher's tip, and the map goes on.
+struct Damage {
+    const char* name;
+    const char* module;
+    int how;  // 0 truncated, 1 garbage, 2 missing, 3 empty
+};
+
+class BrokenArt : public AppOnMap {
+protected:
+    void TearDown() override {
+        LoadGameManager::unregisterGame("Zav_bopkin");
+        AppOnMap::TearDown();
+    }
+    void damageArt(const Damage& d) {
+        const auto built = shelltest::fs::path(KV_TEST_GEN_DIR) / "art";
+        const auto art = root / "app" / "art";
+        shelltest::fs::remove(art);  // the fixture's link to the whole built folder
+        shelltest::fs::create_directories(art);
+        for (auto& f : shelltest::fs::directory_iterator(built)) {
+            const auto target = art / f.path().filename();
+            if (f.path().stem() != d.module) {
+                shelltest::fs::create_symlink(f.path(), target);
+                continue;
+            }
+            const std::string whole = slurp(f.path());
+            if (d.how == 0) shelltest::spit(target, whole.substr(0, whole.size() / 2));
+            if (d.how == 1) shelltest::spit(target, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + "garbage");
+            if (d.how == 3) shelltest::spit(target, "");
+        }
+    }
+    std::vector<std::string> seenTips;
+};
+
+const Damage kDamages[] = {
+    {"game_truncated", "oraku", 0}, {"game_garbage", "oraku", 1},       {"game_missing", "oraku", 2},
+    {"game_empty", "oraku", 3},     {"gamebase_truncated", "gamebase", 0}, {"gamebase_garbage", "gamebase", 1},
+    {"gamebase_missing", "gamebase", 2}, {"gamebase_empty", "gamebase", 3},
+};
+
+class BrokenArtCase : public BrokenArt, public testing::WithParamInterface<int> {};
+
+}  // namespace
+
+TEST_P(BrokenArtCase, TheBuildingGivesTheTipAndTheMapStays) {
+    const Damage& d = kDamages[GetParam()];
+    damageArt(d);
+    startApp(1024, 768);
+    LoadGameManager::registerGame("Zav_bopkin", [] { return std::make_shared<tiny::Zav_tiny>(); });
+    MyEventDispatcher::I().addEventListener(MyEvent::SHOW_EFFECT, [this](MyEvent& e) {
+        if (auto* vo = std::any_cast<ShowEffectEventVO>(&e.data))
+            if (auto* t = std::any_cast<std::string>(&vo->data)) seenTips.push_back(*t);
+    });
+    ASSERT_TRUE(stepUntil([&] { return current() && current()->className() == "UIMap1"; }, 24 * 12));
+    auto map = std::dynamic_pointer_cast<UIMap1>(current());
+    ASSERT_TRUE(map);
+
+    // Building 1's game needs the damaged module: the robot walks there, and that is all.
+    tap(*map->skinChild("c1"));
+    ASSERT_TRUE(stepUntil([&] { return !seenTips.empty(); }, 24 * 20));
+    EXPECT_EQ(seenTips.back(), "加载游戏失败");
+    EXPECT_TRUE(loggedPrefix("launcher: Zav_oraku not started: the art module " + std::string(d.module)));
+    runtime->runFrames(24);
+    ASSERT_TRUE(current());
+    EXPECT_EQ(current(), map);
+    EXPECT_FALSE(host());
+    EXPECT_FALSE(map->robot->walking());
+    EXPECT_TRUE(map->robot->curIndex().equal(UIMap1::layout(AppVO::IOS_TYPE).buildings[0]));
+
+    // The map still answers: building 3 opens its game when only building 1's art is damaged, and
+    // gives the same tip when the framework's art is.
+    tap(*map->skinChild("c3"));
+    EXPECT_TRUE(map->robot->walking());
+    if (std::string(d.module) == "gamebase") {
+        ASSERT_TRUE(stepUntil([&] { return seenTips.size() == 2; }, 24 * 20));
+        EXPECT_EQ(seenTips.back(), "加载游戏失败");
+        EXPECT_EQ(current(), map);
+        EXPECT_TRUE(map->robot->curIndex().equal(UIMap1::layout(AppVO::IOS_TYPE).buildings[2]));
+    } else {
+        ASSERT_TRUE(stepUntil([&] { return host() != nullptr; }, 24 * 20));
+        EXPECT_EQ(seenTips.size(), 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, BrokenArtCase, testing::Range(0, static_cast<int>(std::size(kDamages))),
+                         [](const testing::TestParamInfo<int>& i) { return std::string(kDamages[i.param].name); });

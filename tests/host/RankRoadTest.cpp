@@ -1,5 +1,6 @@
 // The leaderboard on the started app against the real kelvanto-rankd on loopback: a game ends with
-// a score, the player registers through the boxes by typing, the upload's tip names the rank, and
+// a score, the share panel's board button opens the login box, the player registers through the
+// boxes by typing, the upload's tip names the rank, and
 // the settings box opens the board, whose tabs switch boards, whose list scrolls and asks for the
 // rows around the player.
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include "rank/list/ListBoard.h"
 #include "rank/list/ListBoardName.h"
 #include "rank/manager/RankManager.h"
+#include "rank/manager/PendingScores.h"
+#include "rank/protocol/Message.h"
 #include "rank/protocol/ObjectPool.h"
 #include "rank/protocol/PostLoaderEx.h"
 #include "rank/protocol/RankLib.h"
@@ -31,6 +34,8 @@
 #include "shell/display/ui/box/MenuButton.h"
 #include "shell/display/ui/map/UIMap1.h"
 #include "shell/event/vo/ShowBoxEventVO.h"
+#include "shell/display/ui/share/UIShare.h"
+#include "shell/kest/myTools/TouchScreenButton.h"
 #include "shell/manager/BoxManager.h"
 
 using namespace shell;
@@ -51,8 +56,7 @@ protected:
             conf << "argon2_ops = 1\nargon2_mem = 1048576\nlog = none\nrate_auth_per_sec = 0\n"
                  << "rate_addr_per_sec = 0\nrate_key_per_sec = 0\n";
         }
-        rankd = std::make_unique<ranktest::RankdProcess>(KV_RANKD_PATH, root / "rank.db",
-                                                         std::vector<std::string>{"--config", (root / "rankd.conf").string()});
+        startRankd(0);
         ASSERT_GT(rankd->port(), 0);
         ::setenv("KV_RANK_URL", rankd->url().c_str(), 1);
     }
@@ -63,6 +67,10 @@ protected:
         HostFixture::TearDown();
         dropClient();
         rankd.reset();
+    }
+    void startRankd(int port) {
+        rankd = std::make_unique<ranktest::RankdProcess>(
+            KV_RANKD_PATH, root / "rank.db", std::vector<std::string>{"--config", (root / "rankd.conf").string()}, port);
     }
     static void dropClient() {
         rank::PostLoaderEx::reset();
@@ -89,6 +97,16 @@ protected:
         tap(*f->field());
         ASSERT_EQ(runtime->stage().focus(), f->field());
         runtime->stage().textInput(text);
+    }
+    // A player registered through the protocol client before the app starts; returns the key.
+    std::string registered(const std::string& user, const std::string& nick) {
+        auto& lib = rank::RankLib::instance();
+        lib.init("", GameConst::RANK_GAME_ID);
+        std::string kid;
+        lib.register_(user, "pass1234", nick, {}, [&](const rank::SRegister& r) { kid = r.Kid; });
+        EXPECT_TRUE(stepUntil([&] { return !kid.empty(); }, 240)) << "registering " << user;
+        lib.kid.clear();
+        return kid;
     }
     // Other players on board 1 (game 1), through the protocol client before the app starts.
     void seed(int players) {
@@ -122,11 +140,24 @@ TEST_F(RankRoad, AGameEndRegistersUploadsAndTheBoardOpensFromTheSettingsBox) {
     ASSERT_TRUE(stepUntil([&] { return rm.ok(); }, 24));
     EXPECT_EQ(rm.boardList().size(), 2u);  // one board per game of the list
 
-    // A game ends with a score: no key yet, so the login box opens and the upload waits.
+    // A game ends with a score and nobody is logged in: the child sees the result with the share
+    // panel, whose board button is the way to the login box; nothing is queued or boxed before.
     ASSERT_TRUE(launch(1));
     ASSERT_TRUE(host());
     lastGame->send(contract::ZavGameEvent::SHOW_SHARE_BUTTON, hosttest::share(485));
     auto& ui = rank::UIManager::I();
+    runUntil(runtime->clock().now() + 200);
+    EXPECT_FALSE(ui.box());
+    EXPECT_TRUE(rm.queueList().empty());
+    auto panel = host()->uiShare;
+    ASSERT_TRUE(panel && panel->rank_btn);
+    ASSERT_TRUE(panel->offersBoard());
+    EXPECT_TRUE(panel->share_btn->content->visible);
+    // The two buttons sit side by side, not over each other.
+    const rt::Rect shareBox = panel->share_btn->content->getBounds(nullptr);
+    const rt::Rect rankBox = panel->rank_btn->content->getBounds(nullptr);
+    EXPECT_LE(rankBox.x + rankBox.width, shareBox.x);
+    tap(*panel->rank_btn->content);
     auto login = std::dynamic_pointer_cast<rank::BoxLogin>(ui.box());
     ASSERT_TRUE(login);
     EXPECT_EQ(rm.queueList().size(), 1u);
@@ -143,6 +174,8 @@ TEST_F(RankRoad, AGameEndRegistersUploadsAndTheBoardOpensFromTheSettingsBox) {
                                        tip().rfind("分数提交成功", 0) == 0; }, 24 * 10));
     EXPECT_EQ(tip(), "分数提交成功，当前排名第25名");  // 24 seeded from 1000 down to 770: 485 is 25th
     EXPECT_FALSE(ui.box());
+    runtime->step();
+    EXPECT_FALSE(panel->offersBoard());  // logged in now: the button has done its job
     EXPECT_FALSE(logged("secret77"));
 
     // Back on the map, the settings box opens the board of the last game.
@@ -211,6 +244,62 @@ TEST_F(RankRoad, AGameEndRegistersUploadsAndTheBoardOpensFromTheSettingsBox) {
     const auto saved = nlohmann::json::parse(std::string(std::istreambuf_iterator<char>(f), {}), nullptr, false);
     ASSERT_TRUE(saved.is_object());
     EXPECT_EQ(saved["kid"], rm.kid());
+}
+
+TEST_F(RankRoad, AScoreMadeWhileTheServerIsDownReachesTheBoardWhenItIsBack) {
+    boot();
+    const std::string kid = registered("xiaohong@kelvanto.cn", "小红");
+    ASSERT_FALSE(kid.empty());
+    shelltest::spit(root / "storage" / rank::RankManager::SAVE_FILE, nlohmann::json({{"kid", kid}}).dump());
+    const int port = rankd->port();
+    rankd.reset();  // the server goes down; its address stays the app's
+
+    ShellScreens::bindAll();
+    LoadGameManager::registerGame("Zav_oraku", [this] {
+        lastGame = std::make_shared<hosttest::FakeGame>();
+        return lastGame;
+    });
+    app = std::make_shared<Kelvanto_Android>();
+    runtime->stage().addChild(app);
+    ASSERT_TRUE(stepUntil([&] { return current() && current()->className() == "UIMap1"; }, 24 * 12));
+    auto& rm = rank::RankManager::I();
+    ASSERT_TRUE(stepUntil([&] { return rm.ok(); }, 24));
+    ASSERT_TRUE(rm.loggedIn());
+
+    // The round ends: the upload cannot get through, so the score is kept and the tip says so.
+    ASSERT_TRUE(launch(1));
+    lastGame->send(contract::ZavGameEvent::SHOW_SHARE_BUTTON, hosttest::share(640));
+    ASSERT_TRUE(stepUntil([&] { return rm.pending().scores().size() == 1u && idle(); }, 24 * 8));
+    EXPECT_EQ(tip(), rank::Message::SCORE_KEPT);
+    EXPECT_FALSE(rank::UIManager::I().box());
+    runUntil(runtime->clock().now() + 200);
+    ASSERT_TRUE(host()->uiShare);
+    EXPECT_FALSE(host()->uiShare->offersBoard());  // logged in: nothing for the child to do
+    EXPECT_TRUE(shelltest::fs::exists(root / "storage" / rank::PendingScores::FILE_NAME));
+
+    // The server is back; the child opens the board from the settings box. That call gets through,
+    // and the kept score follows it.
+    startRankd(port);
+    ASSERT_EQ(rankd->port(), port);
+    lastGame->send(contract::ZavGameEvent::EXIT_GAME);
+    ASSERT_TRUE(stepUntil([&] { return current() && current()->className() == "UIMap1"; }, 24));
+    MyEventDispatcher::I().dispatchEvent(MyEvent::SHOW_BOX, ShowBoxEventVO("BoxSetting"));
+    auto setting = std::dynamic_pointer_cast<BoxSetting>(BoxManager::I().box);
+    ASSERT_TRUE(setting && setting->board_btn);
+    runtime->runFrames(24);
+    tap(*setting->board_btn->content);
+    ASSERT_TRUE(stepUntil([&] { return rm.pending().empty() && idle(); }, 24 * 8));
+    EXPECT_FALSE(shelltest::fs::exists(root / "storage" / rank::PendingScores::FILE_NAME));
+
+    // On the board: the player once, with that score.
+    auto board = std::dynamic_pointer_cast<rank::BoxBoard>(rank::UIManager::I().box());
+    ASSERT_TRUE(board);
+    rank::RankManager::I().getRanks(1);  // the list again, now that the score is in
+    ASSERT_TRUE(stepUntil([&] { return idle() && board->listBoard->hasData() && board->rankItem->data() == 1; }, 24 * 6));
+    const auto& ranks = board->listBoard->data()->ranks;
+    ASSERT_EQ(ranks.size(), 1u);
+    EXPECT_EQ(ranks[0].playerName, "小红");
+    EXPECT_EQ(ranks[0].topScore, 640);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "RankUiFixture.h"
+#include "rank/manager/PendingScores.h"
 #include "rank/protocol/Message.h"
 #include "rank/ui/BoxBoard.h"
 #include "rank/ui/BoxLogin.h"
@@ -16,6 +17,11 @@ using namespace rank;
 using ranktest::Reply;
 
 namespace {
+
+std::string slurp(const std::filesystem::path& p) {
+    std::ifstream f(p);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
 
 nlohmann::json loginAnswer(const std::string& kid = "k-7f3a") {
     return {{"state", 0}, {"type", 5}, {"Kid", kid}, {"playerId", "7"}, {"playerName", "小明"}};
@@ -158,7 +164,12 @@ TEST_F(RankManagerTest, EveryEndingShowsItsTipAndLeavesTheBoxOpenWithItsInput) {
     const Case cases[] = {
         {Reply::never(), "超时，请稍后再试"},
         {Reply::answer({{"state", 1}, {"type", 5}, {"error", 12002}}), "无效密码或用户名"},
-        {Reply::raw("<html>oops</html>"), "未知错误"},
+        // The transfer failed or the answer is not the server's: the network is the parent's lead,
+        // and it reads differently from the server's own "cannot reach its database".
+        {Reply::raw("<html>oops</html>"), "网络连接失败，请稍后再试"},
+        {Reply::raw("", 503), "网络连接失败，请稍后再试"},
+        {Reply::answer({{"state", 1}, {"type", 5}, {"error", 10000}}), "链接不上服务器"},
+        {Reply::answer({{"state", 1}, {"type", 5}, {"error", 99999}}), "未知错误"},
     };
     auto& m = start();
     for (const auto& c : cases) {
@@ -258,6 +269,111 @@ TEST_F(RankManagerTest, InputFieldsTakeTwentyCharactersAndThePasswordIsMaskedUnl
     m.showRegister();
     EXPECT_EQ(ui().box(), b);
     EXPECT_EQ(b->password_txt->text(), "");
+}
+
+// Scores kept because their upload failed on the way.
+class PendingScoresTest : public RankManagerTest {
+protected:
+    void SetUp() override {
+        RankManagerTest::SetUp();
+        std::ofstream(dir / "storage" / RankManager::SAVE_FILE) << R"({"kid":"stored-key"})";
+    }
+    std::filesystem::path keptFile() const { return dir / "storage" / PendingScores::FILE_NAME; }
+    // The uploads the stand-in received, as (board, score), in order.
+    std::vector<std::pair<int, double>> uploads() const {
+        std::vector<std::pair<int, double>> out;
+        for (auto& r : server->received())
+            if (r.is_object() && r.value("type", 0) == 3) out.emplace_back(r["id"].get<int>(), r["score"].get<double>());
+        return out;
+    }
+    bool idle() { return !PostLoaderEx::instance().isLoading(); }
+};
+
+TEST_F(PendingScoresTest, AnUploadThatFailsOnTheWayIsKeptAndSentOnceWhenTheNextCallGetsThrough) {
+    struct Case {
+        const char* what;
+        Reply reply;
+    };
+    const Case cases[] = {
+        {"time-out", Reply::never()},
+        {"HTTP error", Reply::raw("", 503)},
+        {"not the server's answer", Reply::raw("<html>login to the hotel wifi</html>")},
+        {"the server cannot reach its database", Reply::answer({{"state", 1}, {"type", 3}, {"error", 10000}})},
+    };
+    auto& m = start();
+    double score = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server->script({c.reply});
+        const auto before = m.pending().scores().size();
+        m.uploadScore(1, score++);
+        ASSERT_TRUE(runUntil([&] { return m.pending().scores().size() == before + 1; }, 24 * 7));
+        EXPECT_EQ(tipText(), Message::SCORE_KEPT);
+        server->release();
+        runtime->runFrames(2);
+    }
+    // A refusal by the server is not worth keeping: it is told, and nothing is kept.
+    server->script({Reply::answer({{"state", 1}, {"type", 3}, {"error", 11000}})});
+    m.uploadScore(2, 7);
+    ASSERT_TRUE(runUntil([&] { return tipText() == "排行榜不存在"; }, 48));
+    ASSERT_EQ(m.pending().scores().size(), 4u);
+
+    // Kept in their own file, readable by the owner alone.
+    struct stat st {};
+    ASSERT_EQ(::stat(keptFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(PendingScores::decode(slurp(keptFile())).size(), 4u);
+
+    // The next call that reaches the server sends them, oldest first, each once.
+    const auto sentBefore = uploads().size();
+    m.getRanks(1);
+    ASSERT_TRUE(runUntil([&] { return m.pending().empty() && idle(); }, 24 * 4));
+    runtime->runFrames(12);
+    const auto all = uploads();
+    ASSERT_EQ(all.size(), sentBefore + 4);
+    const std::vector<std::pair<int, double>> resent(all.end() - 4, all.end());
+    EXPECT_EQ(resent, (std::vector<std::pair<int, double>>{{50001, 100}, {50001, 101}, {50001, 102}, {50001, 103}}));
+    EXPECT_FALSE(std::filesystem::exists(keptFile()));
+}
+
+TEST_F(PendingScoresTest, TheNewestTwentyPerBoardAreKept) {
+    auto& m = start();
+    m.holdPendingScores(true);
+    for (int i = 1; i <= 25; ++i) m.pending().keep(50001, i, false);
+    m.pending().keep(50002, 99, true);
+    const auto& s = m.pending().scores();
+    ASSERT_EQ(s.size(), 21u);
+    EXPECT_EQ(s.front().score, 6);  // 1..5 went, the oldest of board 1
+    EXPECT_EQ(s[19].score, 25);
+    EXPECT_EQ(s.back().rankId, 50002);
+    // The file says the same, override flag included.
+    const auto file = PendingScores::decode(slurp(keptFile()));
+    ASSERT_EQ(file.size(), 21u);
+    EXPECT_EQ(file.front().score, 6);
+    EXPECT_TRUE(file.back().override);
+    EXPECT_FALSE(file.front().override);
+}
+
+TEST_F(PendingScoresTest, KeptScoresOfAnEarlierRunGoAtStartUnlessHeld) {
+    std::ofstream(keptFile()) << R"([{"board":50001,"score":300,"override":false},)"
+                              << R"({"board":"x","score":1},{"board":50003,"score":42,"override":true}, 7])";
+    auto& m = RankManager::I();
+    m.holdPendingScores(true);  // a grown-up turned the leaderboard off before the start
+    start();
+    ASSERT_TRUE(m.ok());
+    EXPECT_TRUE(logContains("dropped 2 unreadable kept score(s)"));
+    ASSERT_EQ(m.pending().scores().size(), 2u);
+    runtime->runFrames(24);
+    EXPECT_TRUE(uploads().empty());
+    EXPECT_EQ(PendingScores::decode(slurp(keptFile())).size(), 2u);  // rewritten without the bad entries
+
+    m.holdPendingScores(false);
+    ASSERT_TRUE(runUntil([&] { return m.pending().empty() && idle(); }, 24 * 4));
+    runtime->runFrames(12);
+    EXPECT_EQ(uploads(), (std::vector<std::pair<int, double>>{{50001, 300}, {50003, 42}}));
+    EXPECT_EQ(server->received().back()["override"], true);
+    EXPECT_FALSE(std::filesystem::exists(keptFile()));
+    EXPECT_FALSE(ui().tips());  // sent in the background, without a tip
 }
 
 }  // namespace

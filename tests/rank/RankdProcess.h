@@ -16,14 +16,16 @@ namespace ranktest {
 
 class RankdProcess {
 public:
-    RankdProcess(const std::string& binary, const std::filesystem::path& db, std::vector<std::string> extra = {}) {
+    // port 0: an ephemeral one; a given port starts the server again where a stopped one listened.
+    RankdProcess(const std::string& binary, const std::filesystem::path& db, std::vector<std::string> extra = {},
+                 int port = 0) {
         int out[2];
         if (pipe(out) != 0) return;
         posix_spawn_file_actions_t fa;
         posix_spawn_file_actions_init(&fa);
         posix_spawn_file_actions_adddup2(&fa, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&fa, out[0]);
-        std::vector<std::string> args = {binary, "--listen", "127.0.0.1", "--port", "0", "--db", db.string()};
+        std::vector<std::string> args = {binary, "--listen", "127.0.0.1", "--port", std::to_string(port), "--db", db.string()};
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());

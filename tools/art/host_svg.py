@@ -31,6 +31,8 @@ def main(path):
         user_lin("ho_hill", 560, 768, "#a6e67c", "#7ccf5a"),
         user_lin("ho_btn", -92, 0, "#ffa184", "#ff7a59"),
         user_lin("ho_btn_down", -88, 0, "#f0694a", "#e25e40"),
+        user_lin("ho_rank", -92, 0, "#b9a3ff", "#9b7bff"),
+        user_lin("ho_rank_down", -88, 0, "#8a6af0", "#7d5ce0"),
         user_lin("ho_card", -300, 300, "#fffaf0", "#ffe9c2"),
         user_lin("ho_banner", -300, -226, "#b9a3ff", "#9b7bff"),
         user_lin("ho_close", -40, 40, "#ffa184", "#ff7a59"),
@@ -67,7 +69,9 @@ def main(path):
     </g>
   </g>
 
-  <!-- Share panel: share_btn with frames up and pressed; its origin is the corner point. -->
+  <!-- Share panel: share_btn with frames up and pressed; its origin is the corner point. rank_btn
+       ("put me on the board", shown only to a player who is not logged in) has the same origin
+       and is drawn to the left of share_btn. -->
   <g kv:symbol="ui_share" id="ui_share" transform="translate(1300 200)">
     <g kv:name="share_btn">
       <g kv:frame="1">
@@ -87,6 +91,27 @@ def main(path):
       <circle cx="-116" cy="-29" r="10" fill="#ffffff" stroke="{OUT}" stroke-width="3"/>
       <text x="-54" y="-33" font-size="34" font-weight="bold" fill="#ffffff" text-anchor="middle"
             kv:width="90" kv:height="46">分享</text>
+    </g>
+    <g kv:name="rank_btn">
+      <g kv:frame="1">
+        <rect x="-392" y="-92" width="184" height="92" rx="40" fill="url(#ho_rank)" stroke="{OUT}" stroke-width="4"/>
+        <rect x="-376" y="-84" width="152" height="22" rx="11" fill="#ffffff" opacity="0.28"/>
+      </g>
+      <g kv:frame="2">
+        <rect x="-388" y="-88" width="176" height="86" rx="38" fill="url(#ho_rank_down)" stroke="{OUT}" stroke-width="4"/>
+      </g>
+      <g kv:frame="3">
+        <rect x="-392" y="-92" width="184" height="92" rx="40" fill="#c4bdb5" stroke="{OUT}" stroke-width="4"/>
+      </g>
+      <!-- A trophy: cup, handles and foot. -->
+      <path d="M-372 -70 h36 v14 q0 20 -18 22 q-18 -2 -18 -22 z" fill="#ffcc33" stroke="{OUT}" stroke-width="3"
+            stroke-linejoin="round"/>
+      <path d="M-372 -64 q-10 0 -10 8 q0 10 12 10 M-336 -64 q10 0 10 8 q0 10 -12 10" fill="none" stroke="{OUT}"
+            stroke-width="3" stroke-linecap="round"/>
+      <path d="M-360 -34 h12 v8 h8 v6 h-28 v-6 h8 z" fill="#ffcc33" stroke="{OUT}" stroke-width="3"
+            stroke-linejoin="round"/>
+      <text x="-262" y="-33" font-size="34" font-weight="bold" fill="#ffffff" text-anchor="middle"
+            kv:width="90" kv:height="46">上榜</text>
     </g>
   </g>
 

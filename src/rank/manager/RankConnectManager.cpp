@@ -23,9 +23,13 @@ void RankConnectManager::onError(const SError& e) {
     rt::Log::print("rank: request " + std::to_string(e.type) + " failed, state " + std::to_string(e.state) +
                    ", code " + std::to_string(Message::errorCode(e.error)));
     if (auto* m = manager()) {
-        m->showTips(Message::I().getErrorMessage(e.error));
+        m->showTips(Message::I().errorText(e));
         m->hideLoading();
     }
+}
+
+void RankConnectManager::reached() {
+    if (auto* m = manager()) m->flushPending();
 }
 
 void RankConnectManager::onTimeOut(const std::any&) {
@@ -44,6 +48,7 @@ void RankConnectManager::loggedIn(const SRegister& r) {
     m->hideLoading();
     m->hideBox();
     m->applyQueue();
+    reached();
 }
 
 void RankConnectManager::register_(const std::string& userName, const std::string& password,
@@ -63,15 +68,37 @@ void RankConnectManager::uploadScore(int gameID, int boardID, double score, bool
         auto it = m->boardList().find(boardID);
         if (it != m->boardList().end()) multiple = it->second.multiple;
     }
+    const int rankId = gameID + boardID;
+    const double sent = score * multiple;
+    // A score that does not reach the server is kept and sent later; the tip says so.
+    auto keep = [rankId, sent, override] {
+        if (auto* m = manager()) {
+            m->pending().keep(rankId, sent, override);
+            m->showTips(Message::SCORE_KEPT);
+        }
+    };
     RankLib::instance().uploadScore(
-        gameID + boardID, score * multiple, 1, override, showTips,
+        rankId, sent, 1, override, showTips,
         [](const SRank& r) {
             const bool tips = r.dataEx.type() == typeid(bool) && std::any_cast<bool>(r.dataEx);
-            if (!tips) return;
-            if (auto* m = manager())
-                m->showTips(Message::I().getString(Message::UPLOAD_SCORE_RESULT, nlohmann::json::array({r.rank})));
+            if (tips)
+                if (auto* m = manager())
+                    m->showTips(Message::I().getString(Message::UPLOAD_SCORE_RESULT, nlohmann::json::array({r.rank})));
+            reached();
         },
-        &onError, &onTimeOut);
+        [keep](const SError& e) {
+            if (!PendingScores::worthKeeping(e)) {
+                onError(e);
+                return;
+            }
+            rt::Log::print("rank: upload failed, state " + std::to_string(e.state) + ", code " +
+                           std::to_string(Message::errorCode(e.error)));
+            keep();
+        },
+        [keep](const std::any&) {
+            rt::Log::print("rank: upload timed out");
+            keep();
+        });
 }
 
 void RankConnectManager::openBoard(int boardID) {
@@ -88,6 +115,7 @@ void RankConnectManager::ranksArrived(const SRanks& r, const char* eventType) {
     auto* m = manager();
     if (!m) return;
     m->hideLoading();
+    reached();
     RanksResultVO vo;
     vo.myRank = r.myRank;
     vo.ranks = r.ranks;
@@ -111,15 +139,20 @@ void RankConnectManager::getMyRankRange(int gameID, int boardID, int begin, int 
 }
 
 void RankConnectManager::updateAchievement(int aid, int point, const std::string& value) {
-    RankLib::instance().updateAchievement(aid, point, value, {}, {}, &onError, &onTimeOut);
+    RankLib::instance().updateAchievement(aid, point, value, {}, [](const SAchievement&) { reached(); }, &onError,
+                                          &onTimeOut);
 }
 
-void RankConnectManager::getAchievements() { RankLib::instance().getAchievements({}, {}, &onError, &onTimeOut); }
+void RankConnectManager::getAchievements() {
+    RankLib::instance().getAchievements({}, [](const SAchievements&) { reached(); }, &onError, &onTimeOut);
+}
 
 void RankConnectManager::save(const nlohmann::json& data, int id) {
-    RankLib::instance().save(data.dump(), id, {}, {}, &onError, &onTimeOut);
+    RankLib::instance().save(data.dump(), id, {}, [](const SMsg&) { reached(); }, &onError, &onTimeOut);
 }
 
-void RankConnectManager::load(int) { RankLib::instance().load({}, {}, &onError, &onTimeOut); }
+void RankConnectManager::load(int) {
+    RankLib::instance().load({}, [](const SLoad&) { reached(); }, &onError, &onTimeOut);
+}
 
 }  // namespace rank

@@ -9,7 +9,8 @@ namespace rank {
 
 // Turns the user's leaderboard actions into protocol requests, shows and hides the loading
 // indicator, and turns answers into tips, box changes and events on RankEventDispatcher.
-// Every request ends in a tip when it fails or times out; neither closes the open box.
+// Every request ends in a tip when it fails or times out; neither closes the open box. A score
+// upload that fails on the way is kept (PendingScores) instead, with a tip that says so.
 class RankConnectManager : public core::Single<RankConnectManager> {
 public:
     void register_(const std::string& userName, const std::string& password, const std::string& playerName);
@@ -24,6 +25,8 @@ public:
 
     static void onError(const SError& e);
     static void onTimeOut(const std::any&);
+    // A call reached the server: the kept scores go now.
+    static void reached();
 
 private:
     static void loggedIn(const SRegister& r);

@@ -12,7 +12,10 @@
 
 namespace rank {
 
-RankManager::RankManager() : file_(std::make_unique<core::TextFile>(SAVE_FILE)) { file_->ownerOnly = true; }
+RankManager::RankManager()
+    : file_(std::make_unique<core::TextFile>(SAVE_FILE)), pending_(std::make_unique<PendingScores>()) {
+    file_->ownerOnly = true;
+}
 
 RankManager::~RankManager() = default;
 
@@ -39,9 +42,9 @@ void RankManager::loadSave() {
             } else {
                 rt::Log::print("rank: the leaderboard save is not JSON; logged out");
             }
-            loaded();
+            pending_->load([this] { loaded(); });
         },
-        [this] { loaded(); });
+        [this] { pending_->load([this] { loaded(); }); });
 }
 
 std::optional<std::string> RankManager::readSave(const std::string& text) {
@@ -54,6 +57,16 @@ std::optional<std::string> RankManager::readSave(const std::string& text) {
 void RankManager::loaded() {
     hasLoad_ = true;
     RankLib::instance().init(kid_, gameID_);
+    flushPending();  // scores kept by an earlier run
+}
+
+void RankManager::flushPending() {
+    if (ok() && !kid_.empty() && configured()) pending_->flush();  // kept, not sent, while no server is set
+}
+
+void RankManager::holdPendingScores(bool hold) {
+    pending_->setHeld(hold);
+    if (!hold) flushPending();
 }
 
 void RankManager::registerRank(int boardID, const std::string& boardName, bool override, const std::string& prefix,

@@ -9,6 +9,7 @@
 #include "core/Single.h"
 #include "core/TextFile.h"
 #include "rank/manager/BoardVO.h"
+#include "rank/manager/PendingScores.h"
 #include "rank/manager/Queue.h"
 
 namespace rt { class Stage; }
@@ -54,6 +55,15 @@ public:
     void clearQueue();
     void saveKid(const std::string& kid);
 
+    // Scores whose upload failed on the way (kept in their own file), sent again after the next
+    // call that reached the server and at start.
+    PendingScores& pending() { return *pending_; }
+    // Sends the kept scores when the manager is ready, a player is logged in and nothing holds them.
+    void flushPending();
+    // The hook for a grown-up's switch: while held, kept scores stay in their file and nothing of
+    // them is sent; releasing sends them at once (when the manager may).
+    void holdPendingScores(bool hold);
+
     bool ok() const { return hasInit_ && hasLoad_; }
     // Whether the installation names a leaderboard server. Without one there is no leaderboard:
     // every call that would reach the server or open a login box does nothing, and the first one
@@ -91,6 +101,7 @@ private:
     std::map<int, BoardVO> boardList_;
     std::vector<Queue> queueList_;
     std::unique_ptr<core::TextFile> file_;
+    std::unique_ptr<PendingScores> pending_;
 };
 
 }  // namespace rank

@@ -5,6 +5,7 @@
 
 #include "rank/protocol/ErrorConst.h"
 #include "rank/records/RecordFields.h"
+#include "rank/records/SError.h"
 
 namespace rank {
 
@@ -55,6 +56,12 @@ std::string Message::getErrorMessage(const nlohmann::json& error) const {
     };
     auto it = texts.find(errorCode(error));
     return it == texts.end() ? UNKNOWN_ERROR : it->second;
+}
+
+std::string Message::errorText(const SError& e) const {
+    std::string text = getErrorMessage(e.error);
+    if (text == UNKNOWN_ERROR && (e.state == -1 || e.state == -2)) text = NETWORK_ERROR;
+    return text;
 }
 
 }  // namespace rank

@@ -3,7 +3,9 @@
 #include <any>
 #include <vector>
 
+#include "runtime/ArtLibrary.h"
 #include "runtime/Log.h"
+#include "runtime/Runtime.h"
 #include "shell/display/effect/EffectTips.h"
 #include "shell/event/MyEvent.h"
 #include "shell/event/MyEventDispatcher.h"
@@ -65,10 +67,30 @@ void LoadGameManager::tipFail() {
         ShowEffectEventVO::of<EffectTips>("EffectTips", LangUtil::TIPS_LOAD_GAME_FAIL, AppVO::CENTER_POINT(), false, 3));
 }
 
+std::vector<std::string> LoadGameManager::artModulesOf(const std::string& cls) {
+    std::vector<std::string> out{"gamebase"};
+    const std::string prefix = "Zav_";
+    if (cls.rfind(prefix, 0) == 0 && cls.size() > prefix.size()) out.push_back(cls.substr(prefix.size()));
+    return out;
+}
+
+std::string LoadGameManager::brokenArtOf(const std::string& cls) {
+    if (!rt::Runtime::exists()) return "";
+    const auto& art = rt::Runtime::current().art();
+    for (const auto& m : artModulesOf(cls))
+        if (art.symbolsOf(m).empty()) return m;
+    return "";
+}
+
 bool LoadGameManager::loadGame(const PlayVO* playVO) {
     const std::string cls = playVO ? rootClass(playVO->type, playVO->id) : "";
     if (cls.empty() || !hasGame(cls)) {
         rt::Log::print("没有游戏：" + (cls.empty() ? std::string("null") : cls));
+        tipFail();
+        return false;
+    }
+    if (const std::string broken = brokenArtOf(cls); !broken.empty()) {
+        rt::Log::print("launcher: " + cls + " not started: the art module " + broken + " did not load");
         tipFail();
         return false;
     }

@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "contract/IZavGame.h"
 #include "core/Single.h"
@@ -15,7 +16,8 @@ struct PlayVO;
 //
 // The shell never includes a game. Each game's root class is known here by name only; whoever links
 // the games in (the app, or a test) registers a factory under that name. A class without a factory
-// is a game that is not built: loading it shows the tip "加载游戏失败".
+// is a game that is not built: loading it shows the tip "加载游戏失败". So does a game whose art did
+// not load: it would open on a blank scene without even a back button.
 class LoadGameManager : public core::Single<LoadGameManager> {
 public:
     static constexpr int DESIGN_WIDTH = 1024;
@@ -31,8 +33,15 @@ public:
     static void unregisterGame(const std::string& cls);
     static bool hasGame(const std::string& cls);
 
-    // Launches the entry's game; nullptr (no entry) or no built class gives the tip and nothing else.
-    // Returns whether the host screen was asked for.
+    // The art modules a root class needs: the framework's "gamebase" and the game's own, named
+    // after the class (Zav_<word> -> <word>).
+    static std::vector<std::string> artModulesOf(const std::string& cls);
+    // The first of those modules the art library has no symbols of (its file missing, empty or
+    // unreadable), or "" when all are there.
+    static std::string brokenArtOf(const std::string& cls);
+
+    // Launches the entry's game; nullptr (no entry), no built class or broken art gives the tip
+    // and nothing else. Returns whether the host screen was asked for.
     bool loadGame(const PlayVO* playVO);
 
 private:

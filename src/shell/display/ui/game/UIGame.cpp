@@ -199,10 +199,17 @@ void UIGame::onGameEvent(rt::Event& e) {
 
 void UIGame::gameEnd(int score) {
     auto& vo = GameVO::I();
-    if (score > 0) rank::RankManager::I().uploadScore(vo.curGameID, score);
+    int rankScore = 0;
+    if (score > 0) {
+        // A logged-in player's score goes up at once; anyone else first sees the result, and the
+        // share panel's board button leads to the login box and then uploads this score.
+        auto& rm = rank::RankManager::I();
+        if (rm.ok() && !rm.loggedIn()) rankScore = score;
+        else rm.uploadScore(vo.curGameID, score);
+    }
 
     timers_.clear(shareTimer_);
-    shareTimer_ = timers_.setTimeout(SHARE_DELAY_MS, [this, score] { showShare(score); });
+    shareTimer_ = timers_.setTimeout(SHARE_DELAY_MS, [this, score, rankScore] { showShare(score, rankScore); });
 
     // The player's reaction time: from now to the next press anywhere.
     remote::DelayClickManager::I().start();
@@ -251,11 +258,12 @@ std::shared_ptr<rt::BitmapData> UIGame::takePicture() {
     return pic;
 }
 
-void UIGame::showShare(int score) {
+void UIGame::showShare(int score, int rankScore) {
     removeShare();
     uiShare = ObjectPool::getObject<UIShare>();
     ShareDataVO share;
     share.score = score;
+    share.rankScore = rankScore;
     share.picture = takePicture();
     uiShare->setData(share.wrap());
     addChild(uiShare);

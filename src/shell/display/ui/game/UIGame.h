@@ -49,7 +49,7 @@ private:
     void fitGame(int w, int h);
     void onGameEvent(rt::Event& e);
     void gameEnd(int score);
-    void showShare(int score);
+    void showShare(int score, int rankScore);
     void removeShare();
     void stopWaitingPress();
     void endGame();

@@ -10,8 +10,10 @@ namespace shell {
 
 class TouchScreenButton;
 
-// The share panel laid over a finished game: one button in the bottom-right corner that shares the
-// game's picture and a boasting text. Its data is [score, picture]; it lives in the global pool.
+// The share panel laid over a finished game: a button in the bottom-right corner that shares the
+// game's picture and a boasting text, and beside it, for a player who is not logged in, the board
+// button (上榜) that opens the leaderboard's login box and, once logged in, uploads the round's
+// score. Its data is a ShareDataVO; it lives in the global pool.
 class UIShare : public UIBase {
 public:
     static constexpr const char* SKIN = "ui_share";
@@ -21,17 +23,26 @@ public:
     std::string className() const override { return "UIShare"; }
 
     std::shared_ptr<TouchScreenButton> share_btn;
+    std::shared_ptr<TouchScreenButton> rank_btn;
 
     void setData(std::any d) override;
     int score() const { return score_; }
     std::shared_ptr<rt::BitmapData> picture() const { return picture_; }
     void share();
+    // The board button's tap: the round's score as a login-guarded upload, which waits for the
+    // login box the leaderboard opens.
+    void joinBoard();
+    bool offersBoard() const;
+    // Hides the board button once somebody logged in (by this panel's box or any other way).
+    void update() override;
     // Back into the pool without its picture.
     void dispose() override;
     void destory() override;
 
 private:
+    void showBoardButton(bool on);
     int score_ = -1;
+    int rankScore_ = 0;
     std::shared_ptr<rt::BitmapData> picture_;
 };
 
