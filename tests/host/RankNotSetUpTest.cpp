@@ -1,6 +1,6 @@
 // The started app on an installation that names no leaderboard server: a game's end says once
-// that the leaderboard is not set up, and no login box opens then or at any later end; the
-// settings box's board button is off.
+// that the leaderboard is not set up, the result offers no board button, and no login box opens
+// then or at any later end; the settings box's board button is off.
 #include <gtest/gtest.h>
 
 #include "HostFixture.h"
@@ -12,6 +12,7 @@
 #include "rank/ui/UITips.h"
 #include "shell/Kelvanto_Android.h"
 #include "shell/ShellScreens.h"
+#include "shell/display/ui/share/UIShare.h"
 #include "shell/display/ui/box/BoxSetting.h"
 #include "shell/display/ui/box/MenuButton.h"
 #include "shell/event/vo/ShowBoxEventVO.h"
@@ -69,6 +70,8 @@ TEST_F(RankNotSetUp, AGameEndSaysOnceThatTheBoardIsNotSetUpAndOpensNoLoginBox) {
     EXPECT_FALSE(ui.box());
     EXPECT_TRUE(rm.queueList().empty());
     EXPECT_FALSE(rank::PostLoaderEx::instance().isLoading());
+    ASSERT_TRUE(stepUntil([&] { return host()->uiShare != nullptr; }, 24));
+    EXPECT_FALSE(host()->uiShare->offersBoard());
     ASSERT_TRUE(stepUntil([&] { return tip().empty(); }, 24 * 10));
 
     // Later ends, and whatever would open the login box, stay quiet.
