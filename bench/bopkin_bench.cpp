@@ -7,6 +7,7 @@
 
 #include "games/bopkin/GameSingleton.h"
 #include "games/bopkin/Zav_bopkin.h"
+#include "SceneGameProbe.h"
 #include "games/bopkin/scenes/SceneGame.h"
 #include "support/HostedGame.h"
 
@@ -26,7 +27,7 @@ void BM_ParseBank(benchmark::State& st) {
 BENCHMARK(BM_ParseBank)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 // The game in a plain host container with the installed assets, started and past its countdown.
-struct Play : kvbench::HostedGame<bopkin::Zav_bopkin, bopkin::SceneGame> {
+struct Play : kvbench::HostedGame<bopkin::Zav_bopkin, bopkin::SceneGameProbe> {
     Play() : HostedGame(KV_BOPKIN_ASSETS, "lib1/bopkin/") { tapStart(24 * 8); }
     bool playing() const { return scene() && scene()->playing(); }
     // One frame; the clock is turned back now and then so the play never runs out.

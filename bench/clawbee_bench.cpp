@@ -5,13 +5,14 @@
 
 #include "games/clawbee/GameSingleton.h"
 #include "games/clawbee/Zav_clawbee.h"
+#include "SceneGameProbe.h"
 #include "games/clawbee/scenes/SceneGame.h"
 #include "support/HostedGame.h"
 
 namespace {
 
 // The game in a plain host container with the installed assets, past its countdown.
-struct Play : kvbench::HostedGame<clawbee::Zav_clawbee, clawbee::SceneGame> {
+struct Play : kvbench::HostedGame<clawbee::Zav_clawbee, clawbee::SceneGameProbe> {
     Play() : HostedGame(KV_CLAWBEE_ASSETS, "lib1/games/clawbee/") {
         if (!tapStart(24 * 6)) return;
         run->stage().pointerDown(512, 500);  // held: every swing ends in a shot

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "games/bopkin/Zav_bopkin.h"
+#include "SceneGameProbe.h"
 #include "games/bopkin/scenes/SceneGame.h"
 #include "gamebase/manager/SceneManager.h"
 #include "runtime/ArtLibrary.h"
@@ -142,14 +143,12 @@ struct Play {
         for (int i = 0; i < 24 * 8; ++i) frame();
     }
     bool playing() const {
-        auto sm = gamebase::SceneManager::peek();
-        auto g = std::dynamic_pointer_cast<bopkin::SceneGame>(sm ? sm->scene() : nullptr);
+        auto g = bopkin::SceneGameProbe();
         return g && g->playing();
     }
     void frame() {
         if (++frames % (24 * 60) == 0) {
-            auto sm = gamebase::SceneManager::peek();
-            if (auto g = std::dynamic_pointer_cast<bopkin::SceneGame>(sm ? sm->scene() : nullptr)) g->clock()->setCurTime(0);
+            if (auto g = bopkin::SceneGameProbe()) g->clock()->setCurTime(0);
         }
         run->step();
     }

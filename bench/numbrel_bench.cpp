@@ -7,6 +7,7 @@
 #include "games/numbrel/Zav_numbrel.h"
 #include "games/numbrel/parts/Bottle.h"
 #include "games/numbrel/parts/Pot.h"
+#include "SceneGameProbe.h"
 #include "games/numbrel/scenes/SceneGame.h"
 #include "games/numbrel/vo/Fraction.h"
 #include "gamebase/GameManager.h"
@@ -27,7 +28,7 @@ void BM_FractionChain(benchmark::State& st) {
 BENCHMARK(BM_FractionChain)->Unit(benchmark::kNanosecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 // The game in a plain host container with the installed assets, started and past its countdown.
-struct Play : kvbench::HostedGame<numbrel::Zav_numbrel, numbrel::SceneGame> {
+struct Play : kvbench::HostedGame<numbrel::Zav_numbrel, numbrel::SceneGameProbe> {
     explicit Play(bool render) : HostedGame(KV_NUMBREL_ASSETS, "lib1/games/numbrel/", render) { tapStart(24 * 6); }
     bool playing() const { return scene() && scene()->playing(); }
     void drag(rt::Point a, rt::Point b) {

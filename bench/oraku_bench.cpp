@@ -5,6 +5,7 @@
 #include "games/oraku/GameSingleton.h"
 #include "games/oraku/Zav_oraku.h"
 #include "games/oraku/parts/Poker.h"
+#include "SceneGameProbe.h"
 #include "games/oraku/scenes/SceneGame.h"
 #include "support/HostedGame.h"
 
@@ -13,7 +14,7 @@ namespace {
 using oraku::Poker;
 
 // The game in a plain host container with the installed assets, played through to level 8.
-struct Play : kvbench::HostedGame<oraku::Zav_oraku, oraku::SceneGame> {
+struct Play : kvbench::HostedGame<oraku::Zav_oraku, oraku::SceneGameProbe> {
     Play() : HostedGame(KV_ORAKU_ASSETS, "lib1/oraku/") {
         if (!tapStart(24 * 6)) return;
         for (int level = 1; level < 8 && scene(); ++level) {

@@ -1,6 +1,6 @@
 // kelvanto-rankd under load over loopback HTTP, with the real SQLite store (WAL, synchronous=FULL):
-//  - TrivialHello/32clients: the yardstick, a cpp-httplib server answering "hello", under the
-//    same load generator as the two cases after it.
+//  - TrivialHello/32clients: the yardstick, a cpp-httplib server answering a fixed body as long
+//    as a 20-row list answer, under the same load generator as the two cases after it.
 //  - UploadScore/32clients: 32 keep-alive clients upload scores as fast as answers come back,
 //    while 1,000 slow or idle sockets from another address are held open; reports answered
 //    requests per second and the p50/p99 latency of single requests.
@@ -8,6 +8,7 @@
 //  - GetRanks/100k: 20 rows from the top of a 100,000-player board, asked by a player ranked
 //    in the middle (so the caller's own rank is counted too); reports p50/p99 per request.
 //  - AroundMe/100k: the client's default window (10 above, 9 below) for the same player.
+//  - CipherPerListAnswer: the DES encryption alone of one 20-row list answer.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "AnswerCipher.h"
 #include "DbPool.h"
 #include "HttpServer.h"
 #include "RankServer.h"
@@ -212,15 +214,59 @@ bool answered(const std::string& body, const std::string& key) {
     return a.is_object() && a.value("state", 1) == 0;
 }
 
-// The yardstick: a cpp-httplib server that answers every post with "hello", on the same
-// loopback, with a thread for each keep-alive client.
+// A 100,000-player board written straight into the store, and the login key of the middle player.
+struct BigBoard {
+    std::filesystem::path dir = freshDir("ranks");
+    rankd::RankConfig config = benchConfig(dir);
+    std::string middleKey;
+
+    BigBoard() {
+        constexpr int kPlayers = 100000;
+        auto db = rankd::DbPool::open(config.db);
+        rankd::RankStore store(config.sessionsPerPlayer);
+        store.prepare(*db, {});
+        db->exec("BEGIN");
+        for (int i = 0; i < kPlayers; ++i) {
+            auto id = store.addPlayer(*db, "p" + std::to_string(i) + "@bench.test", "-", "P" + std::to_string(i), i);
+            // Ascending scores keep each insert's rank count short; a third of them tie.
+            store.upload(*db, 50000, 50001, id, double(i / 3), 1, false, i);
+            if (i == kPlayers / 2) middleKey = store.newSession(*db, id, i);
+        }
+        db->exec("COMMIT");
+    }
+};
+
+BigBoard& bigBoard() {
+    static BigBoard b;
+    return b;
+}
+
+// The bytes of one 20-row list answer from the top of the big board, as the server sends it.
+std::size_t listAnswerBytes() {
+    static const std::size_t bytes = [] {
+        auto& board = bigBoard();
+        rankd::RankServer server(board.config);
+        std::string error;
+        if (!server.start(error)) return std::size_t(0);
+        httplib::Client c("127.0.0.1", server.port());
+        json req{{"type", 4}, {"keyId", board.middleKey}, {"begin", 0}, {"end", 19}, {"id", 50001}, {"gameid", 50000}};
+        auto res = c.Post(rankd::RankServer::kEndpoint, httplib::Params{{"content", wrap(req, board.config.protocolKey)}});
+        return res ? res->body.size() : std::size_t(0);
+    }();
+    return bytes;
+}
+
+// The yardstick: a cpp-httplib server that answers every post with a fixed body as long as a
+// 20-row list answer (no parsing, no cipher), on the same loopback, a thread per keep-alive client.
 void BM_TrivialHello32Clients(benchmark::State& state) {
+    const std::string fixed(listAnswerBytes(), 'x');
+    state.counters["body_bytes"] = double(fixed.size());
     httplib::Server hello;
     hello.new_task_queue = [] { return new httplib::ThreadPool(64); };
     hello.set_keep_alive_max_count(100000);
     hello.set_tcp_nodelay(true);
     hello.Post(rankd::RankServer::kEndpoint,
-               [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+               [&fixed](const httplib::Request&, httplib::Response& res) { res.set_content(fixed, "text/plain"); });
     // The library listens with a backlog of 5, which drops SYNs when 32 clients connect at once
     // (a second each to retry); listen() again on the same socket raises it.
     int listenFd = -1;
@@ -239,7 +285,7 @@ void BM_TrivialHello32Clients(benchmark::State& state) {
     std::vector<double> latencies;
     long total = 0, failures = 0;
     for (auto _ : state) {
-        auto run = runLoad(port, bodies, [](const std::string& b) { return b == "hello"; });
+        auto run = runLoad(port, bodies, [&fixed](const std::string& b) { return b == fixed; });
         state.SetIterationTime(run.seconds);
         latencies.insert(latencies.end(), run.latencies.begin(), run.latencies.end());
         total += kClients * kPerClient;
@@ -331,33 +377,6 @@ void BM_UploadWithoutHttp(benchmark::State& state) {
 }
 BENCHMARK(BM_UploadWithoutHttp)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
-// A 100,000-player board written straight into the store, and the login key of the middle player.
-struct BigBoard {
-    std::filesystem::path dir = freshDir("ranks");
-    rankd::RankConfig config = benchConfig(dir);
-    std::string middleKey;
-
-    BigBoard() {
-        constexpr int kPlayers = 100000;
-        auto db = rankd::DbPool::open(config.db);
-        rankd::RankStore store(config.sessionsPerPlayer);
-        store.prepare(*db, {});
-        db->exec("BEGIN");
-        for (int i = 0; i < kPlayers; ++i) {
-            auto id = store.addPlayer(*db, "p" + std::to_string(i) + "@bench.test", "-", "P" + std::to_string(i), i);
-            // Ascending scores keep each insert's rank count short; a third of them tie.
-            store.upload(*db, 50000, 50001, id, double(i / 3), 1, false, i);
-            if (i == kPlayers / 2) middleKey = store.newSession(*db, id, i);
-        }
-        db->exec("COMMIT");
-    }
-};
-
-BigBoard& bigBoard() {
-    static BigBoard b;
-    return b;
-}
-
 void runRanks(benchmark::State& state, const json& request) {
     auto& board = bigBoard();
     rankd::RankServer server(board.config);
@@ -412,6 +431,29 @@ void BM_GetRanksWithoutHttp(benchmark::State& state) {
     state.counters["bad_answers"] = double(bad);
 }
 BENCHMARK(BM_GetRanksWithoutHttp)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// The DES encryption alone of one 20-row list answer: the part of a list's time that is the
+// protocol's cipher, whatever the server does around it.
+void BM_CipherPerListAnswer(benchmark::State& state) {
+    auto& board = bigBoard();
+    std::string text = R"({"len":20,"myRank":{"isBreaking":false,"playerId":"50001","playerName":"P50000","rank":50001,"topScore":16666},"ranks":[)";
+    for (int i = 0; i < 20; ++i) {
+        if (i > 0) text += ',';
+        text += R"({"isBreaking":false,"playerId":")" + std::to_string(100000 - i) + R"(","playerName":"P)" +
+                std::to_string(99999 - i) + R"(","rank":)" + std::to_string(i + 1) + R"(,"topScore":33333})";
+    }
+    text += R"(],"state":0,"total":100000,"type":4})";
+    rankd::AnswerCipher cipher(board.config.protocolKey, board.config.protocolMode);
+    long bad = 0;
+    for (auto _ : state) {
+        auto out = cipher.encrypt(text);
+        if (!out) ++bad;
+        benchmark::DoNotOptimize(out);
+    }
+    state.counters["plain_bytes"] = double(text.size());
+    state.counters["bad_answers"] = double(bad);
+}
+BENCHMARK(BM_CipherPerListAnswer)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 // 20 rows from the top of the 100,000-player board, 32 clients, the slow crowd connected.
 void BM_GetRanks32Clients(benchmark::State& state) {

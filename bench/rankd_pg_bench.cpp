@@ -32,7 +32,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kClients = 32;
 constexpr int kPerClient = 150;
 
 std::string wrap(const json& j, const std::string& key) {
@@ -68,6 +67,7 @@ rankd::RankConfig baseConfig() {
     c.rateKeyPerSec = 0;
     c.rateAuthPerSec = 0;
     c.pgConnections = 32;
+    c.connsPerAddress = 1000;  // every client comes from 127.0.0.1
     return c;
 }
 
@@ -76,6 +76,7 @@ SharedStores& stores() { return SharedStores::instance(true); }
 // Client i talks to servers[i % n]; every upload raises the client's score, so each is a write.
 void runUploads(benchmark::State& state, std::vector<std::unique_ptr<rankd::RankServer>>& servers,
                 const rankd::RankConfig& config) {
+    const int kClients = static_cast<int>(state.range(0));
     std::vector<std::string> keys;
     for (int i = 0; i < kClients; ++i) {
         httplib::Client c("127.0.0.1", servers[std::size_t(i) % servers.size()]->port());
@@ -125,6 +126,9 @@ void runUploads(benchmark::State& state, std::vector<std::unique_ptr<rankd::Rank
     state.counters["p50_us"] = percentile(latencies, 0.50);
     state.counters["p99_us"] = percentile(latencies, 0.99);
     state.counters["failures"] = double(failures);
+    std::uint64_t commits = 0;
+    for (auto& s : servers) commits += s->service().backend().commits();
+    state.counters["per_commit"] = commits ? double(total) / double(commits) : 0;
 }
 
 bool startServers(benchmark::State& state, const rankd::RankConfig& config, int n,
@@ -150,10 +154,10 @@ void uploadPg(benchmark::State& state, int servers) {
 }
 
 void BM_UploadTwoServersPg(benchmark::State& state) { uploadPg(state, 2); }
-BENCHMARK(BM_UploadTwoServersPg)->UseManualTime()->Iterations(2)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UploadTwoServersPg)->Arg(32)->Arg(64)->Arg(128)->UseManualTime()->Iterations(2)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 void BM_UploadOneServerPg(benchmark::State& state) { uploadPg(state, 1); }
-BENCHMARK(BM_UploadOneServerPg)->UseManualTime()->Iterations(2)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UploadOneServerPg)->Arg(32)->Arg(64)->Arg(128)->UseManualTime()->Iterations(2)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 void BM_UploadOneServerSqlite(benchmark::State& state) {
     auto dir = std::filesystem::temp_directory_path() / "rankd-pg-bench-sqlite";
@@ -166,7 +170,7 @@ void BM_UploadOneServerSqlite(benchmark::State& state) {
     running.clear();
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_UploadOneServerSqlite)->UseManualTime()->Iterations(2)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UploadOneServerSqlite)->Arg(32)->Arg(64)->Arg(128)->UseManualTime()->Iterations(2)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 // 100,000 players written by SQL into a fresh schema; the login key of the middle one.
 std::string seedBigBoard() {

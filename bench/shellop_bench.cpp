@@ -7,6 +7,7 @@
 #include "games/shellop/GameSingleton.h"
 #include "games/shellop/Zav_shellop.h"
 #include "games/shellop/parts/Fish.h"
+#include "SceneGameProbe.h"
 #include "games/shellop/scenes/SceneGame.h"
 #include "support/HostedGame.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 constexpr int kWindow = 240;  // frames measured per repetition
 
-struct Play : kvbench::HostedGame<shellop::Zav_shellop, shellop::SceneGame> {
+struct Play : kvbench::HostedGame<shellop::Zav_shellop, shellop::SceneGameProbe> {
     long frames = 0;
     explicit Play(bool render) : HostedGame(KV_SHELLOP_ASSETS, "lib1/games/shellop/", render, 5) {
         run->runFrames(2);

@@ -15,6 +15,7 @@
 #include "games/skyvek/parts/Enermy.h"
 #include "games/skyvek/parts/Tibo.h"
 #include "games/skyvek/parts/Tool.h"
+#include "SceneGameProbe.h"
 #include "games/skyvek/scenes/SceneGame.h"
 #include "support/HostedGame.h"
 
@@ -24,7 +25,7 @@ using namespace skyvek;
 
 // The game in a plain host container with the installed assets, past its countdown, the enemy
 // waves stopped and the field filled by hand.
-struct Battle : kvbench::HostedGame<Zav_skyvek, SceneGame> {
+struct Battle : kvbench::HostedGame<Zav_skyvek, SceneGameProbe> {
     Battle() : HostedGame(KV_SKYVEK_ASSETS, "lib1/games/skyvek/") {
         if (!tapStart(24 * 6) || !scene()) return;
         scene()->enermyCreator()->stop();

@@ -9,6 +9,7 @@
 #include "games/zoomra/GameSingleton.h"
 #include "games/zoomra/Zav_zoomra.h"
 #include "games/zoomra/parts/Car.h"
+#include "SceneGameProbe.h"
 #include "games/zoomra/scenes/SceneGame.h"
 #include "gamebase/event/GameEventDispatcher.h"
 #include "support/HostedGame.h"
@@ -19,7 +20,7 @@ using zoomra::Car;
 
 // The game in a plain host container with the installed assets, past its countdown, the wave
 // timer held so the road stays as set up; cars that arrive are set out again on their lane.
-struct Play : kvbench::HostedGame<zoomra::Zav_zoomra, zoomra::SceneGame> {
+struct Play : kvbench::HostedGame<zoomra::Zav_zoomra, zoomra::SceneGameProbe> {
     Play() : HostedGame(KV_ZOOMRA_ASSETS, "lib1/zoomra/") {
         if (!tapStart(24 * 6) || !scene() || !scene()->started()) return;
         scene()->cc()->setPause(true);

@@ -19,7 +19,8 @@
 
 namespace kvbench {
 
-template <class Zav, class Scene>
+// Probe: the game's SceneGameProbe (tests/games/<word>), the bench's view of the game scene.
+template <class Zav, class Probe>
 class HostedGame {
 public:
     std::unique_ptr<rt::Runtime> run;
@@ -60,11 +61,8 @@ public:
         run->stage().pointerDown(r.x + r.width / 2, r.y + r.height / 2);
         run->stage().pointerUp(r.x + r.width / 2, r.y + r.height / 2);
     }
-    // The game scene, null while another scene is shown.
-    std::shared_ptr<Scene> scene() const {
-        auto sm = gamebase::SceneManager::peek();
-        return std::dynamic_pointer_cast<Scene>(sm ? sm->scene() : nullptr);
-    }
+    // The game scene's probe, false while another scene is shown.
+    Probe scene() const { return Probe(); }
     // Ends the game and takes it off the stage (the runtime stays until destruction).
     void shutDown() {
         if (!game) return;

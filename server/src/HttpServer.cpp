@@ -1,5 +1,6 @@
 #include "HttpServer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -111,16 +112,23 @@ private:
     std::vector<std::pair<std::uint64_t, HttpResponse>> done_;
 };
 
-HttpServer::HttpServer(Limits limits, int workers, Handler handler, bool onEventThread)
-    : limits_(limits), workerCount_(workers), handler_(std::move(handler)), onEventThread_(onEventThread),
-      completions_(std::make_shared<Completions>()) {}
+HttpServer::HttpServer(Limits limits, int workers, Handler handler, bool onEventThread, int eventThreads)
+    : limits_(limits), workerCount_(workers), handler_(std::move(handler)), onEventThread_(onEventThread) {
+    for (int i = 0; i < std::max(1, eventThreads); ++i) {
+        auto loop = std::make_unique<Loop>();
+        loop->completions = std::make_shared<Completions>();
+        loops_.push_back(std::move(loop));
+    }
+}
 
 bool HttpServer::offload(std::function<void()> task) { return workers_ && workers_->submit(std::move(task)); }
 
 HttpServer::~HttpServer() {
     stop();
     if (listenFd_ >= 0) ::close(listenFd_);
-    if (epollFd_ >= 0) ::close(epollFd_);
+    for (auto& loop : loops_) {
+        if (loop->epollFd >= 0) ::close(loop->epollFd);
+    }
 }
 
 bool HttpServer::listen(const std::string& address, int port, std::string& error) {
@@ -153,66 +161,72 @@ bool HttpServer::listen(const std::string& address, int port, std::string& error
     port_ = ntohs(ss.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6&>(ss).sin6_port
                                            : reinterpret_cast<sockaddr_in&>(ss).sin_port);
     listenFd_ = fd;
-    epollFd_ = ::epoll_create1(EPOLL_CLOEXEC);
-    if (epollFd_ < 0 || completions_->fd() < 0) {
-        error = "epoll: " + std::string(std::strerror(errno));
-        return false;
+    for (auto& loop : loops_) {
+        loop->epollFd = ::epoll_create1(EPOLL_CLOEXEC);
+        if (loop->epollFd < 0 || loop->completions->fd() < 0) {
+            error = "epoll: " + std::string(std::strerror(errno));
+            return false;
+        }
+        // One listening socket for all: a new connection wakes one of the threads.
+        epoll_event ev{};
+        ev.events = EPOLLIN | (loops_.size() > 1 ? EPOLLEXCLUSIVE : 0u);
+        ev.data.u64 = kListenId;
+        ::epoll_ctl(loop->epollFd, EPOLL_CTL_ADD, listenFd_, &ev);
+        ev.events = EPOLLIN;
+        ev.data.u64 = kWakeId;
+        ::epoll_ctl(loop->epollFd, EPOLL_CTL_ADD, loop->completions->fd(), &ev);
     }
-    epoll_event ev{};
-    ev.events = EPOLLIN;
-    ev.data.u64 = kListenId;
-    ::epoll_ctl(epollFd_, EPOLL_CTL_ADD, listenFd_, &ev);
-    ev.data.u64 = kWakeId;
-    ::epoll_ctl(epollFd_, EPOLL_CTL_ADD, completions_->fd(), &ev);
     return true;
 }
 
 void HttpServer::start() {
     workers_ = std::make_unique<WorkerPool>(workerCount_);
-    thread_ = std::thread([this] { loop(); });
+    started_ = true;
+    for (auto& loop : loops_) loop->thread = std::thread([this, l = loop.get()] { run(*l); });
 }
 
 void HttpServer::stop() {
-    if (thread_.joinable()) {
+    if (started_) {
+        started_ = false;
         stopping_ = true;
-        completions_->wake();
-        thread_.join();
+        for (auto& loop : loops_) loop->completions->wake();
+        for (auto& loop : loops_) loop->thread.join();
     }
     // Queued requests still run (their answers go nowhere); the handler may rely on that.
     workers_.reset();
 }
 
-void HttpServer::loop() {
-    completions_->setEventThread(std::this_thread::get_id());
+void HttpServer::run(Loop& loop) {
+    loop.completions->setEventThread(std::this_thread::get_id());
     ::pthread_setname_np(::pthread_self(), "rankd-events");  // told apart in top and perf
     std::vector<epoll_event> events(256);
     auto lastScan = Clock::now();
     while (!stopping_) {
-        int n = ::epoll_wait(epollFd_, events.data(), static_cast<int>(events.size()), 50);
+        int n = ::epoll_wait(loop.epollFd, events.data(), static_cast<int>(events.size()), 50);
         auto now = Clock::now();
         for (int i = 0; i < n; ++i) {
             std::uint64_t id = events[i].data.u64;
             if (id == kListenId) {
-                acceptAll(now);
+                acceptAll(loop, now);
             } else if (id == kWakeId) {
-                drainCompletions(now);
-            } else if (auto it = conns_.find(id); it != conns_.end() && !it->second->dead) {
+                drainCompletions(loop, now);
+            } else if (auto it = loop.conns.find(id); it != loop.conns.end() && !it->second->dead) {
                 onEvent(*it->second, events[i].events, now);
             }
         }
         if (now - lastScan >= kScanEvery) {
-            scan(now);
+            scan(loop, now);
             lastScan = now;
         }
-        sweep();
+        sweep(loop);
     }
-    for (auto& [id, c] : conns_) {
+    for (auto& [id, c] : loop.conns) {
         if (!c->dead) close(*c);
     }
-    sweep();
+    sweep(loop);
 }
 
-void HttpServer::acceptAll(Clock::time_point now) {
+void HttpServer::acceptAll(Loop& loop, Clock::time_point now) {
     while (true) {
         sockaddr_storage ss{};
         socklen_t len = sizeof ss;
@@ -222,24 +236,29 @@ void HttpServer::acceptAll(Clock::time_point now) {
             if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
                 // Out of descriptors: stop accepting until a scan, instead of spinning on the
                 // listening socket that stays readable.
-                ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, listenFd_, nullptr);
-                acceptPaused_ = true;
+                ::epoll_ctl(loop.epollFd, EPOLL_CTL_DEL, listenFd_, nullptr);
+                loop.acceptPaused = true;
             }
             return;
         }
         std::string addr = addressText(ss);
-        int& fromAddr = perAddress_[addr];
-        if (fromAddr >= limits_.perAddress || static_cast<int>(open_) >= limits_.maxConnections) {
-            if (fromAddr == 0) perAddress_.erase(addr);
-            ::close(fd);
-            ++refused_;
-            continue;
+        {
+            std::lock_guard lock(addressMutex_);
+            int& fromAddr = perAddress_[addr];
+            if (fromAddr >= limits_.perAddress || static_cast<int>(open_) >= limits_.maxConnections) {
+                if (fromAddr == 0) perAddress_.erase(addr);
+                ::close(fd);
+                ++refused_;
+                continue;
+            }
+            ++fromAddr;
+            ++open_;
         }
-        ++fromAddr;
         int yes = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
         auto c = std::make_unique<Connection>();
-        c->id = nextId_++;
+        c->loop = &loop;
+        c->id = loop.nextId++;
         c->fd = fd;
         c->addr = std::move(addr);
         c->deadline = now + std::chrono::milliseconds(limits_.idleMs);
@@ -247,9 +266,8 @@ void HttpServer::acceptAll(Clock::time_point now) {
         epoll_event ev{};
         ev.events = c->interest;
         ev.data.u64 = c->id;
-        ::epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &ev);
-        ++open_;
-        conns_.emplace(c->id, std::move(c));
+        ::epoll_ctl(loop.epollFd, EPOLL_CTL_ADD, fd, &ev);
+        loop.conns.emplace(c->id, std::move(c));
     }
 }
 
@@ -355,7 +373,7 @@ void HttpServer::processOnce(Connection& c, Clock::time_point now) {
 void HttpServer::dispatch(Connection& c) {
     c.state = State::Busy;
     c.keepAlive = c.request.keepAlive;
-    auto respond = [done = completions_, id = c.id](HttpResponse r) { done->post(id, std::move(r)); };
+    auto respond = [done = c.loop->completions, id = c.id](HttpResponse r) { done->post(id, std::move(r)); };
     if (onEventThread_) {
         HttpRequest request = std::move(c.request);
         c.request = HttpRequest{};
@@ -365,12 +383,7 @@ void HttpServer::dispatch(Connection& c) {
             respond(HttpResponse{500, "text/plain", "internal error\n", false});
         }
         // Answered at once: the connection goes on reading without touching its epoll interest.
-        auto now = Clock::now();
-        for (auto& [id, response] : completions_->takeLocal()) {
-            auto it = conns_.find(id);
-            if (it == conns_.end() || it->second->dead || it->second->state != State::Busy) continue;
-            answer(*it->second, std::move(response), now);
-        }
+        answerLocal(*c.loop, Clock::now());
         // Still under way (handed to another thread): the socket stays armed, so the answer needs
         // no epoll change; readFrom() disarms it should the client send more than it may buffer.
         return;
@@ -458,47 +471,58 @@ void HttpServer::setInterest(Connection& c, std::uint32_t events) {
     epoll_event ev{};
     ev.events = events;
     ev.data.u64 = c.id;
-    ::epoll_ctl(epollFd_, EPOLL_CTL_MOD, c.fd, &ev);
+    ::epoll_ctl(c.loop->epollFd, EPOLL_CTL_MOD, c.fd, &ev);
 }
 
 void HttpServer::close(Connection& c) {
     if (c.dead) return;
     c.dead = true;
-    ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, c.fd, nullptr);
+    ::epoll_ctl(c.loop->epollFd, EPOLL_CTL_DEL, c.fd, nullptr);
     ::close(c.fd);
     c.fd = -1;
-    if (auto it = perAddress_.find(c.addr); it != perAddress_.end() && --it->second <= 0) perAddress_.erase(it);
-    --open_;
-    dead_.push_back(c.id);
+    {
+        std::lock_guard lock(addressMutex_);
+        if (auto it = perAddress_.find(c.addr); it != perAddress_.end() && --it->second <= 0) perAddress_.erase(it);
+        --open_;
+    }
+    c.loop->dead.push_back(c.id);
 }
 
-void HttpServer::drainCompletions(Clock::time_point now) {
-    for (auto& [id, response] : completions_->take()) {
-        auto it = conns_.find(id);
-        if (it == conns_.end() || it->second->dead || it->second->state != State::Busy) continue;
+void HttpServer::drainCompletions(Loop& loop, Clock::time_point now) {
+    for (auto& [id, response] : loop.completions->take()) {
+        auto it = loop.conns.find(id);
+        if (it == loop.conns.end() || it->second->dead || it->second->state != State::Busy) continue;
         answer(*it->second, std::move(response), now);
     }
 }
 
-void HttpServer::scan(Clock::time_point now) {
-    for (auto& [id, c] : conns_) {
+void HttpServer::answerLocal(Loop& loop, Clock::time_point now) {
+    for (auto& [id, response] : loop.completions->takeLocal()) {
+        auto it = loop.conns.find(id);
+        if (it == loop.conns.end() || it->second->dead || it->second->state != State::Busy) continue;
+        answer(*it->second, std::move(response), now);
+    }
+}
+
+void HttpServer::scan(Loop& loop, Clock::time_point now) {
+    for (auto& [id, c] : loop.conns) {
         // A request being handled has no deadline here: the handler answers it.
         if (c->dead || c->state == State::Busy || now < c->deadline) continue;
         if (c->state != State::Linger) ++timedOut_;
         close(*c);
     }
-    if (acceptPaused_) {
+    if (loop.acceptPaused) {
         epoll_event ev{};
-        ev.events = EPOLLIN;
+        ev.events = EPOLLIN | (loops_.size() > 1 ? EPOLLEXCLUSIVE : 0u);
         ev.data.u64 = kListenId;
-        ::epoll_ctl(epollFd_, EPOLL_CTL_ADD, listenFd_, &ev);
-        acceptPaused_ = false;
+        ::epoll_ctl(loop.epollFd, EPOLL_CTL_ADD, listenFd_, &ev);
+        loop.acceptPaused = false;
     }
 }
 
-void HttpServer::sweep() {
-    for (auto id : dead_) conns_.erase(id);
-    dead_.clear();
+void HttpServer::sweep(Loop& loop) {
+    for (auto id : loop.dead) loop.conns.erase(id);
+    loop.dead.clear();
 }
 
 }  // namespace rankd

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -16,8 +17,9 @@ namespace rankd {
 
 class WorkerPool;
 
-// An event-driven HTTP/1.1 server: one thread owns every socket through epoll, so a slow or
-// idle client costs a few hundred bytes, never a thread. Complete requests go to a worker pool
+// An event-driven HTTP/1.1 server: event threads own the sockets through epoll (each connection
+// stays on the thread that accepted it), so a slow or idle client costs a few hundred bytes,
+// never a thread. Complete requests go to a worker pool
 // (or to the handler on the event thread); a connection parses its next (pipelined) request only
 // after its answer went out, so answers keep their order. Each request has a deadline for its head and one for its body, an idle
 // keep-alive connection one of its own, and one address may hold only so many connections.
@@ -40,7 +42,8 @@ public:
     // from anywhere).
     using Handler = std::function<void(HttpRequest& request, Respond respond)>;
 
-    HttpServer(Limits limits, int workers, Handler handler, bool onEventThread = false);
+    // `eventThreads` threads accept and serve connections, each with its own epoll.
+    HttpServer(Limits limits, int workers, Handler handler, bool onEventThread = false, int eventThreads = 1);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
@@ -62,7 +65,10 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     enum class State { ReadHead, ReadBody, Busy, Write, Linger };
+    class Completions;
+    struct Loop;
     struct Connection {
+        Loop* loop = nullptr;
         std::uint64_t id = 0;
         int fd = -1;
         std::string addr;
@@ -81,10 +87,19 @@ private:
         std::size_t outOff = 0;
         HttpRequest request;
     };
-    class Completions;
+    // One event thread's sockets.
+    struct Loop {
+        int epollFd = -1;
+        bool acceptPaused = false;
+        std::uint64_t nextId = 16;
+        std::unordered_map<std::uint64_t, std::unique_ptr<Connection>> conns;
+        std::vector<std::uint64_t> dead;
+        std::shared_ptr<Completions> completions;
+        std::thread thread;
+    };
 
-    void loop();
-    void acceptAll(Clock::time_point now);
+    void run(Loop& loop);
+    void acceptAll(Loop& loop, Clock::time_point now);
     void onEvent(Connection& c, std::uint32_t events, Clock::time_point now);
     void readFrom(Connection& c, Clock::time_point now);
     void process(Connection& c, Clock::time_point now);
@@ -95,26 +110,24 @@ private:
     void flush(Connection& c, Clock::time_point now);
     void setInterest(Connection& c, std::uint32_t events);
     void close(Connection& c);
-    void drainCompletions(Clock::time_point now);
-    void scan(Clock::time_point now);
-    void sweep();
+    void drainCompletions(Loop& loop, Clock::time_point now);
+    void answerLocal(Loop& loop, Clock::time_point now);
+    void scan(Loop& loop, Clock::time_point now);
+    void sweep(Loop& loop);
 
     Limits limits_;
     int workerCount_;
     Handler handler_;
     bool onEventThread_;
     std::unique_ptr<WorkerPool> workers_;
-    std::shared_ptr<Completions> completions_;
+    std::vector<std::unique_ptr<Loop>> loops_;
     int listenFd_ = -1;
-    int epollFd_ = -1;
     int port_ = 0;
-    bool acceptPaused_ = false;
     std::atomic<bool> stopping_{false};
-    std::thread thread_;
-    std::uint64_t nextId_ = 16;
-    std::unordered_map<std::uint64_t, std::unique_ptr<Connection>> conns_;
+    bool started_ = false;
+    // Connections per address over all event threads.
+    std::mutex addressMutex_;
     std::unordered_map<std::string, int> perAddress_;
-    std::vector<std::uint64_t> dead_;
     std::atomic<std::uint64_t> refused_{0};
     std::atomic<std::uint64_t> timedOut_{0};
     std::atomic<std::size_t> open_{0};

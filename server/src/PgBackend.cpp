@@ -45,6 +45,15 @@ std::string unhex(const std::string& text) {
 
 std::string keyName(const std::string& key) { return hex(RankStore::keyHash(key)); }
 
+// Runs a statement prepared once per connection (named after its text), so PostgreSQL parses
+// and plans it once rather than on every request.
+template <typename... Args>
+pqxx::result prepared(pqxx::transaction_base& t, const std::string& sql, const Args&... args) {
+    const std::string name = "s" + std::to_string(std::hash<std::string>{}(sql));
+    t.conn().prepare(name, sql);
+    return t.exec_prepared(name, args...);
+}
+
 constexpr int kReadAttempts = 3;
 constexpr std::uint64_t kSweepEvery = 4096;
 constexpr int kRankCounters = 4;
@@ -99,7 +108,7 @@ auto PgBackend::read(const char* what, const char* sql, Map&& map, const Args&..
     return guarded(what, [&] {
         auto c = lease();
         pqxx::nontransaction n(*c);
-        return map(n.exec_params(sql, args...));
+        return map(prepared(n, sql, args...));
     });
 }
 
@@ -129,7 +138,7 @@ PgBackend::PgBackend(const RankConfig& config, NowFn now, ServerLog& log)
         w.exec(kPgSchemaSql);
         w.exec("DELETE FROM achievement_defs");
         for (const auto& a : config_.achievements) {
-            w.exec_params(
+            prepared(w, 
                 "INSERT INTO achievement_defs(gameid, aid, name, max_point, score, a_type, ex_data) "
                 "VALUES($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (gameid, aid) DO UPDATE SET name = excluded.name, "
                 "max_point = excluded.max_point, score = excluded.score, a_type = excluded.a_type, "
@@ -219,14 +228,14 @@ RankBackend::Session PgBackend::addPlayer(const std::string& userName, const std
     return guarded("register", [&] {
         auto c = lease();
         pqxx::work w(*c);
-        auto r = w.exec_params(
+        auto r = prepared(w, 
             "INSERT INTO players(username, password_hash, player_name, created_at) VALUES($1, $2, $3, $4) "
             "ON CONFLICT ((lower(username))) DO NOTHING RETURNING id",
             userName, hash, name, nowMs);
         if (r.empty()) throw RankError(code::NameTaken);
         std::int64_t id = r[0][0].as<std::int64_t>();
         std::string key = newKey(*c, id, nowMs);
-        w.exec_params("INSERT INTO sessions(key_hash, player_id, created_at) VALUES($1, $2, $3)", keyName(key), id,
+        prepared(w, "INSERT INTO sessions(key_hash, player_id, created_at) VALUES($1, $2, $3)", keyName(key), id,
                       nowMs);
         w.commit();
         ++commits_;
@@ -239,14 +248,14 @@ RankBackend::Session PgBackend::newSession(std::int64_t playerId, std::int64_t n
         auto c = lease();
         pqxx::work w(*c);
         std::string key = newKey(*c, playerId, nowMs);
-        w.exec_params("INSERT INTO sessions(key_hash, player_id, created_at) VALUES($1, $2, $3)", keyName(key),
+        prepared(w, "INSERT INTO sessions(key_hash, player_id, created_at) VALUES($1, $2, $3)", keyName(key),
                       playerId, nowMs);
         // Keys beyond the per-player limit are dropped, oldest first.
-        w.exec_params(
+        prepared(w, 
             "DELETE FROM sessions WHERE key_hash IN (SELECT key_hash FROM sessions WHERE player_id = $1 "
             "ORDER BY created_at DESC OFFSET $2)",
             playerId, config_.sessionsPerPlayer);
-        auto r = w.exec_params("SELECT player_name FROM players WHERE id = $1", playerId);
+        auto r = prepared(w, "SELECT player_name FROM players WHERE id = $1", playerId);
         w.commit();
         ++commits_;
         return Session{key, playerId, r.empty() ? std::string() : r[0][0].as<std::string>()};
@@ -257,7 +266,7 @@ void PgBackend::setPlayerName(std::int64_t playerId, const std::string& name) {
     guarded("rename", [&] {
         auto c = lease();
         pqxx::work w(*c);
-        w.exec_params("UPDATE players SET player_name = $2 WHERE id = $1", playerId, name);
+        prepared(w, "UPDATE players SET player_name = $2 WHERE id = $1", playerId, name);
         w.commit();
         ++commits_;
         return 0;
@@ -291,8 +300,12 @@ bool PgBackend::uploadAsync(std::int64_t gameid, std::int64_t boardId, std::int6
         auto count = [this, u, w, done] {
             Upload up = w.up;
             try {
-                up.rank = read("rank", PgRankCount::sql({{u.gameid, u.boardId, w.up.topScore, w.seq}}).c_str(),
-                               [](const pqxx::result& r) { return r[0][1].as<std::int64_t>(); });
+                up.rank = guarded("rank", [&] {
+                    auto c = lease();
+                    pqxx::nontransaction n(*c);
+                    return n.exec(PgRankCount::sql({{u.gameid, u.boardId, w.up.topScore, w.seq}}))[0][1]
+                        .as<std::int64_t>();
+                });
             } catch (const std::exception& e) {
                 log_.write("storage_error", {{"type", 3}, {"what", e.what()}});
                 return done(code::StorageFailed, Upload{});
@@ -334,10 +347,10 @@ bool PgBackend::rebuild(std::int64_t gameid, std::int64_t boardId) {
     bool exists = guarded("rebuild", [&] {
         auto c = lease();
         ReadSnapshot t(*c);
-        auto v = t.exec_params("SELECT version FROM boards WHERE gameid = $1 AND board_id = $2", gameid, boardId);
+        auto v = prepared(t, "SELECT version FROM boards WHERE gameid = $1 AND board_id = $2", gameid, boardId);
         if (v.empty()) return false;
         version = v[0][0].as<std::int64_t>();
-        auto rows = t.exec_params(
+        auto rows = prepared(t, 
             "SELECT player_id, score::text, reached_seq FROM scores WHERE gameid = $1 AND board_id = $2 AND NOT hidden", gameid,
             boardId);
         entries.reserve(rows.size());
@@ -364,7 +377,7 @@ void PgBackend::names(pqxx::connection_base& c, Ranks& out, std::int64_t playerI
     ids += "}";
     pqxx::nontransaction n(c);
     std::unordered_map<std::int64_t, std::string> byId;
-    for (const auto& row : n.exec_params("SELECT id, player_name FROM players WHERE id = ANY($1::bigint[])", ids)) {
+    for (const auto& row : prepared(n, "SELECT id, player_name FROM players WHERE id = ANY($1::bigint[])", ids)) {
         byId.emplace(row[0].as<std::int64_t>(), row[1].as<std::string>());
     }
     auto nameOf = [&](std::int64_t id) {
@@ -388,7 +401,7 @@ RankBackend::Ranks PgBackend::ranks(std::int64_t gameid, std::int64_t boardId, s
             Head h = guarded("ranks", [&] {
                 auto c = lease();
                 pqxx::nontransaction n(*c);
-                auto r = n.exec_params(
+                auto r = prepared(n, 
                     "SELECT b.version, s.score::text, s.reached_seq FROM boards AS b LEFT JOIN scores AS s "
                     "ON s.gameid = b.gameid AND s.board_id = b.board_id AND s.player_id = $3 AND NOT s.hidden "
                     "WHERE b.gameid = $1 AND b.board_id = $2",
@@ -440,9 +453,9 @@ RankBackend::Ranks PgBackend::ranksFromPg(std::int64_t gameid, std::int64_t boar
         Ranks out;
         {
             ReadSnapshot t(*c);
-            auto b = t.exec_params("SELECT players FROM boards WHERE gameid = $1 AND board_id = $2", gameid, boardId);
+            auto b = prepared(t, "SELECT players FROM boards WHERE gameid = $1 AND board_id = $2", gameid, boardId);
             out.total = b.empty() ? 0 : b[0][0].as<std::int64_t>();
-            auto me = t.exec_params(
+            auto me = prepared(t, 
                 "SELECT score::text, reached_seq FROM scores WHERE gameid = $1 AND board_id = $2 AND player_id = $3 "
                 "AND NOT hidden",
                 gameid, boardId, playerId);
@@ -454,7 +467,7 @@ RankBackend::Ranks PgBackend::ranksFromPg(std::int64_t gameid, std::int64_t boar
             auto w = place(out.total, out.myRank);
             out.offset = w.offset;
             if (w.count > 0) {
-                auto rows = t.exec_params(
+                auto rows = prepared(t, 
                     "SELECT player_id, score::text FROM scores WHERE gameid = $1 AND board_id = $2 AND NOT hidden "
                     "ORDER BY scores.score DESC, scores.reached_seq LIMIT $3 OFFSET $4",
                     gameid, boardId, w.count, w.offset);
@@ -473,8 +486,8 @@ void PgBackend::save(std::int64_t playerId, std::int64_t gameid, std::int64_t sl
         auto c = lease();
         pqxx::work w(*c);
         // The player's row lock keeps two servers from passing the quota together.
-        w.exec_params("SELECT 1 FROM players WHERE id = $1 FOR UPDATE", playerId);
-        auto q = w.exec_params(
+        prepared(w, "SELECT 1 FROM players WHERE id = $1 FOR UPDATE", playerId);
+        auto q = prepared(w, 
             "SELECT count(DISTINCT gameid), coalesce(sum(CASE WHEN gameid = $2 THEN 1 ELSE 0 END), 0), "
             "coalesce(sum(CASE WHEN gameid = $2 AND slot = $3 THEN 0 ELSE octet_length(data) END), 0) "
             "FROM saves WHERE player_id = $1",
@@ -484,7 +497,7 @@ void PgBackend::save(std::int64_t playerId, std::int64_t gameid, std::int64_t sl
         if (static_cast<std::size_t>(q[0][2].as<std::int64_t>()) + json.size() > config_.saveBytesPerPlayer) {
             throw RankError(code::WrongSaveId);
         }
-        w.exec_params(
+        prepared(w, 
             "INSERT INTO saves(player_id, gameid, slot, data, updated_at) VALUES($1, $2, $3, decode($4, 'hex'), $5) "
             "ON CONFLICT (player_id, gameid, slot) DO UPDATE SET data = excluded.data, updated_at = excluded.updated_at",
             playerId, gameid, slot, hex(json), nowMs);
@@ -534,7 +547,7 @@ RankBackend::Progress PgBackend::progress(std::int64_t playerId, const Achieveme
     return guarded("progress", [&] {
         auto c = lease();
         pqxx::work w(*c);
-        auto r = w.exec_params(
+        auto r = prepared(w, 
             "INSERT INTO achievements(player_id, gameid, aid, point, value, updated_at) "
             "VALUES($1, $2, $3, $4, decode($5, 'hex'), $6) ON CONFLICT (player_id, gameid, aid) DO UPDATE SET "
             "point = GREATEST(achievements.point, excluded.point), value = excluded.value, "
@@ -551,7 +564,7 @@ std::vector<std::pair<AchievementDef, RankBackend::Progress>> PgBackend::achieve
     return guarded("achievements", [&] {
         auto c = lease();
         ReadSnapshot t(*c);
-        auto r = t.exec_params(
+        auto r = prepared(t, 
             "SELECT d.aid, d.name, d.max_point, d.score, d.a_type, d.ex_data, coalesce(a.point, 0), "
             "coalesce(encode(a.value, 'hex'), '') FROM achievement_defs AS d LEFT JOIN achievements AS a "
             "ON a.player_id = $1 AND a.gameid = d.gameid AND a.aid = d.aid WHERE d.gameid = $2 ORDER BY d.aid",
@@ -575,7 +588,7 @@ bool PgBackend::takeToken(const std::string& name, double perSecond, double burs
         auto c = lease();
         pqxx::nontransaction n(*c);
         // One token bucket per name, refilled and taken in one statement: no row means empty.
-        auto r = n.exec_params(
+        auto r = prepared(n, 
             "INSERT INTO rate_buckets AS b (name, tokens, at_ms) VALUES($1, $2::double precision - 1, $4) "
             "ON CONFLICT (name) DO UPDATE SET tokens = LEAST($2::double precision, b.tokens + "
             "GREATEST(0, $4 - b.at_ms) * $3::double precision / 1000.0) - 1, at_ms = GREATEST(b.at_ms, $4) "
@@ -584,7 +597,7 @@ bool PgBackend::takeToken(const std::string& name, double perSecond, double burs
             name, exact(burst), exact(perSecond), nowMs);
         if (++limitCalls_ % kSweepEvery == 0) {
             // Buckets idle for an hour are full again, the same as none (rates here are at least 1/min).
-            n.exec_params("DELETE FROM rate_buckets WHERE at_ms < $1", nowMs - 3600 * 1000);
+            prepared(n, "DELETE FROM rate_buckets WHERE at_ms < $1", nowMs - 3600 * 1000);
         }
         return !r.empty();
     });
@@ -624,8 +637,8 @@ bool PgBackend::tryLogin(std::int64_t playerId, const std::string& address) {
         pqxx::work w(*c);
         std::vector<LoginLockout::Count> counts;
         for (const auto& s : subjects) {
-            w.exec_params("INSERT INTO login_failures VALUES($1, 0, 0, 0) ON CONFLICT DO NOTHING", s.name);
-            auto r = w.exec_params(
+            prepared(w, "INSERT INTO login_failures VALUES($1, 0, 0, 0) ON CONFLICT DO NOTHING", s.name);
+            auto r = prepared(w, 
                 "SELECT failures, last_ms, locked_until_ms FROM login_failures WHERE name = $1 FOR UPDATE", s.name);
             LoginLockout::Count count{r[0][0].as<int>(), r[0][1].as<std::int64_t>(), r[0][2].as<std::int64_t>()};
             if (LoginLockout::locked(count, nowMs, s.windowMs)) return false;  // rolled back
@@ -634,7 +647,7 @@ bool PgBackend::tryLogin(std::int64_t playerId, const std::string& address) {
         // Counted as a failure at once, so parallel guesses on any server stay within the limit.
         for (std::size_t i = 0; i < subjects.size(); ++i) {
             LoginLockout::add(counts[i], nowMs, subjects[i].limit, subjects[i].windowMs);
-            w.exec_params("UPDATE login_failures SET failures = $2, last_ms = $3, locked_until_ms = $4 WHERE name = $1",
+            prepared(w, "UPDATE login_failures SET failures = $2, last_ms = $3, locked_until_ms = $4 WHERE name = $1",
                           subjects[i].name, counts[i].failures, counts[i].lastMs, counts[i].lockedUntilMs);
         }
         w.commit();
@@ -646,9 +659,9 @@ void PgBackend::loginSucceeded(std::int64_t playerId, const std::string& address
     guarded("lockout", [&] {
         auto c = lease();
         pqxx::work w(*c);
-        w.exec_params("DELETE FROM login_failures WHERE name = $1", "p:" + std::to_string(playerId));
+        prepared(w, "DELETE FROM login_failures WHERE name = $1", "p:" + std::to_string(playerId));
         // The attempt that just succeeded may have been the one that set the lock.
-        w.exec_params(
+        prepared(w, 
             "UPDATE login_failures SET failures = failures - 1, locked_until_ms = CASE WHEN failures - 1 < $2 "
             "THEN 0 ELSE locked_until_ms END WHERE name = $1 AND failures > 0",
             "a:" + address, config_.lockAddressFailures);
@@ -668,7 +681,7 @@ RankBackend::PlayerInfo playerInfoOf(const pqxx::row& row) {
 }
 
 void addAudit(pqxx::transaction_base& w, const RankBackend::AuditEntry& a) {
-    w.exec_params("INSERT INTO audit(at_ms, operator, action, target, reason) VALUES($1, $2, $3, $4, $5)", a.atMs,
+    prepared(w, "INSERT INTO audit(at_ms, operator, action, target, reason) VALUES($1, $2, $3, $4, $5)", a.atMs,
                   a.op, a.action, a.target, a.reason);
 }
 }  // namespace
@@ -715,13 +728,13 @@ bool PgBackend::removeScore(std::int64_t playerId, std::int64_t gameid, std::int
     return guarded("remove", [&] {
         auto c = lease();
         pqxx::work w(*c);
-        w.exec_params("SELECT 1 FROM boards WHERE gameid = $1 AND board_id = $2 FOR UPDATE", gameid, boardId);
-        auto r = w.exec_params(
+        prepared(w, "SELECT 1 FROM boards WHERE gameid = $1 AND board_id = $2 FOR UPDATE", gameid, boardId);
+        auto r = prepared(w, 
             "DELETE FROM scores WHERE gameid = $1 AND board_id = $2 AND player_id = $3 RETURNING hidden", gameid,
             boardId, playerId);
         if (r.empty()) return false;
         // A new version: every server's Redis readers see the set is behind and rebuild it.
-        w.exec_params(
+        prepared(w, 
             "UPDATE boards SET players = players - $3, version = version + 1 WHERE gameid = $1 AND board_id = $2",
             gameid, boardId, r[0][0].as<bool>() ? 0 : 1);
         addAudit(w, audit);
@@ -736,17 +749,17 @@ bool PgBackend::setHidden(std::int64_t playerId, bool hidden, const AuditEntry& 
         auto c = lease();
         pqxx::work w(*c);
         // Board rows first, in key order, as uploads take them; then the player and the scores.
-        auto boards = w.exec_params(
+        auto boards = prepared(w, 
             "SELECT b.gameid, b.board_id FROM boards AS b JOIN scores AS s ON s.gameid = b.gameid "
             "AND s.board_id = b.board_id WHERE s.player_id = $1 ORDER BY b.gameid, b.board_id FOR UPDATE OF b",
             playerId);
-        auto p = w.exec_params("UPDATE players SET hidden = $2 WHERE id = $1 AND hidden <> $2 RETURNING id", playerId,
+        auto p = prepared(w, "UPDATE players SET hidden = $2 WHERE id = $1 AND hidden <> $2 RETURNING id", playerId,
                                hidden);
         if (p.empty()) return false;
-        w.exec_params("UPDATE scores SET hidden = $2 WHERE player_id = $1", playerId, hidden);
+        prepared(w, "UPDATE scores SET hidden = $2 WHERE player_id = $1", playerId, hidden);
         for (const auto& b : boards) {
             // New versions: the Redis sets are rebuilt without (or with) the player.
-            w.exec_params(
+            prepared(w, 
                 "UPDATE boards SET players = players + $3, version = version + 1 WHERE gameid = $1 AND board_id = $2",
                 b[0].as<std::int64_t>(), b[1].as<std::int64_t>(), hidden ? -1 : 1);
         }
@@ -761,7 +774,7 @@ bool PgBackend::renamePlayer(std::int64_t playerId, const std::string& name, con
     return guarded("rename", [&] {
         auto c = lease();
         pqxx::work w(*c);
-        auto r = w.exec_params("UPDATE players SET player_name = $2 WHERE id = $1 RETURNING id", playerId, name);
+        auto r = prepared(w, "UPDATE players SET player_name = $2 WHERE id = $1 RETURNING id", playerId, name);
         if (r.empty()) return false;
         addAudit(w, audit);
         w.commit();

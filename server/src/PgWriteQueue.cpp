@@ -17,12 +17,18 @@ namespace rankd {
 namespace {
 constexpr std::size_t kMaxBatch = 512;
 
-std::string num(std::int64_t v) {
-    return std::to_string(v);
-}
-std::string dbl(double d) {
-    return "'" + PgRankCount::exact(d) + "'::double precision";
-}
+std::string num(std::int64_t v) { return std::to_string(v); }
+
+// A column of numbers as one array literal: PostgreSQL parses and plans it as one value, where a
+// list of row values costs it planning time per row.
+class Column {
+public:
+    void add(const std::string& v) { text_ += (text_.empty() ? "" : ",") + v; }
+    std::string as(const char* type) const { return "'{" + text_ + "}'::" + type + "[]"; }
+
+private:
+    std::string text_;
+};
 
 }  // namespace
 
@@ -105,7 +111,8 @@ void PgWriteQueue::write(const std::vector<Upload>& batch, Clock::time_point dea
     using Row = std::tuple<std::int64_t, std::int64_t, std::int64_t>;
     // The batch is in board order: new board rows and row locks go in that order.
     std::vector<Board> boards;
-    std::string newBoards, boardKeys, scoreKeys, playerIds;
+    std::string newBoards, boardKeys;
+    Column keyGame, keyBoard, keyPlayer, playerIds;
     std::set<std::int64_t> players;
     for (const auto& u : batch) {
         Board b{u.gameid, u.boardId};
@@ -116,9 +123,10 @@ void PgWriteQueue::write(const std::vector<Upload>& batch, Clock::time_point dea
                          num(u.nowMs) + ")";
             boardKeys += "(" + num(u.gameid) + "," + num(u.boardId) + ")";
         }
-        if (!scoreKeys.empty()) scoreKeys += ',';
-        scoreKeys += "(" + num(u.gameid) + "," + num(u.boardId) + "," + num(u.playerId) + ")";
-        if (players.insert(u.playerId).second) playerIds += (playerIds.empty() ? "" : ",") + num(u.playerId);
+        keyGame.add(num(u.gameid));
+        keyBoard.add(num(u.boardId));
+        keyPlayer.add(num(u.playerId));
+        if (players.insert(u.playerId).second) playerIds.add(num(u.playerId));
     }
 
     auto lease = pool_.lease(deadline);
@@ -135,11 +143,14 @@ void PgWriteQueue::write(const std::vector<Upload>& batch, Clock::time_point dea
             "SELECT 0, gameid, board_id, version, 0, NULL::text FROM boards WHERE (gameid, board_id) IN (" +
             boardKeys +
             ") UNION ALL SELECT 1, id, CASE WHEN hidden THEN 1 ELSE 0 END, 0, 0, player_name FROM players "
-            "WHERE id IN (" +
-            playerIds +
-            ") UNION ALL SELECT 2, gameid, board_id, player_id, reached_seq, score::text FROM scores "
-            "WHERE (gameid, board_id, player_id) IN (" +
-            scoreKeys + ") UNION ALL SELECT 3, nextval('score_seq'), 0, 0, 0, NULL FROM generate_series(1, " +
+            "WHERE id = ANY(" +
+            playerIds.as("bigint") +
+            ") UNION ALL SELECT 2, s.gameid, s.board_id, s.player_id, s.reached_seq, s.score::text FROM "
+            "scores AS s "
+            "JOIN unnest(" +
+            keyGame.as("bigint") + ", " + keyBoard.as("bigint") + ", " + keyPlayer.as("bigint") +
+            ") AS k(g, b, p) ON s.gameid = k.g AND s.board_id = k.b AND s.player_id = k.p "
+            "UNION ALL SELECT 3, nextval('score_seq'), 0, 0, 0, NULL FROM generate_series(1, " +
             num(std::int64_t(batch.size())) + ")");
         std::map<Board, std::int64_t> was, version;
         std::unordered_map<std::int64_t, std::pair<std::string, bool>> who;
@@ -207,30 +218,38 @@ void PgWriteQueue::write(const std::vector<Upload>& batch, Clock::time_point dea
             w.seq = s.seq;
         }
 
-        std::string writes, rows;
-        for (const auto& [key, s] : stored) {
-            if (!s.dirty) continue;
-            if (!rows.empty()) rows += ',';
-            rows += "(" + num(std::get<0>(key)) + "," + num(std::get<1>(key)) + "," + num(std::get<2>(key)) +
-                    "," + dbl(s.score) + "," + num(s.seq) + "," + num(s.at) + ")";
+        std::string writes;
+        Column game, board, player, score, seq, at;
+        for (const auto& [key, st] : stored) {
+            if (!st.dirty) continue;
+            game.add(num(std::get<0>(key)));
+            board.add(num(std::get<1>(key)));
+            player.add(num(std::get<2>(key)));
+            score.add(PgRankCount::exact(st.score));
+            seq.add(num(st.seq));
+            at.add(num(st.at));
         }
-        if (!rows.empty()) {
+        Column changedGame, changedBoard, newPlayers, changes;
+        for (const auto& [b, v] : version) {
+            if (v == was[b]) continue;
+            changedGame.add(num(b.first));
+            changedBoard.add(num(b.second));
+            newPlayers.add(num(added[b]));
+            changes.add(num(v - was[b]));
+        }
+        if (nextSeq > 0) {  // something to write
             writes +=
-                "INSERT INTO scores(gameid, board_id, player_id, score, reached_seq, reached_at) VALUES " +
-                rows +
-                " ON CONFLICT (gameid, board_id, player_id) DO UPDATE SET score = excluded.score, "
-                "reached_seq = excluded.reached_seq, reached_at = excluded.reached_at; ";
-            std::string changes;
-            for (const auto& [b, v] : version) {
-                if (v == was[b]) continue;
-                if (!changes.empty()) changes += ',';
-                changes += "(" + num(b.first) + "::bigint," + num(b.second) + "::bigint," + num(added[b]) +
-                           "::bigint," + num(v - was[b]) + "::bigint)";
-            }
-            writes +=
+                "INSERT INTO scores(gameid, board_id, player_id, score, reached_seq, reached_at) SELECT * "
+                "FROM unnest(" +
+                game.as("bigint") + ", " + board.as("bigint") + ", " + player.as("bigint") + ", " +
+                score.as("double precision") + ", " + seq.as("bigint") + ", " + at.as("bigint") +
+                ") ON CONFLICT (gameid, board_id, player_id) DO UPDATE SET score = excluded.score, "
+                "reached_seq = excluded.reached_seq, reached_at = excluded.reached_at; "
                 "UPDATE boards AS b SET players = b.players + v.added, version = b.version + v.changes "
-                "FROM (VALUES " +
-                changes + ") AS v(g, bd, added, changes) WHERE b.gameid = v.g AND b.board_id = v.bd; ";
+                "FROM unnest(" +
+                changedGame.as("bigint") + ", " + changedBoard.as("bigint") + ", " + newPlayers.as("bigint") +
+                ", " + changes.as("bigint") +
+                ") AS v(g, bd, added, changes) WHERE b.gameid = v.g AND b.board_id = v.bd; ";
         }
         // Not sent yet: dropping the connection rolls the batch back, even on a stopped server.
         if (Clock::now() >= deadline) throw StorageError("upload: no answer before the deadline");

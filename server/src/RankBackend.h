@@ -51,6 +51,9 @@ public:
         std::string myName;
         std::int64_t offset = 0;
         std::vector<Row> rows;
+        // The rows as of these stamps: the same board, window and stamps always give the same
+        // rows, names included (order 0: no such promise, nothing may be kept).
+        std::uint64_t orderStamp = 0, namesStamp = 0;
     };
     struct Progress {
         std::int64_t point = 0;

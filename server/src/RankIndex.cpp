@@ -1,6 +1,7 @@
 #include "RankIndex.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace rankd {
 
@@ -38,6 +39,11 @@ void RankIndex::erase(const Entry& e) {
     --size_;
 }
 
+std::uint64_t RankIndex::nextStamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 void RankIndex::set(std::int64_t playerId, double score, std::int64_t seq) {
     Entry e{score, seq, playerId};
     auto it = byPlayer_.find(playerId);
@@ -49,6 +55,7 @@ void RankIndex::set(std::int64_t playerId, double score, std::int64_t seq) {
         byPlayer_.emplace(playerId, e);
     }
     insert(e);
+    stamp_ = nextStamp();
 }
 
 std::optional<RankIndex::Entry> RankIndex::find(std::int64_t playerId) const {

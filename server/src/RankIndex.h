@@ -26,6 +26,9 @@ public:
     // Up to `count` entries from 0-based position `offset` on.
     std::vector<Entry> slice(std::int64_t offset, std::int64_t count) const;
     std::int64_t size() const { return size_; }
+    // Changes with every change of the order; unique in the process, so two orders (or one
+    // before and after a change, or one loaded again) never share a stamp.
+    std::uint64_t stamp() const { return stamp_; }
 
 private:
     static bool before(const Entry& a, const Entry& b) {
@@ -41,6 +44,8 @@ private:
     std::vector<std::vector<Entry>> blocks_;
     std::unordered_map<std::int64_t, Entry> byPlayer_;
     std::int64_t size_ = 0;
+    static std::uint64_t nextStamp();
+    std::uint64_t stamp_ = nextStamp();
 };
 
 }  // namespace rankd

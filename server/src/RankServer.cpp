@@ -1,5 +1,9 @@
 #include "RankServer.h"
 
+#include <algorithm>
+
+#include <sched.h>
+
 #include "AdminConsole.h"
 #include "ClientAddress.h"
 #include "FormBody.h"
@@ -9,6 +13,17 @@
 #include "StaticFiles.h"
 
 namespace rankd {
+
+namespace {
+// Half the cores this process may run on hold sockets (the rest is left to the workers, the
+// writer and the clients' own share of the machine); one on two cores.
+int eventThreads() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 2;
+    return std::clamp(cores / 2, 1, 8);
+}
+}  // namespace
 
 RankServer::RankServer(RankConfig config, NowFn now) : config_(std::move(config)), now_(std::move(now)) {
     log_ = std::make_unique<ServerLog>(config_.log, now_);
@@ -71,7 +86,7 @@ bool RankServer::start(std::string& error) {
         }
         respond({404, "text/plain", "not found\n"});
     };
-    http_ = std::make_unique<HttpServer>(limits, config_.threads, handler, true);
+    http_ = std::make_unique<HttpServer>(limits, config_.threads, handler, true, eventThreads());
     if (!http_->listen(config_.listen, config_.port, error)) {
         http_.reset();
         service_.reset();  // frees the database for another attempt

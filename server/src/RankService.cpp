@@ -420,10 +420,17 @@ std::optional<std::string> RankService::ranksTextOf(const json& request, bool ar
     out += R"(,"myRank":)";
     JsonText::entry(out, player, got.myName, got.myRank, got.myScore, false);
     out += R"(,"ranks":[)";
-    for (std::size_t i = 0; i < got.rows.size(); ++i) {
-        const auto& row = got.rows[i];
-        if (i > 0) out += ',';
-        JsonText::entry(out, row.playerId, row.name, got.offset + 1 + std::int64_t(i), row.score, false);
+    // The rows' text is the same for every caller of this window until the board or a name
+    // changes; only myRank and total are the caller's own.
+    const RowsCache::Key window{gameid, boardId, got.offset, std::int64_t(got.rows.size())};
+    if (got.orderStamp == 0 || !rows_.appendTo(out, window, got.orderStamp, got.namesStamp)) {
+        const std::size_t from = out.size();
+        for (std::size_t i = 0; i < got.rows.size(); ++i) {
+            const auto& row = got.rows[i];
+            if (i > 0) out += ',';
+            JsonText::entry(out, row.playerId, row.name, got.offset + 1 + std::int64_t(i), row.score, false);
+        }
+        if (got.orderStamp != 0) rows_.put(window, got.orderStamp, got.namesStamp, out.substr(from));
     }
     out += R"(],"state":0,"total":)";
     JsonText::integer(out, got.total);

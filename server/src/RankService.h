@@ -15,6 +15,7 @@
 #include "RankMetrics.h"
 #include "RateLimiter.h"
 #include "RequestType.h"
+#include "RowsCache.h"
 #include "ServerLog.h"
 #include "WorkerPool.h"
 
@@ -115,6 +116,7 @@ private:
     // lockouts are the backend's, shared between servers on one store.
     RateLimiter byAddress_;
     RateLimiter authByAddress_;
+    RowsCache rows_{1024};
     // Last: its destructor runs the hashes still queued, which use everything above.
     WorkerPool hashQueue_;
 };

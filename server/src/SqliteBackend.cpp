@@ -144,6 +144,7 @@ bool SqliteBackend::pickRows(SqliteDb* db, std::int64_t gameid, std::int64_t boa
                              const Placement& place, Ranks& out) {
     auto pick = [&](const RankIndex& index) {
         out.total = index.size();
+        out.orderStamp = index.stamp();
         out.myRank = index.rankOf(playerId);
         if (out.myRank > 0) out.myScore = index.find(playerId)->score;
         auto w = place(out.total, out.myRank);
@@ -161,6 +162,8 @@ RankBackend::Ranks SqliteBackend::ranks(std::int64_t gameid, std::int64_t boardI
     Ranks out;
     // A listed board without uploads yet has no order to read: it is simply empty.
     pickRows(&*db, gameid, boardId, playerId, place, out);
+    // Before any name is read: a rename after this leaves the stamp behind.
+    out.namesStamp = names_.generation();
     // Names from memory; those not known yet come from one query.
     out.myName = names_.get(playerId).value_or(std::string());
     std::vector<std::int64_t> missing;
@@ -189,6 +192,7 @@ std::optional<RankBackend::Ranks> SqliteBackend::ranksFromMemory(std::int64_t ga
                                                                  std::int64_t playerId, const Placement& place) {
     Ranks out;
     if (!pickRows(nullptr, gameid, boardId, playerId, place, out)) return std::nullopt;
+    out.namesStamp = names_.generation();
     auto myName = names_.get(playerId);
     if (!myName) return std::nullopt;
     out.myName = std::move(*myName);

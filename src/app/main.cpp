@@ -20,6 +20,7 @@
 #include "runtime/ScriptRunner.h"
 #include "runtime/Stage.h"
 #include "runtime/backend/HeadlessBackend.h"
+#include "runtime/backend/InstanceLock.h"
 #include "runtime/backend/WindowBackend.h"
 
 namespace {
@@ -51,6 +52,9 @@ const char* const USAGE = R"(usage: kelvanto [options]
                         with no leaderboard address the app has no leaderboard)
   --help                this text
 )";
+
+// The exit status of a second start on storage that a running app holds.
+constexpr int ALREADY_RUNNING = 4;
 
 struct Args {
     int width = 0, height = 0;
@@ -219,6 +223,18 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(o.storageDir, ec);
     std::filesystem::create_directories(o.documentsDir, ec);
     if (!a.screenshotDir.empty()) std::filesystem::create_directories(a.screenshotDir, ec);
+
+    // Two apps on one storage folder would overwrite each other's saves: the second one stops.
+    std::optional<rt::InstanceLock> lock;
+    if (!sheet) {
+        lock.emplace(o.storageDir);
+        if (!lock->acquired()) {
+            std::cerr << "kelvanto: the app is already running (its storage folder " << o.storageDir << " is in use)\n";
+            if (!headless)
+                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Kelvanto", "Kelvanto 已经在运行了。", nullptr);
+            return ALREADY_RUNNING;
+        }
+    }
 
     rt::Runtime runtime(o);
     if (sheet) return ArtSheet::render(runtime, a.sheetModule, a.sheetFile) ? 0 : 1;

@@ -12,6 +12,14 @@ bool TextFile::exists() const {
 
 bool TextFile::remove() { return rt::Runtime::exists() && rt::Runtime::current().files().remove(dir_, fileName); }
 
+bool TextFile::moveTo(const std::string& name, std::string* error) {
+    if (!rt::Runtime::exists()) {
+        if (error) *error = "no runtime";
+        return false;
+    }
+    return rt::Runtime::current().files().moveAside(dir_, fileName, name, error);
+}
+
 bool TextFile::save(const std::string& data, Failure fHand) {
     writeFHand_ = std::move(fHand);
     if (rt::Runtime::exists() && rt::Runtime::current().files().write(dir_, fileName, data, nullptr, ownerOnly)) return true;

@@ -33,6 +33,8 @@ public:
     // Written readable by the owner alone (the file holds a secret).
     bool ownerOnly = false;
     bool remove();
+    // Renames the file (whatever is in its place) to `name` in the same directory, replacing it.
+    bool moveTo(const std::string& name, std::string* error = nullptr);
 
 private:
     rt::FileStore::Dir dir_;

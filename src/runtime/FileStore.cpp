@@ -52,7 +52,7 @@ const char* dirName(FileStore::Dir d) {
 
 std::string errnoText() { return std::strerror(errno); }
 
-constexpr const char* NO_SUCH_FILE = "no such file";
+constexpr const char* NO_SUCH_FILE = FileStore::NO_SUCH_FILE;
 
 // Only regular files are read, never past `maxBytes`: a named pipe or device in a file's place would
 // block the frame loop, and a huge file would take the memory of the app.
@@ -282,6 +282,23 @@ bool FileStore::remove(Dir d, const std::string& rel) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return false;
     return fs::remove(path, ec);
+}
+
+bool FileStore::moveAside(Dir d, const std::string& rel, const std::string& to, std::string* error) {
+    auto fail = [error](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    if (d == Dir::App) return fail("the install directory is read-only");
+    const std::string from = resolve(d, rel), dest = resolve(d, to);
+    if (from.empty() || dest.empty()) return fail("path refused");
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(from, ec))) return fail(NO_SUCH_FILE);
+    // The older copy goes, whatever it is, so the rename cannot be refused for its kind.
+    if (fs::exists(fs::symlink_status(dest, ec))) fs::remove_all(dest, ec);
+    fs::rename(from, dest, ec);
+    if (ec) return fail(ec.message());
+    return true;
 }
 
 std::string FileStore::readNow(Dir d, const std::string& rel, bool* ok, std::size_t maxBytes) const {

@@ -13,6 +13,8 @@ namespace rt {
 class FileStore {
 public:
     enum class Dir { App, Storage, Documents };
+    // The failure text of a read whose file is not there.
+    static constexpr const char* NO_SUCH_FILE = "no such file";
     // Keep the handle while waiting: dropping it cancels the read, and it never calls back then.
     class Read;
     using ReadHandle = std::shared_ptr<Read>;
@@ -29,6 +31,9 @@ public:
                bool ownerOnly = false);
     bool exists(Dir d, const std::string& rel) const;
     bool remove(Dir d, const std::string& rel);
+    // Renames whatever is at rel (a file of any kind, also a folder in a file's place) to `to`,
+    // replacing what was there; false (and why) when there is nothing to move or it fails.
+    bool moveAside(Dir d, const std::string& rel, const std::string& to, std::string* error = nullptr);
     std::string readNow(Dir d, const std::string& rel, bool* ok = nullptr,
                         std::size_t maxBytes = MAX_READ_BYTES) const;  // tools and tests
     // Removes the temporaries that writes killed before their rename left under relFolder ("" for

@@ -31,7 +31,8 @@ namespace {
 
 const char* const BUILTINS[] = {"wait",          "tap",           "press",         "move",        "release",
                                 "key",           "text",          "paste",         "compose",     "screenshot",    "dump",        "expect exists",
-                                "expect visible", "expect hidden", "expect text",   "expect frame", "expect object"};
+                                "expect visible", "expect hidden", "expect text",   "expect frame", "expect object", "focus out",
+                                "focus in"};
 
 bool toFloat(const std::string& s, float& out) {
     if (s.empty()) return false;
@@ -308,6 +309,7 @@ bool ScriptRunner::checkBuiltin(const Line& l, std::string& err) const {
         return true;
     }
     if (v == "dump") return a.size() <= 1 || usage("dump [PATH]");
+    if (v == "focus out" || v == "focus in") return a.empty() || (err = "usage: " + v, false);
     if (v == "expect exists" || v == "expect visible" || v == "expect hidden")
         return a.size() == 1 || (err = "usage: " + v + " PATH", false);
     if (v == "expect text") return a.size() >= 2 || usage("expect text PATH STRING");
@@ -369,6 +371,12 @@ bool ScriptRunner::execute(const Line& l, std::string& err) {
         case In::Text: st.textInput(in.text); break;
         case In::Paste: st.paste(in.text); break;
         case In::Compose: st.textEditing(in.text, in.keyCode); break;
+        case In::FocusOut:
+        case In::FocusIn: {
+            Event e(in.kind == In::FocusOut ? Event::DEACTIVATE : Event::ACTIVATE);
+            st.dispatchEvent(e);
+            break;
+        }
         }
     };
     auto pointer = [&](In::Kind k, float x, float y) {
@@ -461,6 +469,13 @@ bool ScriptRunner::execute(const Line& l, std::string& err) {
         In in;
         in.kind = v == "text" ? In::Text : In::Paste;
         in.text = s;
+        send(in);
+        inputFrame();
+        return true;
+    }
+    if (v == "focus out" || v == "focus in") {
+        In in;
+        in.kind = v == "focus out" ? In::FocusOut : In::FocusIn;
         send(in);
         inputFrame();
         return true;

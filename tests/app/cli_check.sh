@@ -31,4 +31,12 @@ check 2 '--rank-url wants an http or https URL' --headless --rank-url ftp://rank
 check 2 '--ads-url wants an http or https URL' --headless --ads-url 'javascript:alert(1)'
 check 2 '--params-url needs a value' --headless --params-url
 for opt in --rank-url --params-url --ads-url; do check 0 "$opt URL" --help; done
+# A second app on the same storage folder says so and stops (this shell holds the lock the
+# way a running app does); once the holder lets go, the app starts.
+mkdir -p "$tmp/s"
+exec 9>"$tmp/s/kelvanto.lock"
+flock -n 9 || { echo "FAIL: could not take the lock for the check"; fail=1; }
+check 4 'the app is already running' --headless --frames 1
+exec 9>&-
+check 0 '' --headless --frames 1
 exit $fail

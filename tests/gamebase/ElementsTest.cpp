@@ -297,8 +297,10 @@ TEST_F(Elements, ButtonLooksFollowItsFrames) {
     EXPECT_EQ(back->currentFrame(), 3);
     int clicks = 0;
     back->onClick([&] { ++clicks; });
-    tap(*back->content());
-    EXPECT_EQ(clicks, 0);  // locked: no input
+    // Locked: no input, the press goes to what lies below.
+    EXPECT_FALSE(kvsupport::reaches(stage().hitTarget(r.x + r.width / 2, r.y + r.height / 2).get(), *back->content()));
+    tapAt(r.x + r.width / 2, r.y + r.height / 2);
+    EXPECT_EQ(clicks, 0);
     back->setLock(false);
     tap(*back->content());
     EXPECT_EQ(clicks, 1);

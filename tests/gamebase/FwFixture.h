@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/SilentWav.h"
+#include "support/TapCheck.h"
 #include "gamebase/GameManager.h"
 #include "gamebase/utils/GameObjectPool.h"
 #include "gamebase/utils/ISound.h"
@@ -67,11 +68,9 @@ protected:
         stage().pointerDown(x, y);
         stage().pointerUp(x, y);
     }
-    // A tap on the centre of a display object's drawn bounds.
-    void tap(const rt::DisplayObject& o) {
-        rt::Rect r = o.getBounds(nullptr);
-        tapAt(r.x + r.width / 2, r.y + r.height / 2);
-    }
+    // A tap on the centre of a display object's drawn bounds; the test fails when the press would
+    // reach anything but the object (or one of its children). What the press hit.
+    rt::DisplayObjectPtr tap(const rt::DisplayObject& o) { return kvsupport::tapChecked(stage(), o); }
     std::vector<std::string> playedNames() const {
         std::vector<std::string> out;
         for (auto& p : rt_->sound().history()) out.push_back(p.name);

@@ -2,6 +2,8 @@
 // and launched twice.
 #include <algorithm>
 
+#include <gtest/gtest-spi.h>
+
 #include "FwFixture.h"
 #include "support/TestHost.h"
 #include "contract/ReadDataEventVO.h"
@@ -140,6 +142,22 @@ TEST_F(Lifecycle, ExitBoxPausesThenNoResumes) {
     EXPECT_EQ(order.back(), "RESUME_GAME");
     frames(48);
     EXPECT_GT(scene->clock->curTime(), t);
+}
+
+// The tests' tap helper fails a test whose tap lands on something else than it names.
+TEST_F(Lifecycle, ATapThatLandsOnTheExitBoxInsteadOfTheButtonFailsTheTest) {
+    auto game = std::make_shared<tiny::Zav_tiny>();
+    stage().addChild(game);
+    startPlaying();
+    tap(*find("back_btn"));
+    ASSERT_TRUE(BoxManager::I()->box());
+    auto hit = find("hit_btn");
+    ASSERT_TRUE(hit);
+    EXPECT_NONFATAL_FAILURE(tap(*hit), "reaches stage/Zav_tiny/gameLayer/boxLayer/BoxExit");
+    EXPECT_EQ(tiny::GameSingleton::I()->gameScore, 0);
+    tap(*find("no_btn"));
+    EXPECT_TRUE(kvsupport::reaches(tap(*hit).get(), *hit));
+    EXPECT_EQ(tiny::GameSingleton::I()->gameScore, tiny::GameSingleton::HIT_POINTS);
 }
 
 TEST_F(Lifecycle, YesInsideAHostEndsTheGameFromItsOwnCallback) {

@@ -13,6 +13,7 @@
 #include "runtime/Bitmap.h"
 #include "runtime/BitmapData.h"
 #include "runtime/ImageCodec.h"
+#include "runtime/KeyboardEvent.h"
 #include "runtime/Shape.h"
 #include "runtime/TextField.h"
 #include "shell/Kelvanto_Android.h"
@@ -338,3 +339,36 @@ TEST_P(BrokenArtCase, TheBuildingGivesTheTipAndTheMapStays) {
 
 INSTANTIATE_TEST_SUITE_P(Modules, BrokenArtCase, testing::Range(0, static_cast<int>(std::size(kDamages))),
                          [](const testing::TestParamInfo<int>& i) { return std::string(kDamages[i.param].name); });
+
+namespace {
+class QuitTip : public AppOnMap, public testing::WithParamInterface<int> {};
+}  // namespace
+
+// The back key inside a game's exit box: its "press again to quit" tip leaves the box's question
+// and buttons readable on every design size.
+TEST_P(QuitTip, TheBackKeysTipStaysClearOfTheExitBox) {
+    const Screen& sc = kScreens[GetParam()];
+    startApp(sc.w, sc.h);
+    ASSERT_TRUE(stepUntil([&] { return current() && current()->className() == "UIMap1"; }, 24 * 12));
+    auto map = std::dynamic_pointer_cast<UIMap1>(current());
+    tap(*map->skinChild("c1"));
+    ASSERT_TRUE(stepUntil([&] { return host() != nullptr; }, 24 * 20));
+    runtime->runFrames(24);
+    auto back = inGame("back_btn");
+    ASSERT_TRUE(back);
+    tap(*back);
+    runtime->runFrames(2);
+    auto box = inGame("BoxExit");
+    ASSERT_TRUE(box && inGame("yes_btn"));
+    runtime->stage().keyDown(rt::KeyboardEvent::BACK);
+    runtime->stage().keyUp(rt::KeyboardEvent::BACK);
+    auto tip = runtime->stage().findByName("EffectTips");  // effects are named after their class
+    ASSERT_TRUE(tip);
+    const rt::Rect t = tip->getBounds(nullptr), b = box->getBounds(nullptr);
+    EXPECT_GE(t.y, b.y + b.height) << "tip " << t.y << ".." << t.y + t.height << ", box " << b.y << ".." << b.y + b.height;
+    EXPECT_LE(t.y + t.height, static_cast<float>(sc.h)) << "and it is on the screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, QuitTip, testing::Values(0, 1, 2), [](const testing::TestParamInfo<int>& i) {
+    return std::to_string(kScreens[i.param].w) + "x" + std::to_string(kScreens[i.param].h);
+});

@@ -62,3 +62,61 @@ TEST_F(AnswerCache, ATrimmedLoginKeyStopsWorkingThoughItWasJustUsed) {
     EXPECT_EQ(call(top(second))["state"], 0);
     EXPECT_EQ(call(top(third))["state"], 0);
 }
+
+// Several windows of one board, each asked twice so its rows are kept, then changes that move,
+// rename and add rows: every window, asked by anyone, follows the model at once.
+TEST_F(AnswerCache, EveryKeptWindowOfAChangedBoardFollowsTheChange) {
+    start();
+    struct Player {
+        std::string name, key;
+        double score;
+    };
+    std::vector<Player> model;
+    for (int i = 0; i < 6; ++i) {
+        model.push_back({"P" + std::to_string(i), registerPlayer("P" + std::to_string(i)), 10.0 * i});
+        upload(model.back().key, model.back().score);
+    }
+    auto ordered = [&] {
+        auto sorted = model;  // equal scores never occur here, so ties need no order
+        std::stable_sort(sorted.begin(), sorted.end(), [](const Player& a, const Player& b) { return a.score > b.score; });
+        return sorted;
+    };
+    const std::pair<int, int> windows[] = {{0, 1}, {1, 2}, {2, 4}, {0, 9}};
+    auto check = [&](const char* after) {
+        auto sorted = ordered();
+        for (auto [begin, end] : windows) {
+            std::vector<std::string> want;
+            for (int i = begin; i <= end && i < int(sorted.size()); ++i) {
+                want.push_back(sorted[i].name + "=" + std::to_string(static_cast<long>(sorted[i].score)));
+            }
+            for (const auto& asker : {model.front().key, model.back().key}) {
+                json ask = top(asker);
+                ask["begin"] = begin;
+                ask["end"] = end;
+                EXPECT_EQ(rows(call(ask)), want) << after << ", rows " << begin << ".." << end;
+            }
+        }
+    };
+    check("the first lists");
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } cases[] = {
+        {"the last rising to the top", [&] { model[0].score = 99; upload(model[0].key, 99); }},
+        {"a rename of a row in several windows",
+         [&] {
+             model[0].name = "Top";
+             call({{"type", 2}, {"keyId", model[0].key}, {"playername", "Top"}});
+         }},
+        {"a new player between two rows",
+         [&] {
+             model.push_back({"New", registerPlayer("New"), 35});
+             upload(model.back().key, 35);
+         }},
+        {"an overriding lower score", [&] { model[5].score = 1; upload(model[5].key, 1, 50001, true); }},
+    };
+    for (const auto& c : cases) {
+        c.apply();
+        check(c.change);
+    }
+}

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 
 #include "remote/manager/AdvertisementManager.h"
 #include "remote/manager/DelayClickManager.h"
@@ -246,4 +247,73 @@ TEST_F(Files, TextThatIsNotUtf8FailsToLoadEvenWhenItDecrypts) {
     runtime->runFrames(1);
     EXPECT_EQ(failed, "raw.xml;raw.word;");
     EXPECT_EQ(loaded, "开心");
+}
+
+TEST_F(Files, AnUnreadableSaveIsKeptAsBadBeforeTheNextWriteReplacesIt) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        std::string content;  // what the .bad copy must hold ("" for a folder or a pipe)
+    };
+    const Case cases[] = {
+        {"damaged: not Base64", [](const fs::path& p) { spit(p, "%%% not base64 %%%"); }, "%%% not base64 %%%"},
+        {"damaged: a member of the wrong type",
+         [](const fs::path& p) { spit(p, rt::Base64::encode(R"({"gameData":5})")); },
+         rt::Base64::encode(R"({"gameData":5})")},
+        {"wrong type: a folder in its place", [](const fs::path& p) { fs::create_directories(p / "x"); }, ""},
+        {"wrong type: a named pipe", [](const fs::path& p) { ::mkfifo(p.c_str(), 0644); }, ""},
+    };
+    const fs::path bad = mainSave().string() + ".bad";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        core::Singletons::releaseAll();
+        logLines.clear();
+        fs::remove_all(mainSave().parent_path());
+        fs::create_directories(mainSave().parent_path());
+        spit(bad, "an older copy");
+        c.make(mainSave());
+        bool done = false;
+        SaveLoadManager::I().load([&] { done = true; });
+        runtime->runFrames(2);
+        ASSERT_TRUE(done);
+        EXPECT_TRUE(loggedPrefix("载入存档失败:sl 1 ("));
+        EXPECT_EQ(slurp(bad), "an older copy") << "nothing moves before a write";
+
+        SaveLoadGameManager::I().save(1, 2, "after");
+        EXPECT_TRUE(logged("save: the unreadable xxgame/zav1/v1.sav is kept as xxgame/zav1/v1.sav.bad"));
+        if (!c.content.empty()) EXPECT_EQ(slurp(bad), c.content);
+        else EXPECT_FALSE(fs::is_regular_file(bad)) << "the folder or pipe itself went aside";
+        auto record = SaveRecordVO::decode(slurp(mainSave()));
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->gameData, std::vector<std::string>{"1_2_after"});
+
+        // Later writes replace the main save only.
+        SaveLoadGameManager::I().save(1, 2, "again");
+        if (!c.content.empty()) EXPECT_EQ(slurp(bad), c.content);
+    }
+
+    // A save that is simply not there yet leaves no .bad behind.
+    core::Singletons::releaseAll();
+    logLines.clear();
+    fs::remove_all(mainSave().parent_path());
+    SaveLoadManager::I().load([] {});
+    runtime->runFrames(2);
+    SaveLoadGameManager::I().save(1, 2, "first");
+    EXPECT_FALSE(fs::exists(bad));
+    EXPECT_FALSE(loggedPrefix("save: the unreadable"));
+}
+
+TEST_F(Files, ARecordWithBadEntriesIsAppliedInPartAndTheLogNamesWhatWentMissing) {
+    spit(mainSave(), rt::Base64::encode(R"({"gameData":["1_2_ok","no-type",7,"1_3_x_y"],"version":"v9",)"
+                                        R"("clickData":[300,-5,"450",600]})"));
+    SaveLoadManager::I().load([] {});
+    runtime->runFrames(2);
+    EXPECT_TRUE(logged("save: sl 1 applied without its bad entries gameData[1], gameData[2], clickData[1], clickData[2]"));
+    EXPECT_EQ((*SaveLoadGameManager::I().dict)[1][2], "ok");
+    EXPECT_EQ((*SaveLoadGameManager::I().dict)[1][3], "x_y");
+    EXPECT_EQ(remote::DelayClickManager::I().data, (std::vector<int>{300, 600}));
+    EXPECT_EQ(GameVO::I().version, std::optional<std::string>("v9"));
+    // A record applied in part is not a damaged file: nothing is moved aside at the next write.
+    SaveLoadGameManager::I().save(1, 2, "ok2");
+    EXPECT_FALSE(fs::exists(mainSave().string() + ".bad"));
 }

@@ -37,6 +37,7 @@
 #include "support/SceneQuery.h"
 #include "support/Shots.h"
 #include "support/SilentWav.h"
+#include "support/TapCheck.h"
 #include "support/TestHost.h"
 
 namespace kvsupport {
@@ -138,16 +139,26 @@ protected:
         stage().pointerDown(p.x, p.y);
         stage().pointerUp(p.x, p.y);
     }
-    // Taps the middle of an object's bounds on the stage.
-    void tap(const rt::DisplayObject& o) {
+    // Taps the middle of an object's bounds on the stage; the test fails when the press would
+    // reach anything but the object (or one of its children). What the press hit.
+    rt::DisplayObjectPtr tap(const rt::DisplayObject& o) { return kvsupport::tapChecked(stage(), o); }
+    // The same at stage point p, which must reach o.
+    rt::DisplayObjectPtr tapOn(const rt::DisplayObject& o, rt::Point p) { return kvsupport::tapChecked(stage(), o, p.x, p.y); }
+    // A random player's tap at the middle of o, whatever it reaches (a box may cover o).
+    void poke(const rt::DisplayObject& o) {
         rt::Rect r = o.getBounds(nullptr);
         tapAt({r.x + r.width / 2, r.y + r.height / 2});
     }
+    bool pokeNamed(const std::string& name) {
+        auto o = find(name);
+        if (o) poke(*o);
+        return static_cast<bool>(o);
+    }
+    // The named object tapped as tap() does; false when there is none or the tap missed it.
     bool tapNamed(const std::string& name) {
         auto o = find(name);
         if (!o) return false;
-        tap(*o);
-        return true;
+        return kvsupport::reaches(tap(*o).get(), *o);
     }
 
     // How often a sound name was started.

@@ -4,11 +4,12 @@
 
 #include "games/bopkin/vo/QuestionVO.h"
 #include "gamebase/utils/LaunchSingleton.h"
+#include "gamebase/vo/RoundState.h"
 
 namespace bopkin {
 
 // The game's per-launch state: the question bank, the score and the play flags.
-class GameSingleton : public gamebase::LaunchSingleton<GameSingleton> {
+class GameSingleton : public gamebase::LaunchSingleton<GameSingleton>, public gamebase::RoundState {
 public:
     static constexpr const char* NAME = "bopkin_";
     static constexpr const char* HIT_SUSLIKS = "bopkin_打中地鼠";
@@ -18,9 +19,6 @@ public:
     // Set when the bank could not be read or held no idiom: the cover's start stays dead.
     bool loadFailed = false;
     std::vector<std::string> wordList;
-    int gameScore = 0;
-    bool win = false;
-    bool pause = false;
     int totalTime = 100;
     int addScoreCount = 100;
     int subScoreCount = -50;

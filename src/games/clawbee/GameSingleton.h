@@ -4,13 +4,14 @@
 
 #include "games/clawbee/vo/LevelVO.h"
 #include "gamebase/utils/LaunchSingleton.h"
+#include "gamebase/vo/RoundState.h"
 
 namespace clawbee {
 
 class Fish;
 
 // The game's per-launch state: the score, the play flags, the level table and the swimmer factories.
-class GameSingleton : public gamebase::LaunchSingleton<GameSingleton> {
+class GameSingleton : public gamebase::LaunchSingleton<GameSingleton>, public gamebase::RoundState {
 public:
     static constexpr const char* NAME = "clawbee_";
     // A swimmer left at the far side (NewFishVO).
@@ -18,9 +19,6 @@ public:
     // The claw hauled a swimmer in (FishVO).
     static constexpr const char* GET_FISH = "clawbee_捉到鱼或垃圾";
 
-    int gameScore = 0;
-    bool win = false;
-    bool pause = false;
     int totalTime = 60;     // seconds per level
     int showFishPer = 70;   // per cent chance that a new swimmer is a fish
     std::vector<LevelVO> levelList = LevelVO::createList();

@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "gamebase/utils/LaunchSingleton.h"
+#include "gamebase/vo/RoundState.h"
 
 namespace numbrel {
 
 class Bottle;
 
 // The game's per-launch state: the score, the result and the ten puzzles in play order.
-class GameSingleton : public gamebase::LaunchSingleton<GameSingleton> {
+class GameSingleton : public gamebase::LaunchSingleton<GameSingleton>, public gamebase::RoundState {
 public:
     static constexpr const char* NAME = "numbrel_";
     static constexpr const char* START_DRAG = "numbrel_开始拖";
@@ -22,8 +23,6 @@ public:
                                                       {3, 8, 4, 3}, {10, 3, 1, 6}, {5, 6, 4, 10}, {7, 6, 10, 1},
                                                       {2, 4, 10, 9}, {4, 5, 6, 2}}};
 
-    int gameScore = 0;
-    bool win = false;
     int totalTime = 300;
     int addScoreCount = 100;
     int subScoreCount = -50;

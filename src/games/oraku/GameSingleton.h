@@ -3,6 +3,7 @@
 #include <string>
 
 #include "gamebase/utils/LaunchSingleton.h"
+#include "gamebase/vo/RoundState.h"
 
 namespace oraku {
 
@@ -11,7 +12,7 @@ class EffectStar;
 
 // The game's per-launch state: hub event names, the play's score and outcome, the rules' numbers,
 // and the card and star pools.
-class GameSingleton : public gamebase::LaunchSingleton<GameSingleton> {
+class GameSingleton : public gamebase::LaunchSingleton<GameSingleton>, public gamebase::RoundState {
 public:
     static constexpr const char* NAME = "oraku_";
     // Sent by a face-down card that is tapped; data: PokerVO.
@@ -20,8 +21,6 @@ public:
     static constexpr const char* CHECK_POKER = "oraku_检测卡牌";
     static constexpr const char* POKER_SKIN = "oraku.poker";
 
-    int gameScore = 0;
-    bool win = false;
     int totalType = 10;
     int totalTime = 120;
     int score = 20;

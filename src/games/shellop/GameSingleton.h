@@ -4,20 +4,18 @@
 
 #include "games/shellop/vo/LevelVO.h"
 #include "gamebase/utils/LaunchSingleton.h"
+#include "gamebase/vo/RoundState.h"
 
 namespace shellop {
 
 class Fish;
 
 // The game's per-launch state: score, flags, the level table and the rules' numbers.
-class GameSingleton : public gamebase::LaunchSingleton<GameSingleton> {
+class GameSingleton : public gamebase::LaunchSingleton<GameSingleton>, public gamebase::RoundState {
 public:
     static constexpr const char* NAME = "shellop_";
     static constexpr const char* HIT_FISH = "shellop_击中鱼";
 
-    int gameScore = 0;
-    bool win = false;   // all five levels cleared
-    bool pause = false; // fish and bubbles skip their frame step while set
     int totalType = 6;
     int totalTime = 100;
     int addScoreCount = 100;

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "gamebase/utils/LaunchSingleton.h"
+#include "gamebase/vo/RoundState.h"
 
 namespace skyvek {
 
@@ -12,7 +13,7 @@ class Tool;
 
 // The plane shooter's per-launch state: the score, the play flags, the amounts of the pick-ups,
 // the hub's event types and the pools of the moving pieces.
-class GameSingleton : public gamebase::LaunchSingleton<GameSingleton> {
+class GameSingleton : public gamebase::LaunchSingleton<GameSingleton>, public gamebase::RoundState {
 public:
     static constexpr const char* NAME = "skyvek_";
     static constexpr const char* SHOOT = "skyvek_发弹";
@@ -22,10 +23,6 @@ public:
     static constexpr const char* GET_TOOL = "skyvek_获得道具";
     static constexpr const char* CREATE_ENERMY = "skyvek_生产敌机";
 
-    int gameScore = 0;
-    bool win = false;
-    // Set while the game is paused: every moving piece skips its frame step.
-    bool pause = false;
     int totalTime = 120;
     int addTimeCount = 10;
     int addHPCount = 20;

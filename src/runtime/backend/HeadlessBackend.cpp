@@ -27,6 +27,17 @@ void HeadlessBackend::pollInput(Runtime& rt) {
         case Input::Text: st.textInput(in.text); break;
         case Input::Paste: st.paste(in.text); break;
         case Input::Compose: st.textEditing(in.text, in.keyCode); break;
+        // The app lost or regained the focus (a switch to another app and back), as a window reports it.
+        case Input::FocusOut: {
+            Event e(Event::DEACTIVATE);
+            st.dispatchEvent(e);
+            break;
+        }
+        case Input::FocusIn: {
+            Event e(Event::ACTIVATE);
+            st.dispatchEvent(e);
+            break;
+        }
         }
     }
 }

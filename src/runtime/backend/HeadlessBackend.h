@@ -12,7 +12,7 @@ namespace rt {
 class HeadlessBackend : public Backend {
 public:
     struct Input {
-        enum Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Text, Paste, Compose } kind = PointerMove;
+        enum Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Text, Paste, Compose, FocusOut, FocusIn } kind = PointerMove;
         float x = 0, y = 0;
         int keyCode = 0;  // Compose: the IME cursor in the composing text (-1: its end)
         int mods = 0;     // keys: KeyboardEvent::SHIFT | COMMAND | ALT

@@ -35,6 +35,10 @@ KeyboardManager::~KeyboardManager() {
     }
 }
 
+rt::Point KeyboardManager::tipPoint() {
+    return {AppVO::STAGE_WIDTH * 0.5f, static_cast<float>(AppVO::STAGE_HEIGHT) - TIP_FROM_BOTTOM};
+}
+
 void KeyboardManager::backUp() {
     if (delay && rt::Runtime::current().clock().active(delay)) {
         rt::Runtime::current().quit(0);
@@ -42,7 +46,7 @@ void KeyboardManager::backUp() {
     }
     MyEventDispatcher::I().dispatchEvent(
         MyEvent::SHOW_EFFECT,
-        ShowEffectEventVO::of<EffectTips>("EffectTips", LangUtil::TIPS_QUIT_GAME, AppVO::CENTER_POINT(), false, 3));
+        ShowEffectEventVO::of<EffectTips>("EffectTips", LangUtil::TIPS_QUIT_GAME, tipPoint(), false, 3));
     delay = timers_.setTimeout(QUIT_WINDOW_MS, [this] { delay = {}; });
 }
 

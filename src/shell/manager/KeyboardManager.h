@@ -3,6 +3,7 @@
 
 #include "runtime/Clock.h"
 #include "runtime/EventDispatcher.h"
+#include "runtime/Geometry.h"
 
 namespace rt { class Stage; }
 
@@ -13,6 +14,10 @@ namespace shell {
 class KeyboardManager {
 public:
     static constexpr double QUIT_WINDOW_MS = 2000;
+    // The quit tip sits this far above the bottom edge, below the middle where boxes ask their
+    // question (a game's exit box is open when a child presses back twice to leave).
+    static constexpr float TIP_FROM_BOTTOM = 100;
+    static rt::Point tipPoint();
     explicit KeyboardManager(const std::shared_ptr<rt::Stage>& stage);
     ~KeyboardManager();
     bool quitWindowOpen() const { return static_cast<bool>(delay); }

@@ -28,6 +28,14 @@ SaveRecordVO SaveLoadManager::build() {
 }
 
 bool SaveLoadManager::save() {
+    if (mainUnreadable_) {
+        mainUnreadable_ = false;
+        std::string why;
+        if (main_->keepAsideLastRead(BAD_SUFFIX, &why))
+            rt::Log::print("save: the unreadable " + MAIN_FILE + " is kept as " + MAIN_FILE + BAD_SUFFIX);
+        else
+            rt::Log::print("save: the unreadable " + MAIN_FILE + " could not be kept aside (" + why + ")");
+    }
     return main_->save(build().encode(), [](const std::any& ex) {
         const int* n = std::any_cast<int>(&ex);
         rt::Log::print("保存失败:sl " + std::to_string(n ? *n : 0));
@@ -63,6 +71,7 @@ void SaveLoadManager::readFile(MobileSaveLoad& file, int exData) {
     auto failed = [this](int ex, const std::string& why) {
         rt::Log::print("载入存档失败:sl " + std::to_string(ex) + " (" + why + ")");
         if (ex == 1) {
+            mainUnreadable_ = why != rt::FileStore::NO_SUCH_FILE;
             readFile(*fallback_, 11);
             return;
         }
@@ -82,6 +91,11 @@ void SaveLoadManager::readFile(MobileSaveLoad& file, int exData) {
             if (!record) {
                 failed(n, why);
                 return;
+            }
+            if (!record->dropped.empty()) {
+                std::string list;
+                for (auto& d : record->dropped) list += (list.empty() ? "" : ", ") + d;
+                rt::Log::print("save: sl " + std::to_string(n) + " applied without its bad entries " + list);
             }
             apply(*record);
             auto done = std::move(rHand_);

@@ -30,8 +30,12 @@ std::optional<SaveRecordVO> SaveRecordVO::decode(const std::string& text, std::s
     SaveRecordVO r;
     if (auto it = j.find("gameData"); it != j.end()) {
         if (!it->is_array()) return reject("wrong member type: gameData");
-        for (auto& e : *it)
+        std::size_t i = 0;
+        for (auto& e : *it) {
             if (e.is_string() && splitEntry(e.get<std::string>())) r.gameData.push_back(e.get<std::string>());
+            else r.dropped.push_back("gameData[" + std::to_string(i) + "]");
+            ++i;
+        }
         r.hasGameData = true;
     }
     if (auto it = j.find("version"); it != j.end()) {
@@ -41,13 +45,19 @@ std::optional<SaveRecordVO> SaveRecordVO::decode(const std::string& text, std::s
     if (auto it = j.find("clickData"); it != j.end()) {
         if (!it->is_array()) return reject("wrong member type: clickData");
         std::vector<int> v;
+        std::size_t i = 0;
         for (auto& e : *it) {
+            const std::string at = "clickData[" + std::to_string(i++) + "]";
             // Read wide, so a huge number is out of range instead of wrapping into it.
-            if (!e.is_number_integer()) continue;
             long long ms = -1;
-            if (!e.is_number_unsigned()) ms = e.get<long long>();
-            else if (auto u = e.get<unsigned long long>(); u <= static_cast<unsigned long long>(remote::DelayClickManager::MAX_SAMPLE)) ms = static_cast<long long>(u);
-            if (ms < remote::DelayClickManager::MIN_SAMPLE || ms > remote::DelayClickManager::MAX_SAMPLE) continue;
+            if (e.is_number_integer() && !e.is_number_unsigned()) ms = e.get<long long>();
+            else if (e.is_number_unsigned())
+                if (auto u = e.get<unsigned long long>(); u <= static_cast<unsigned long long>(remote::DelayClickManager::MAX_SAMPLE))
+                    ms = static_cast<long long>(u);
+            if (ms < remote::DelayClickManager::MIN_SAMPLE || ms > remote::DelayClickManager::MAX_SAMPLE) {
+                r.dropped.push_back(at);
+                continue;
+            }
             v.push_back(static_cast<int>(ms));
         }
         if (v.size() > CLICKS_KEPT) v.erase(v.begin(), v.end() - static_cast<std::ptrdiff_t>(CLICKS_KEPT));

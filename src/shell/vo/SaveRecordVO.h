@@ -16,6 +16,8 @@ struct SaveRecordVO {
     std::optional<std::string> version;     // written as null when none
     std::optional<std::vector<int>> clickData;  // the key is written only when there are records
     bool hasGameData = false;                // the key was present when read
+    // When read: the list entries that were dropped, as "gameData[3]" or "clickData[0]", for the log.
+    std::vector<std::string> dropped;
 
     std::string encode() const;
     static constexpr std::size_t CLICKS_KEPT = 11;

@@ -21,69 +21,31 @@ void SceneCover::created() {
     });
 }
 
+SceneGame::SceneGame()
+    : SceneGameBase("tiny.scene_game", roundStateOf<GameSingleton>, TimeOver{true, 1000, classOf<SceneEnd>()}) {}
+
 void SceneGame::created() {
-    UISceneBase::created();
-    auto gs = GameSingleton::I();
-    gs->gameScore = 0;
-    GameManager::I()->canClick = false;
-    score = std::make_unique<UIScore>(std::dynamic_pointer_cast<rt::Container>(getChildByName("score_mc")), "b_num1");
+    SceneGameBase::created();
+    auto score = std::make_unique<UIScore>(std::dynamic_pointer_cast<rt::Container>(getChildByName("score_mc")), "b_num1");
     score->setScore(0);
+    setScoreDisplay(std::move(score));
     clock = construct<Clock>(clipChild("timer"));
     clock->totalTime = GameSingleton::PLAY_TIME;
+    setClock(clock);
     hit_btn = construct<UIButton>(clipChild("hit_btn"));
     hit_btn->onClick([this] {
-        if (!GameManager::I()->canClick || !playing_) return;
-        auto s = GameSingleton::I();
-        s->gameScore += GameSingleton::HIT_POINTS;
-        score->setScore(s->gameScore, 0, true);
+        if (!GameManager::I()->canClick || !playing()) return;
+        addScore(GameSingleton::HIT_POINTS);
         GameManager::I()->startSound("tiny.s_hit");
         GameController::I()->showScoreEffect(*content_, GameSingleton::HIT_POINTS, rt::Point{512, 260});
     });
-    GameManager::I()->startBGSound("tiny.s_bg");
-    GameController::I()->readyStart(guard([this] { begin(); }));
-}
-
-void SceneGame::addListeners() {
-    UISceneBase::addListeners();
-    addListener(GameEvent::TIME_OVER, [this](GameEvent&) { over(); });
-}
-
-void SceneGame::removeListeners() {
-    removeListener(GameEvent::TIME_OVER);
-    UISceneBase::removeListeners();
-}
-
-void SceneGame::begin() {
-    GameManager::I()->canClick = true;
-    playing_ = true;
-    if (!paused_) clock->startTimer();
-}
-
-void SceneGame::pauseGame() {
-    paused_ = GameSingleton::I()->pause = true;
-    clock->stopTimer();
-}
-
-void SceneGame::resumeGame() {
-    paused_ = GameSingleton::I()->pause = false;
-    if (playing_) clock->startTimer();
-}
-
-void SceneGame::over() {
-    playing_ = false;
-    GameManager::I()->canClick = false;
-    clock->stopTimer();
-    GameSingleton::I()->win = true;
-    setDelay(1000, [] { GameController::I()->showScene<SceneEnd>(); });
+    beginRound("tiny.s_bg", [this] { startPlay(); });
 }
 
 void SceneGame::destory() {
     if (destored_) return;
-    GameManager::I()->stopSound("tiny.s_bg");
-    clock->destory();
     hit_btn->destory();
-    score->destory();
-    UISceneBase::destory();
+    SceneGameBase::destory();
 }
 
 void SceneEnd::created() {

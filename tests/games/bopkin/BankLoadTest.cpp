@@ -72,7 +72,10 @@ TEST_P(BadBanks, ShowTheTipAndLeaveTheStartButtonDead) {
     stage().pointerUp(5, 5);
     EXPECT_EQ(std::dynamic_pointer_cast<rt::Clip>(find("start_btn"))->currentFrame(), 3);
     const int clicks = played("sound_b_click");
-    tap(*find("start_btn"));
+    // Locked, the button takes no press: a tap on it reaches the cover behind and does nothing.
+    const rt::Point mid{r.x + r.width / 2, r.y + r.height / 2};
+    EXPECT_FALSE(kvsupport::reaches(stage().hitTarget(mid.x, mid.y).get(), *find("start_btn")));
+    tapAt(mid);
     frames(2);
     EXPECT_EQ(sceneName(), "SceneCover");
     EXPECT_EQ(played("sound_b_click"), clicks);

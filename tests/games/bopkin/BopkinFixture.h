@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "SceneGameProbe.h"
 #include "support/GameFixture.h"
 #include "contract/ZavGameEvent.h"
 #include "games/bopkin/GameSingleton.h"
@@ -55,11 +56,11 @@ protected:
         GameFixture::launch();
     }
 
-    std::shared_ptr<bopkin::SceneGame> game() { return kvsupport::sceneAs<bopkin::SceneGame>(); }
+    bopkin::SceneGameProbe game() { return {}; }
     std::shared_ptr<bopkin::GameSingleton> gs() { return bopkin::GameSingleton::I(); }
 
     // Where a finger hits a mole: the sign it holds while standing.
-    void tapMole(const bopkin::Susliks& m) { tapAt(m.content()->localToGlobal({0, -40})); }
+    void tapMole(const bopkin::Susliks& m) { tapOn(*m.content(), m.content()->localToGlobal({0, -40})); }
 
     // Cover -> bank -> game scene, then the countdown.
     void startPlaying() {

@@ -104,19 +104,20 @@ TEST_F(Play, TapsOnMolesThatAreNotStandingDoNothing) {
     ask("亡羊补牢", {0, 1});
     for (int s : {Susliks::STATUS_HOLE, Susliks::STATUS_UP, Susliks::STATUS_RIGHT, Susliks::STATUS_WRONG,
                   Susliks::STATUS_DOWN}) {
+        SCOPED_TRACE(s);  // the tap reaches the mole in every state
         auto m = game()->susliks()[4];
         m->setStatus(s);
         m->setData(std::string("亡"));
-        tapMole(*m);
+        tap(*m->content());
         EXPECT_EQ(m->status(), s) << "state " << s;
         EXPECT_EQ(gs()->gameScore, 0) << "state " << s;
     }
     auto empty = game()->susliks()[4];
     empty->setData(std::any{});
     empty->setStatus(Susliks::STATUS_STAND);
-    tapMole(*empty);
+    tap(*empty->content());
     EXPECT_EQ(gs()->gameScore, 0);
-    tapMole(*standing(4, "亡"));  // the same tap on a standing mole counts
+    tap(*standing(4, "亡")->content());  // the same tap on a standing mole counts
     EXPECT_EQ(gs()->gameScore, 100);
 }
 
@@ -243,8 +244,8 @@ TEST_F(Play, TimeOverIgnoresHitsAndEndsTwoSecondsLaterAfterAPendingIdiom) {
     const double done = runtime().clock().now();
     const int score = gs()->gameScore, next = played("bopkin.s_next_word");
     ASSERT_EQ(score, 200);
-    while (!game()->over() && runtime().clock().now() - done < 1100) frames(1);
-    ASSERT_TRUE(game()->over());
+    while (!game()->isOver() && runtime().clock().now() - done < 1100) frames(1);
+    ASSERT_TRUE(game()->isOver());
     const double over = runtime().clock().now();
     EXPECT_FALSE(gamebase::GameManager::I()->canClick);
     EXPECT_TRUE(gs()->win);

@@ -38,7 +38,7 @@ TEST_F(Round, TheBotPlaysAHundredSecondsToTheEndSceneAndLeaves) {
         if (frame % 6 == 0) bot.act(*root, stage());
         frames(1);
         ++frame;
-        if (overFrame < 0 && game() && game()->over()) {
+        if (overFrame < 0 && game() && game()->isOver()) {
             overFrame = frame;
             tapsInTime = bot.taps;
             guessesInTime = bot.guesses;

@@ -15,6 +15,7 @@
 #include "gamebase/GameManager.h"
 #include "gamebase/manager/SceneManager.h"
 #include "runtime/Clip.h"
+#include "SceneGameProbe.h"
 #include "support/GameFixture.h"
 
 namespace cbtest {
@@ -46,7 +47,7 @@ class ClawbeeFixture : public kvsupport::GameFixture<clawbee::Zav_clawbee, clawb
 protected:
     ClawbeeFixture() : GameFixture("clawbee", gameSounds()) {}
 
-    std::shared_ptr<clawbee::SceneGame> game() { return kvsupport::sceneAs<clawbee::SceneGame>(); }
+    clawbee::SceneGameProbe game() { return {}; }
     std::shared_ptr<clawbee::GameSingleton> gs() { return clawbee::GameSingleton::I(); }
     std::shared_ptr<clawbee::Tibo> tibo() { return game() ? game()->tibo() : nullptr; }
     std::vector<std::shared_ptr<clawbee::Fish>>& swimmers() { return clawbee::Fish::list(); }

@@ -12,6 +12,7 @@
 #include "games/numbrel/Zav_numbrel.h"
 #include "games/numbrel/scenes/SceneGame.h"
 #include "remote/manager/RemoteParamsManager.h"
+#include "SceneGameProbe.h"
 #include "support/AppRoadFixture.h"
 #include "support/Shots.h"
 
@@ -21,7 +22,7 @@ class AppRoad : public kvsupport::AppRoadFixture<numbrel::Zav_numbrel, numbrel::
 protected:
     AppRoad() : AppRoadFixture("Zav_numbrel", 5) {}
 
-    std::shared_ptr<numbrel::SceneGame> game() { return sceneAs<numbrel::SceneGame>(); }
+    numbrel::SceneGameProbe game() { return {}; }
     void shot(const std::string& name) { kvsupport::shot(*runtime, "numbrel", name); }
 
     // The app started on the map, drawn on a w x h screen when `render`.

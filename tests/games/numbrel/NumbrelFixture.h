@@ -13,6 +13,7 @@
 #include "gamebase/GameManager.h"
 #include "gamebase/manager/SceneManager.h"
 #include "runtime/Stage.h"
+#include "SceneGameProbe.h"
 #include "support/GameFixture.h"
 
 namespace nbtest {
@@ -27,7 +28,7 @@ class NumbrelFixture : public kvsupport::GameFixture<numbrel::Zav_numbrel, numbr
 protected:
     NumbrelFixture() : GameFixture("numbrel", gameSounds()) {}
 
-    std::shared_ptr<numbrel::SceneGame> game() { return kvsupport::sceneAs<numbrel::SceneGame>(); }
+    numbrel::SceneGameProbe game() { return {}; }
     std::shared_ptr<numbrel::GameSingleton> gs() { return numbrel::GameSingleton::I(); }
     bool canClick() { return gamebase::GameManager::I()->canClick; }
 

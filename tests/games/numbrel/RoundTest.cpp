@@ -19,7 +19,7 @@ protected:
             }
             frames(1);
             ++frame;
-            if (solvedAt < 0 && game() && game()->over()) solvedAt = frame;
+            if (solvedAt < 0 && game() && game()->isOver()) solvedAt = frame;
             if (each) each(frame);
         }
         return solvedAt;
@@ -74,7 +74,7 @@ TEST_F(Round, TheEndSceneComesThreeSecondsAfterTheTenthSolve) {
         if (canClick()) bot.act(*gameRoot(), stage());
         frames(1);
         ++frame;
-        if (overFrame < 0 && game()->over()) overFrame = frame;
+        if (overFrame < 0 && game()->isOver()) overFrame = frame;
     }
     ASSERT_EQ(sceneName(), "SceneEnd");
     // The last combination flies 500 ms after it was made; the puzzle counts as solved then.

@@ -151,7 +151,7 @@ TEST_F(Rules, ABottleTappedInItsSlotStaysThere) {
     dropInto(2, Pot::ID_SUB, 1);
     auto pot = game()->potList()[1];
     ASSERT_EQ(pot->bottleAt(1), b);
-    tapAt(globalOf(*b->content()));
+    tapOn(*b->content(), globalOf(*b->content()));
     frames(12);
     EXPECT_EQ(pot->bottleAt(1), b);
     EXPECT_EQ(b->x(), pot->pointList[0].x);
@@ -329,7 +329,7 @@ TEST_F(Rules, TimeOverDuringTheWaitBeforeACombinationLeavesBothBottlesInThePot) 
     auto a = game()->bottleList().at(0), b = game()->bottleList().at(1);
     dropInto(0, Pot::ID_ADD, 1);
     dropInto(1, Pot::ID_ADD, 2);
-    ASSERT_TRUE(framesUntil([&] { return game()->over(); }, 12));
+    ASSERT_TRUE(framesUntil([&] { return game()->isOver(); }, 12));
     frames(24);
     auto pot = game()->potList()[0];
     EXPECT_EQ(pot->bottleAt(1), a);
@@ -358,11 +358,11 @@ TEST_F(Rules, TheClockIsSharedSoAFirstPuzzleOf290SecondsLeavesTenForTheRest) {
     EXPECT_GT(left, 0);
     EXPECT_LE(left, 10);
     int ticks = 0;
-    while (!game()->over() && ticks < 24 * 12) {
+    while (!game()->isOver() && ticks < 24 * 12) {
         frames(1);
         ++ticks;
     }
-    EXPECT_TRUE(game()->over());
+    EXPECT_TRUE(game()->isOver());
     EXPECT_EQ(game()->step(), 2);
     EXPECT_NEAR(ticks / 24.0, left, 1.0);
 }

@@ -16,7 +16,7 @@ protected:
         AppRoadFixture::SetUp();
         writeSounds(oktest::gameSounds());
     }
-    std::shared_ptr<oraku::SceneGame> scene() { return sceneAs<oraku::SceneGame>(); }
+    oraku::SceneGameProbe scene() { return {}; }
     // Plays the game scene with the bot until it ends; frames played.
     int play(int limit) {
         oktest::Bot bot;

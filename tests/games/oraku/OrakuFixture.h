@@ -14,6 +14,7 @@
 #include "games/oraku/scenes/SceneGame.h"
 #include "gamebase/GameManager.h"
 #include "gamebase/manager/SceneManager.h"
+#include "SceneGameProbe.h"
 #include "support/GameFixture.h"
 
 namespace oktest {
@@ -28,7 +29,7 @@ class OrakuFixture : public kvsupport::GameFixture<oraku::Zav_oraku, oraku::Game
 protected:
     OrakuFixture() : GameFixture("oraku", gameSounds()) {}
 
-    std::shared_ptr<oraku::SceneGame> game() { return kvsupport::sceneAs<oraku::SceneGame>(); }
+    oraku::SceneGameProbe game() { return {}; }
     std::shared_ptr<oraku::GameSingleton> gs() { return oraku::GameSingleton::I(); }
     bool canClick() { return gamebase::GameManager::I()->canClick; }
 

@@ -131,7 +131,8 @@ TEST_F(OrakuRules, CardsComeFromAPoolKeyedByKind) {
 // --- selecting and checking ----------------------------------------------------------------------
 
 TEST_F(OrakuRules, TheOpenCardTappedAgainDoesNothing) {
-    for (int wait : {0, 2, 5, 8, 24}) {
+    // Every look of the turn but the one edge-on (5 frames in), where there is nothing to tap.
+    for (int wait : {0, 2, 4, 6, 8, 24}) {
         SCOPED_TRACE(wait);
         fresh();
         startPlaying();
@@ -263,7 +264,7 @@ TEST_F(OrakuRules, APairClosingAfterTheTimeRanOutIsNotJudged) {
         auto [a, b] = pairOf(same);
         tapPoker(*a);
         tapPoker(*b);
-        ASSERT_TRUE(framesUntil([&] { return game()->over(); }, 6));
+        ASSERT_TRUE(framesUntil([&] { return game()->isOver(); }, 6));
         EXPECT_FALSE(canClick());
         const int score = gs()->gameScore;
         const int matches = since("oraku.s_match"), misses = since("oraku.s_noMatch");
@@ -447,7 +448,7 @@ TEST_F(OrakuRules, AResumeOutsidePlayLeavesTheClockStopped) {
     // After the time ran out: the end comes once.
     ASSERT_TRUE(framesUntil([&] { return game()->playing(); }, 24 * 2));
     game()->clock()->setCurTime(game()->clock()->totalTime - 1);
-    ASSERT_TRUE(framesUntil([&] { return game()->over(); }, 30));
+    ASSERT_TRUE(framesUntil([&] { return game()->isOver(); }, 30));
     GameEventDispatcher::send(GameEvent::PAUSE_GAME);
     GameEventDispatcher::send(GameEvent::RESUME_GAME);
     frames(24 * 3);

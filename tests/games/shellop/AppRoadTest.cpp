@@ -8,6 +8,7 @@
 #include "games/shellop/Zav_shellop.h"
 #include "games/shellop/parts/Fish.h"
 #include "games/shellop/scenes/SceneGame.h"
+#include "SceneGameProbe.h"
 #include "support/AppRoadFixture.h"
 
 namespace {
@@ -32,7 +33,7 @@ TEST_F(AppRoad, FromBuildingSixThroughFiveLevelsAndBackToTheMap) {
         bot.act(runtime->stage());
         runtime->step();
         ++frame;
-        if (auto g = sceneAs<shellop::SceneGame>()) levels = g->step();
+        if (auto g = shellop::SceneGameProbe()) levels = g->step();
     }
     ASSERT_EQ(sceneName(), "SceneEnd");
     EXPECT_EQ(levels, 5);

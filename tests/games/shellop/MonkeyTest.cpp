@@ -49,7 +49,7 @@ TEST_P(Monkey, RandomPlayAlwaysEndsTheRound) {
                     case 3:
                         // Now and then a button the monkey can see, as children tap what shines.
                         for (const char* n : {"start_btn", "help_btn", "close_btn", "no_btn", "cover_btn", "back_btn", "yes_btn"})
-                            if (coin(3) == 0 && tapNamed(n)) break;
+                            if (coin(3) == 0 && pokeNamed(n)) break;
                         break;
                     default:
                         tapAt({x, y});

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "SceneGameProbe.h"
 #include "support/GameFixture.h"
 #include "games/shellop/GameSingleton.h"
 #include "games/shellop/Zav_shellop.h"
@@ -30,7 +31,7 @@ protected:
         : GameFixture("shellop", {"shellop.s_game_name", "shellop.s_bg", "shellop.s_pass_level", "shellop.s_hit",
                                   "shellop.s_match"}) {}
 
-    std::shared_ptr<SceneGame> game() { return kvsupport::sceneAs<SceneGame>(); }
+    shellop::SceneGameProbe game() { return {}; }
     std::shared_ptr<shellop::GameSingleton> gs() { return shellop::GameSingleton::I(); }
     std::vector<std::shared_ptr<Fish>> fish() { return Fish::list(); }
 
@@ -46,7 +47,7 @@ protected:
     }
 
     // A press at a point of the game's own coordinates, through the stage.
-    void tapGame(rt::Point p) { tapAt(game()->content()->localToGlobal(p)); }
+    void tapGame(rt::Point p) { tapOn(*game()->content(), game()->content()->localToGlobal(p)); }
 
     // Every other fish far away, so that nothing but f can be in a bubble's way.
     void clearWaterAround(const Fish& f) {

@@ -45,7 +45,7 @@ TEST_P(Monkey, NeverCrashesNorGetsStuck) {
         } else if (roll < 14) {
             // A finger that aims: one of the buttons on screen.
             for (const char* n : {"start_btn", "cover_btn", "help_btn", "back_btn", "yes_btn", "no_btn"})
-                if (uni(0, 2) == 0 && tapNamed(n)) break;
+                if (uni(0, 2) == 0 && pokeNamed(n)) break;
         } else if (roll < 15 && frame - lastBack > 51) {
             stage().keyDown(rt::KeyboardEvent::BACK, "Escape");
             stage().keyUp(rt::KeyboardEvent::BACK, "Escape");

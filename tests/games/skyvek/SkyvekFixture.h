@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "SceneGameProbe.h"
 #include "support/GameFixture.h"
 #include "games/skyvek/GameSingleton.h"
 #include "games/skyvek/Zav_skyvek.h"
@@ -33,7 +34,7 @@ class SkyvekFixture : public kvsupport::GameFixture<skyvek::Zav_skyvek, skyvek::
 protected:
     SkyvekFixture() : GameFixture("skyvek", gameSounds()) {}
 
-    std::shared_ptr<skyvek::SceneGame> game() { return kvsupport::sceneAs<skyvek::SceneGame>(); }
+    skyvek::SceneGameProbe game() { return {}; }
     std::shared_ptr<skyvek::GameSingleton> gs() { return skyvek::GameSingleton::I(); }
     std::shared_ptr<skyvek::Tibo> tibo() { return game() ? game()->tibo() : nullptr; }
 

@@ -11,6 +11,7 @@
 #include "games/zoomra/parts/Car.h"
 #include "games/zoomra/scenes/SceneGame.h"
 #include "gamebase/event/GameEventDispatcher.h"
+#include "SceneGameProbe.h"
 #include "support/AppRoadFixture.h"
 
 namespace {
@@ -18,7 +19,7 @@ namespace {
 class AppRoad : public kvsupport::AppRoadFixture<zoomra::Zav_zoomra, zoomra::GameSingleton> {
 protected:
     AppRoad() : AppRoadFixture("Zav_zoomra", 4) {}
-    std::shared_ptr<zoomra::SceneGame> game() { return sceneAs<zoomra::SceneGame>(); }
+    zoomra::SceneGameProbe game() { return {}; }
 };
 
 TEST_F(AppRoad, FromBuildingFourToACrashTheEndSceneAndBackToTheMap) {

@@ -36,7 +36,7 @@ TEST_P(Monkey, RoundsAlwaysReachTheirEndOrTheMap) {
                     for (auto& c : Car::list()) targets.push_back(c->content());
                     for (const char* n : {"start_btn", "help_btn", "back_btn", "cover_btn", "no_btn", "yes_btn"})
                         if (auto o = find(n); o && (std::string(n) != "yes_btn" || pick(4) == 0)) targets.push_back(o);
-                    if (!targets.empty()) tap(*targets[static_cast<size_t>(pick(static_cast<int>(targets.size())))]);
+                    if (!targets.empty()) poke(*targets[static_cast<size_t>(pick(static_cast<int>(targets.size())))]);
                 } else if (what < 90) {
                     float x = static_cast<float>(pick(1024)), y = static_cast<float>(pick(768));
                     stage().pointerDown(x, y);

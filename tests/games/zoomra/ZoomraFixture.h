@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "SceneGameProbe.h"
 #include "support/GameFixture.h"
 #include "games/zoomra/GameSingleton.h"
 #include "games/zoomra/Zav_zoomra.h"
@@ -31,7 +32,7 @@ class ZoomraFixture : public kvsupport::GameFixture<zoomra::Zav_zoomra, zoomra::
 protected:
     ZoomraFixture() : GameFixture("zoomra", gameSounds()) {}
 
-    std::shared_ptr<zoomra::SceneGame> game() { return kvsupport::sceneAs<zoomra::SceneGame>(); }
+    zoomra::SceneGameProbe game() { return {}; }
     std::shared_ptr<zoomra::GameSingleton> gs() { return zoomra::GameSingleton::I(); }
     static std::vector<std::shared_ptr<Car>> cars() { return Car::list(); }
     bool canClick() { return gamebase::GameManager::I()->canClick; }
@@ -61,7 +62,7 @@ protected:
     std::shared_ptr<Car> setOut(int lane, int look = 1, int score = 100) { return setOut({{look, lane, score}}).at(0); }
 
     // A finger on the car's tap area.
-    void tapCar(const Car& c) { tapAt(c.content()->localToGlobal({0, 0})); }
+    void tapCar(const Car& c) { tapOn(*c.content(), c.content()->localToGlobal({0, 0})); }
     static bool moving(const Car& c) { return c.status() == Car::STATUS_DRIVE || c.status() == Car::STATUS_SPEED; }
     // Frames until the car has driven to the given distance from its lane's start.
     bool driveTo(const std::shared_ptr<Car>& c, float along) {

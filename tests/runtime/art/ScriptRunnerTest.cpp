@@ -107,6 +107,8 @@ TEST_F(ScriptRunnerTest, LinesThatDoNotParseNameTheirFileAndLine) {
         {"paste", "usage: paste"},
         {"compose", "usage: compose"},
         {"compose \"ni\" end", "usage: compose"},
+        {"focus out now", "usage: focus out"},
+        {"focus", "unknown command \"focus\""},
     };
     for (const auto& c : cases) {
         std::string text = std::string("# a comment\n") + c.line + "\nwait 1 frames\n";
@@ -280,4 +282,15 @@ expect text Panel/name_txt "你好世界世界"
     ASSERT_TRUE(runner->loadString("key ctrl+nosuchkey\n", "bad.kvs"));
     EXPECT_FALSE(runner->run());
     EXPECT_NE(runner->error().find("unknown key \"nosuchkey\""), std::string::npos);
+}
+
+TEST_F(ScriptRunnerTest, FocusLinesReachTheDisplayRootAsTheWindowsFocusDoes) {
+    std::vector<std::string> seen;
+    for (const char* t : {rt::Event::DEACTIVATE, rt::Event::ACTIVATE})
+        runtime->stage().addEventListener(t, [&seen](rt::Event& e) { seen.push_back(e.type); });
+    ASSERT_TRUE(runner->loadString("focus out\nfocus in\nfocus out\n", "focus.kvs")) << runner->error();
+    const auto frame0 = runtime->frameCount();
+    ASSERT_TRUE(runner->run()) << runner->error();
+    EXPECT_EQ(seen, (std::vector<std::string>{rt::Event::DEACTIVATE, rt::Event::ACTIVATE, rt::Event::DEACTIVATE}));
+    EXPECT_EQ(runtime->frameCount() - frame0, 3u) << "one frame after each, like every input line";
 }

@@ -7,6 +7,11 @@
 
 #include "TestDir.h"
 #include "runtime/Log.h"
+#include "runtime/backend/InstanceLock.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using rt::FileStore;
 using Dir = rt::FileStore::Dir;
@@ -136,6 +141,67 @@ TEST(FileStoreDefaults, XdgDataHomeAndFallback) {
     EXPECT_EQ(FileStore::defaultDir(Dir::Storage), "/home/kid/.local/share/kelvanto/storage");
     if (old) ::setenv("XDG_DATA_HOME", saved.c_str(), 1); else ::unsetenv("XDG_DATA_HOME");
     ::setenv("HOME", savedHome.c_str(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileStoreTest, MoveAsideReplacesTheOlderCopyWhateverIsInThePlace) {
+    ASSERT_TRUE(files.write(Dir::Documents, "a/v1.sav", "first"));
+    ASSERT_TRUE(files.moveAside(Dir::Documents, "a/v1.sav", "a/v1.sav.bad"));
+    EXPECT_FALSE(files.exists(Dir::Documents, "a/v1.sav"));
+    EXPECT_EQ(files.readNow(Dir::Documents, "a/v1.sav.bad"), "first");
+    // A folder standing in the file's place goes aside too, over the older regular copy.
+    const std::filesystem::path docs = root / "docs";
+    std::filesystem::create_directories(docs / "a" / "v1.sav" / "inner");
+    ASSERT_TRUE(files.moveAside(Dir::Documents, "a/v1.sav", "a/v1.sav.bad"));
+    EXPECT_TRUE(std::filesystem::is_directory(docs / "a" / "v1.sav.bad" / "inner"));
+    std::string why;
+    EXPECT_FALSE(files.moveAside(Dir::Documents, "a/v1.sav", "a/v1.sav.bad", &why));
+    EXPECT_EQ(why, FileStore::NO_SUCH_FILE);
+    EXPECT_FALSE(files.moveAside(Dir::Documents, "../x", "a/y", &why));
+    EXPECT_FALSE(files.moveAside(Dir::App, "a", "b"));
+}
+
+// The lock one running app holds on its storage folder.
+TEST(InstanceLock, OneHolderPerFolderUntilItGoesOrDies) {
+    kvtest::TestDir root;
+    std::filesystem::create_directories(root.path());
+    {
+        rt::InstanceLock first(root.path());
+        ASSERT_TRUE(first.acquired());
+        rt::InstanceLock second(root.path());
+        EXPECT_FALSE(second.acquired());
+        EXPECT_EQ(second.why(), "held by another process");
+    }
+    rt::InstanceLock again(root.path());
+    EXPECT_TRUE(again.acquired()) << "released with its holder";
+}
+
+TEST(InstanceLock, TheKernelReleasesTheLockOfAKilledHolder) {
+    kvtest::TestDir root;
+    std::filesystem::create_directories(root.path());
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rt::InstanceLock held(root.path());
+        const char c = held.acquired() ? 'y' : 'n';
+        (void)!::write(ready[1], &c, 1);
+        for (;;) ::pause();  // until killed
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    EXPECT_FALSE(rt::InstanceLock(root.path()).acquired());
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_TRUE(rt::InstanceLock(root.path()).acquired());
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gamebase/event/GameEvent.h"
 
 namespace gamebase {
 
@@ -18,20 +17,9 @@ void Clock::setCurTime(double v) {
 
 void Clock::addTime(int n) { setCurTime(std::floor(curTime_ - n)); }
 
-void Clock::update() {
-    if (++frameCount_ < 24) return;
-    frameCount_ = 0;
+bool Clock::secondPassed() {
     setCurTime(curTime_ + 1);
-    if (curTime_ >= totalTime) {
-        stopTimer();
-        dispatch(GameEvent::TIME_OVER);
-    }
-}
-
-void Clock::destory() {
-    if (destored_) return;
-    stopTimer();
-    UIGameBase::destory();
+    return curTime_ >= totalTime;
 }
 
 }  // namespace gamebase

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gamebase/event/GameEvent.h"
 
 namespace gamebase {
 
 Clock2::Clock2(rt::ClipPtr skin, std::string glyph, int spacing, bool onlySecond)
-    : UIGameBase(std::move(skin)), glyph_(std::move(glyph)), spacing_(spacing), onlySecond_(onlySecond) {}
+    : ClockBase(std::move(skin)), glyph_(std::move(glyph)), spacing_(spacing), onlySecond_(onlySecond) {}
 Clock2::Clock2(const std::string& skin, std::string glyph, int spacing, bool onlySecond)
-    : UIGameBase(skin), glyph_(std::move(glyph)), spacing_(spacing), onlySecond_(onlySecond) {}
+    : ClockBase(skin), glyph_(std::move(glyph)), spacing_(spacing), onlySecond_(onlySecond) {}
 
 void Clock2::created() {
     auto target = [this](const char* n) -> std::shared_ptr<rt::Container> {
@@ -42,22 +41,16 @@ void Clock2::setCurTime(double v) {
     }
 }
 
-void Clock2::update() {
-    if (++frameCount_ < 24) return;
-    frameCount_ = 0;
+bool Clock2::secondPassed() {
     setCurTime(curTime_ - 1);
-    if (curTime_ == 0) {
-        stopTimer();
-        dispatch(GameEvent::TIME_OVER);
-    }
+    return curTime_ == 0;
 }
 
 void Clock2::destory() {
     if (destored_) return;
-    stopTimer();
     if (minUIScore) minUIScore->destory();
     if (secUIScore) secUIScore->destory();
-    UIGameBase::destory();
+    ClockBase::destory();
 }
 
 }  // namespace gamebase

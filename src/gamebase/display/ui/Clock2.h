@@ -1,14 +1,14 @@
 #pragma once
 #include <memory>
 
-#include "gamebase/display/ui/UIGameBase.h"
+#include "gamebase/display/ui/ClockBase.h"
 #include "gamebase/display/ui/UIScore.h"
 
 namespace gamebase {
 
 // Seconds left, on digits: minutes on the skin's child `min` and seconds (two digits) on `sec`,
 // or seconds only on `sec`. Sends TIME_OVER when it reaches 0.
-class Clock2 : public UIGameBase {
+class Clock2 : public ClockBase {
 public:
     explicit Clock2(rt::ClipPtr skin = nullptr, std::string glyph = "b_num", int spacing = 25,
                     bool onlySecond = false);
@@ -18,23 +18,20 @@ public:
     void setTotalTime(double v);
     double curTime() const { return curTime_; }
     void setCurTime(double v);
-    void startTimer() { setUseUpdate(true); }
-    void stopTimer() { setUseUpdate(false); }
-    void resetTimer() { setCurTime(totalTime_); }
+    void resetTimer() override { setCurTime(totalTime_); }
     void destory() override;
 
     std::unique_ptr<UIScore> minUIScore, secUIScore;
 
 protected:
     void created() override;
-    void update() override;
+    bool secondPassed() override;
 
 private:
     std::string glyph_;
     int spacing_;
     bool onlySecond_;
     double totalTime_ = 100, curTime_ = 100;
-    unsigned frameCount_ = 0;
 };
 
 }  // namespace gamebase

@@ -27,54 +27,50 @@ const T& pick(const std::vector<T>& list) {
 }
 }  // namespace
 
+SceneGame::SceneGame()
+    : SceneGameBase("bopkin.scene_game", roundStateOf<GameSingleton>, TimeOver{true, END_DELAY_MS, classOf<SceneEnd>()}) {}
+
 void SceneGame::created() {
-    UISceneBase::created();
+    SceneGameBase::created();
     auto gs = GameSingleton::I();
     gs->resetQuestion();
-    gs->gameScore = 0;
-    gs->win = false;
-    gs->pause = false;
 
     if (auto target = std::dynamic_pointer_cast<rt::Container>(getChildByName("score_mc"))) {
-        score_ = std::make_unique<UIScore>(target, "b_num1");
-        score_->setScore(0);
-        score_->spacing = 23;
-        score_->setPro(0, 0, 1.2f);
+        auto score = std::make_unique<UIScore>(target, "b_num1");
+        score->setScore(0);
+        score->spacing = 23;
+        score->setPro(0, 0, 1.2f);
+        setScoreDisplay(std::move(score));
     }
     clock_ = construct<Clock>(clipChild("timer"));
     clock_->totalTime = static_cast<unsigned>(gs->totalTime);
     clock_->resetTimer();
+    setClock(clock_);
     wordBox_ = construct<WordBox>(clipChild("wordBox"));
     for (auto& c : MyMaths::buildList(*content_, "susliks", 1))
         if (auto clip = std::dynamic_pointer_cast<rt::Clip>(c)) susliks_.push_back(construct<Susliks>(clip));
 
-    GameManager::I()->canClick = false;
-    GameController::I()->readyStart(guard([this] { start(); }));
-    GameManager::I()->startBGSound(S_BG);
+    beginRound(S_BG, [this] { start(); });
 }
 
 void SceneGame::addListeners() {
-    UISceneBase::addListeners();
+    SceneGameBase::addListeners();
     addListener(GameSingleton::REQUEST_WORD, [this](GameEvent& e) {
         if (auto m = moleOf(e)) giveWord(*m);
     });
     addListener(GameSingleton::HIT_SUSLIKS, [this](GameEvent& e) {
         if (auto m = moleOf(e)) hit(*m);
     });
-    addListener(GameEvent::TIME_OVER, [this](GameEvent&) { timeOver(); });
 }
 
 void SceneGame::removeListeners() {
     removeListener(GameSingleton::REQUEST_WORD);
     removeListener(GameSingleton::HIT_SUSLIKS);
-    removeListener(GameEvent::TIME_OVER);
-    UISceneBase::removeListeners();
+    SceneGameBase::removeListeners();
 }
 
 void SceneGame::start() {
-    GameManager::I()->canClick = true;
-    playing_ = true;
-    if (!paused_) clock_->startTimer();
+    startPlay();
     nextQuestion();
     for (auto& m : susliks_)
         m->setStatus(MyMaths::probability(50) ? Susliks::STATUS_UP : Susliks::STATUS_HOLE);
@@ -102,7 +98,7 @@ void SceneGame::giveWord(Susliks& mole) {
 }
 
 void SceneGame::hit(Susliks& mole) {
-    if (over_) return;
+    if (isOver()) return;
     auto gs = GameSingleton::I();
     auto needed = wordBox_->emptyWords();
     rt::Point at{mole.x(), mole.y() - 200};
@@ -120,45 +116,24 @@ void SceneGame::hit(Susliks& mole) {
 }
 
 void SceneGame::addScore(int v, rt::Point at) {
-    auto gs = GameSingleton::I();
-    gs->gameScore = std::max(0, gs->gameScore + v);
-    if (score_) score_->setScore(gs->gameScore, 0, true, 1);
+    SceneGameBase::addScore(v);
     GameController::I()->showScoreEffect(*content_, v, at);
 }
 
-void SceneGame::timeOver() {
-    if (over_) return;
-    over_ = true;
-    playing_ = false;
-    GameManager::I()->canClick = false;
-    clock_->stopTimer();
-    GameSingleton::I()->win = true;
-    setTimeout(END_DELAY_MS, [] { GameController::I()->showScene<SceneEnd>(); });
-}
-
-void SceneGame::pauseGame() {
-    paused_ = true;
-    clock_->stopTimer();
-    GameSingleton::I()->pause = true;
+void SceneGame::pauseMovers() {
     for (auto& m : susliks_) m->pause();
 }
 
-void SceneGame::resumeGame() {
-    paused_ = false;
-    if (playing_) clock_->startTimer();
-    GameSingleton::I()->pause = false;
+void SceneGame::resumeMovers() {
     for (auto& m : susliks_) m->resume();
 }
 
 void SceneGame::destory() {
     if (destored_) return;
-    GameManager::I()->stopSound(S_BG);
-    if (clock_) clock_->destory();
     if (wordBox_) wordBox_->destory();
     for (auto& m : susliks_) m->destory();
     susliks_.clear();
-    if (score_) score_->destory();
-    UISceneBase::destory();
+    SceneGameBase::destory();
 }
 
 }  // namespace bopkin

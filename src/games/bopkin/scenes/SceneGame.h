@@ -6,13 +6,12 @@
 #include "games/bopkin/parts/Susliks.h"
 #include "games/bopkin/parts/WordBox.h"
 #include "gamebase/display/ui/Clock.h"
-#include "gamebase/display/ui/UISceneBase.h"
-#include "gamebase/display/ui/UIScore.h"
+#include "gamebase/display/ui/SceneGameBase.h"
 
 namespace bopkin {
 
 // The field: moles rise carrying characters, the player hits those that fill the idiom's blanks.
-class SceneGame : public gamebase::UISceneBase {
+class SceneGame : public gamebase::SceneGameBase {
 public:
     static constexpr const char* S_BG = "bopkin.s_bg";
     static constexpr const char* S_NEXT_WORD = "bopkin.s_next_word";
@@ -21,40 +20,28 @@ public:
     static constexpr double NEXT_DELAY_MS = 2000;
     static constexpr double END_DELAY_MS = 2000;
 
-    SceneGame() : UISceneBase("bopkin.scene_game") {}
+    SceneGame();
     void destory() override;
-
-    const std::shared_ptr<gamebase::Clock>& clock() const { return clock_; }
-    const std::shared_ptr<WordBox>& wordBox() const { return wordBox_; }
-    const std::vector<std::shared_ptr<Susliks>>& susliks() const { return susliks_; }
-    const std::vector<std::string>& spareWords() const { return spareWords_; }
-    const std::unique_ptr<gamebase::UIScore>& score() const { return score_; }
-    bool over() const { return over_; }
-    bool playing() const { return playing_; }
 
 protected:
     void created() override;
     void addListeners() override;
     void removeListeners() override;
-    void pauseGame() override;
-    void resumeGame() override;
+    void pauseMovers() override;
+    void resumeMovers() override;
 
 private:
+    friend class SceneGameProbe;  // what the tests read
     void start();
     void nextQuestion();
     void giveWord(Susliks& mole);
     void hit(Susliks& mole);
     void addScore(int v, rt::Point at);
-    void timeOver();
 
-    std::unique_ptr<gamebase::UIScore> score_;
     std::shared_ptr<gamebase::Clock> clock_;
     std::shared_ptr<WordBox> wordBox_;
     std::vector<std::shared_ptr<Susliks>> susliks_;
     std::vector<std::string> spareWords_;
-    bool over_ = false;
-    bool playing_ = false;
-    bool paused_ = false;
 };
 
 }  // namespace bopkin

@@ -34,8 +34,12 @@ std::unique_ptr<UIScore> digitsOn(const UIGameBase& scene, const char* name, con
 }
 }  // namespace
 
+SceneGame::SceneGame()
+    : SceneGameBase("clawbee.scene_game", roundStateOf<GameSingleton>,
+                    TimeOver{false, LOSE_DELAY_MS, classOf<SceneLose>()}) {}
+
 void SceneGame::created() {
-    UISceneBase::created();
+    SceneGameBase::created();
     Fish::list().clear();
     auto gs = GameSingleton::I();
     containerFish_ = clipChild("containerFish");
@@ -47,19 +51,18 @@ void SceneGame::created() {
     containerFish_->mouseEnabled = containerFish_->mouseChildren = false;
 
     uiLevel_ = digitsOn(*this, "level_mc", "b_num2");
-    uiScore_ = digitsOn(*this, "score_mc", "b_num1");
-    uiScore_->align = UIScore::ALIGN_RIGHT;
-    uiScore_->spacing = SCORE_SPACING;
+    auto score = digitsOn(*this, "score_mc", "b_num1");
+    score->align = UIScore::ALIGN_RIGHT;
+    score->spacing = SCORE_SPACING;
     uiTargetScore_ = digitsOn(*this, "targetScore_mc", "b_num1");
     uiTargetScore_->align = UIScore::ALIGN_LEFT;
     uiTargetScore_->spacing = SCORE_SPACING;
-    gs->gameScore = 0;
-    gs->win = false;
-    gs->pause = false;
-    uiScore_->setScore(0, SCORE_DIGITS);
+    score->setScore(0, SCORE_DIGITS);
+    setScoreDisplay(std::move(score), SCORE_DIGITS, COUNT_SECONDS);
 
     timer_ = construct<Clock2>(clipChild("timer"), "b_num1", TIMER_SPACING, true);
     timer_->setTotalTime(gs->totalTime);
+    setClock(timer_);
     tibo_ = construct<Tibo>(clipChild("tibo"));
 
     bounds_ = GameManager::I()->getBoundsByClip(getChildByName("range"), true);
@@ -71,21 +74,19 @@ void SceneGame::created() {
     GameManager::I()->canClick = false;
     step_ = 1;
     showQuestion();
-    GameController::I()->readyStart(guard([this] { startGame(); }));
-    GameManager::I()->startBGSound(S_BG);
+    beginRound(S_BG, [this] { startGame(); });
 }
 
 void SceneGame::addListeners() {
-    UISceneBase::addListeners();
+    SceneGameBase::addListeners();
     addListener(GameSingleton::SHOW_NEW_FISH, [this](GameEvent& e) {
         auto* vo = NewFishVO::read(e.data);
-        if (vo && !isOver_) addFish(vo->posID, vo->direction);
+        if (vo && !isOver()) addFish(vo->posID, vo->direction);
     });
     addListener(GameSingleton::GET_FISH, [this](GameEvent& e) {
         auto* vo = FishVO::read(e.data);
         if (vo && vo->fish) getFish(vo->fish);
     });
-    addListener(GameEvent::TIME_OVER, [this](GameEvent&) { timeOver(); });
     listen(content_, rt::PointerEvent::MOUSE_DOWN, [this](rt::Event&) { clawHandler(true); });
     if (auto stage = AppVO::STAGE.lock())
         listen(stage, rt::PointerEvent::MOUSE_UP, [this](rt::Event&) { clawHandler(false); });
@@ -94,9 +95,8 @@ void SceneGame::addListeners() {
 void SceneGame::removeListeners() {
     removeListener(GameSingleton::SHOW_NEW_FISH);
     removeListener(GameSingleton::GET_FISH);
-    removeListener(GameEvent::TIME_OVER);
     unlistenAll(content_.get());
-    UISceneBase::removeListeners();  // the stage's listeners too
+    SceneGameBase::removeListeners();  // the stage's listeners too
 }
 
 void SceneGame::clawHandler(bool press) {
@@ -122,12 +122,12 @@ void SceneGame::addFish(int row, int direction) {
     auto f = fish ? GameSingleton::getFish(static_cast<int>(MyMaths::getRandom(1, Fish::KINDS, true)))
                   : GameSingleton::getRubbish(static_cast<int>(MyMaths::getRandom(1, Rubbish::KINDS, true)));
     f->init(bounds_, row, lineYList_[static_cast<size_t>(row)], direction);
-    if (paused_) f->pauseAnimation();
+    if (paused()) f->pauseAnimation();
     containerFish_->addChild(f->content());
 }
 
 void SceneGame::getFish(const std::shared_ptr<Fish>& f) {
-    if (isOver_) return;
+    if (isOver()) return;
     auto gs = GameSingleton::I();
     const int row = f->posID;
     const int anyDirection = MyMaths::probability(50) ? 1 : -1;
@@ -151,17 +151,13 @@ void SceneGame::getFish(const std::shared_ptr<Fish>& f) {
 }
 
 void SceneGame::addScore(int v) {
-    auto gs = GameSingleton::I();
-    gs->gameScore = std::max(0, gs->gameScore + v);
-    uiScore_->setScore(gs->gameScore, SCORE_DIGITS, true, COUNT_SECONDS);
+    SceneGameBase::addScore(v);
     GameController::I()->showScoreEffect(*content_, v);
 }
 
 void SceneGame::passLevel() {
     passing_ = true;
-    playing_ = false;
-    GameManager::I()->canClick = false;
-    timer_->stopTimer();
+    stopPlay();
     GameController::I()->showEffect(classOf<EffectPassLevel>(),
                                     rt::Point{static_cast<float>(AppVO::STAGE_WIDTH) / 2, 0}, {},
                                     PASS_EFFECT_TYPE, guard([this] { levelPassed(); }));
@@ -171,9 +167,7 @@ void SceneGame::levelPassed() {
     passing_ = false;
     ++step_;
     if (step_ > LEVELS) {
-        auto gs = GameSingleton::I();
-        gs->win = true;
-        isOver_ = true;
+        endRound(true);
         GameController::I()->showScene<SceneEnd>(ScoreListVO{{}, scoreList_}.wrap());
         return;
     }
@@ -189,22 +183,10 @@ void SceneGame::showQuestion() {
 }
 
 void SceneGame::startGame() {
-    if (isOver_) return;
+    if (isOver()) return;
     GameManager::I()->startSound(S_PASS_LEVEL);
-    GameManager::I()->canClick = true;
-    playing_ = true;
-    if (!paused_) timer_->startTimer();
+    startPlay();
     for (int row = 0; row < ROWS; ++row) addFish(row, ROW_DIRECTIONS[row]);
-}
-
-void SceneGame::timeOver() {
-    if (isOver_) return;
-    isOver_ = true;
-    playing_ = false;
-    GameManager::I()->canClick = false;
-    timer_->stopTimer();
-    GameSingleton::I()->win = false;
-    setTimeout(LOSE_DELAY_MS, [] { GameController::I()->showScene<SceneLose>(); });
 }
 
 void SceneGame::disposeAll() {
@@ -216,33 +198,23 @@ void SceneGame::disposeAll() {
     Fish::list().clear();
 }
 
-void SceneGame::pauseGame() {
-    paused_ = true;
-    if (timer_) timer_->stopTimer();
-    GameSingleton::I()->pause = true;
+void SceneGame::pauseMovers() {
     for (auto& f : Fish::list())
         if (f->status == Fish::STATUS_SWIM) f->pauseAnimation();
 }
 
-void SceneGame::resumeGame() {
-    paused_ = false;
-    if (playing_ && timer_) timer_->startTimer();
-    GameSingleton::I()->pause = false;
+void SceneGame::resumeMovers() {
     for (auto& f : Fish::list()) f->resumeAnimation();
 }
 
 void SceneGame::destory() {
     if (destored_) return;
-    GameManager::I()->stopSound(S_BG);
     removeListeners();
-    if (timer_) timer_->destory();
     disposeAll();
     if (tibo_) tibo_->destory();
-    if (uiScore_) uiScore_->destory();
     if (uiTargetScore_) uiTargetScore_->destory();
     if (uiLevel_) uiLevel_->destory();
-    if (auto gs = GameSingleton::peek()) gs->pause = false;
-    UISceneBase::destory();
+    SceneGameBase::destory();
 }
 
 }  // namespace clawbee

@@ -6,13 +6,12 @@
 #include "games/clawbee/parts/Tibo.h"
 #include "gamebase/data/Bounds.h"
 #include "gamebase/display/ui/Clock2.h"
-#include "gamebase/display/ui/UISceneBase.h"
-#include "gamebase/display/ui/UIScore.h"
+#include "gamebase/display/ui/SceneGameBase.h"
 
 namespace clawbee {
 
 // The water: four rows of swimmers, the mascot's claw, five levels against a 60-second clock.
-class SceneGame : public gamebase::UISceneBase {
+class SceneGame : public gamebase::SceneGameBase {
 public:
     static constexpr const char* S_BG = "clawbee.s_bg";
     static constexpr const char* S_PASS_LEVEL = "clawbee.s_pass_level";
@@ -29,31 +28,19 @@ public:
     static constexpr int PASS_EFFECT_TYPE = 2;  // the drop-in motion
     static constexpr int ROW_DIRECTIONS[ROWS] = {-1, 1, -1, 1};
 
-    SceneGame() : UISceneBase("clawbee.scene_game") {}
+    SceneGame();
     void destory() override;
-
-    int step() const { return step_; }
-    bool isOver() const { return isOver_; }
-    bool playing() const { return playing_; }
-    bool passing() const { return passing_; }
-    const gamebase::Bounds& bounds() const { return bounds_; }
-    const std::vector<int>& lineYList() const { return lineYList_; }
-    const std::vector<int>& scoreList() const { return scoreList_; }
-    const std::shared_ptr<Tibo>& tibo() const { return tibo_; }
-    const std::shared_ptr<gamebase::Clock2>& timer() const { return timer_; }
-    const std::unique_ptr<gamebase::UIScore>& uiScore() const { return uiScore_; }
-    const std::unique_ptr<gamebase::UIScore>& uiTargetScore() const { return uiTargetScore_; }
-    const std::unique_ptr<gamebase::UIScore>& uiLevel() const { return uiLevel_; }
-    int targetScore() const;
 
 protected:
     void created() override;
     void addListeners() override;
     void removeListeners() override;
-    void pauseGame() override;
-    void resumeGame() override;
+    void pauseMovers() override;
+    void resumeMovers() override;
 
 private:
+    friend class SceneGameProbe;  // what the tests read
+    int targetScore() const;
     void clawHandler(bool press);
     void addFish(int row, int direction);
     void getFish(const std::shared_ptr<Fish>& f);
@@ -62,21 +49,17 @@ private:
     void levelPassed();
     void showQuestion();
     void startGame();
-    void timeOver();
     void disposeAll();
 
     int step_ = 1;
     rt::ClipPtr containerFish_;
-    std::unique_ptr<gamebase::UIScore> uiLevel_, uiScore_, uiTargetScore_;
+    std::unique_ptr<gamebase::UIScore> uiLevel_, uiTargetScore_;
     std::shared_ptr<gamebase::Clock2> timer_;
     std::shared_ptr<Tibo> tibo_;
     gamebase::Bounds bounds_;
     std::vector<int> lineYList_;
     std::vector<int> scoreList_;
     std::vector<std::shared_ptr<Fish>> scratch_;  // the list copied while it is emptied
-    bool isOver_ = false;
-    bool playing_ = false;  // the level's clock should run
-    bool paused_ = false;
     bool passing_ = false;  // the level-passed banner is on its way
 };
 

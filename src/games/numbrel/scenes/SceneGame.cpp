@@ -28,11 +28,14 @@ bool overlap(const rt::Rect& a, const rt::Rect& b) {
 }
 }  // namespace
 
+SceneGame::SceneGame()
+    : SceneGameBase("numbrel.scene_game", roundStateOf<GameSingleton>,
+                    TimeOver{false, LOSE_END_DELAY_MS, classOf<SceneEnd>()}) {}
+
 void SceneGame::created() {
-    UISceneBase::created();
+    SceneGameBase::created();
     auto gs = GameSingleton::I();
     gs->reset();
-    gs->win = false;
 
     containerBottle = std::dynamic_pointer_cast<rt::Container>(getChildByName("containerBottle"));
     if (!containerBottle) {
@@ -59,64 +62,57 @@ void SceneGame::created() {
     }
 
     if (auto target = std::dynamic_pointer_cast<rt::Container>(getChildByName("score_mc"))) {
-        score_ = std::make_unique<UIScore>(target, "b_num1");
-        score_->spacing = SCORE_SPACING;
-        score_->setPro(0, 0, SCORE_SCALE);
-        score_->setScore(0);
+        auto score = std::make_unique<UIScore>(target, "b_num1");
+        score->spacing = SCORE_SPACING;
+        score->setPro(0, 0, SCORE_SCALE);
+        score->setScore(0);
+        setScoreDisplay(std::move(score), 0, SCORE_COUNT_SECONDS);
     }
     clock_ = construct<Clock>(clipChild("timer"));
     clock_->totalTime = static_cast<unsigned>(gs->totalTime);
     clock_->resetTimer();
+    setClock(clock_);
 
     GameManager::I()->canClick = false;
     showQuestion(false);
-    GameController::I()->readyStart(guard([this] { start(); }));
-    GameManager::I()->startBGSound(S_BG);
+    beginRound(S_BG, [this] { start(); });
 }
 
 void SceneGame::addListeners() {
-    UISceneBase::addListeners();
+    SceneGameBase::addListeners();
     addListener(GameSingleton::START_DRAG, [this](GameEvent& e) {
         if (auto b = bottleOf(e)) onStartDrag(b);
     });
     addListener(GameSingleton::STOP_DRAG, [this](GameEvent& e) {
         if (auto b = bottleOf(e)) onStopDrag(b);
     });
-    addListener(GameEvent::TIME_OVER, [this](GameEvent&) { timeOver(); });
 }
 
 void SceneGame::removeListeners() {
     removeListener(GameSingleton::START_DRAG);
     removeListener(GameSingleton::STOP_DRAG);
-    removeListener(GameEvent::TIME_OVER);
-    UISceneBase::removeListeners();
+    SceneGameBase::removeListeners();
 }
 
 void SceneGame::start() {
-    if (over_) return;
-    resumePlay();
+    if (isOver()) return;
+    startPlay();
 }
 
-void SceneGame::resumePlay() {
-    GameManager::I()->canClick = true;
-    playing_ = true;
-    if (!paused_) clock_->startTimer();
-}
-
-void SceneGame::stopPlay() {
-    GameManager::I()->canClick = false;
+void SceneGame::halt() {
     clearDelay();
-    clock_->stopTimer();
-    playing_ = false;
+    stopPlay();
     if (dragBottle_) {
         dragBottle_->endDrag();
         dragBottle_.reset();
     }
 }
 
+void SceneGame::roundEnded() { halt(); }
+
 // --- dealing -------------------------------------------------------------------------------------
 
-void SceneGame::showQuestion(bool startPlay) {
+void SceneGame::showQuestion(bool play) {
     clearTable();
     stepVOList_.clear();
     auto gs = GameSingleton::I();
@@ -127,7 +123,7 @@ void SceneGame::showQuestion(bool startPlay) {
     for (size_t i = 0; i < nums.size(); ++i)
         addBottle(ids[i], Fraction(nums[i]), i < pointList_.size() ? pointList_[i] : rt::Point{});
     saveStep();
-    if (startPlay) resumePlay();
+    if (play) startPlay();
 }
 
 void SceneGame::addBottle(int id, const Fraction& v, rt::Point home) {
@@ -196,7 +192,7 @@ void SceneGame::dropBottle(const std::shared_ptr<Bottle>& b) {
 void SceneGame::combine(const std::shared_ptr<Pot>& pot) {
     auto a = pot->bottleAt(1), b = pot->bottleAt(2);
     if (!a || !b) {
-        resumePlay();
+        startPlay();
         return;
     }
     auto value = pot->calculate(a->count(), b->count());
@@ -206,7 +202,7 @@ void SceneGame::combine(const std::shared_ptr<Pot>& pot) {
                        std::to_string(pot->id));
         pot->removeBottle(*b);
         b->goBack();
-        resumePlay();
+        startPlay();
         return;
     }
     GameManager::I()->startSound(S_COMBINE);
@@ -243,7 +239,7 @@ void SceneGame::combine(const std::shared_ptr<Pot>& pot) {
 
 void SceneGame::flyHome(const std::shared_ptr<Bottle>& b) {
     b->goBack(guard([this] {
-        if (!over_ && !delay) resumePlay();
+        if (!isOver() && !delay) startPlay();
     }));
 }
 
@@ -251,13 +247,11 @@ void SceneGame::flyHome(const std::shared_ptr<Bottle>& b) {
 
 void SceneGame::solved() {
     GameManager::I()->startSound(S_CLEAR_LEVEL);
-    stopPlay();
+    halt();
     auto gs = GameSingleton::I();
     addScore(gs->addScoreCount);
     if (step_ >= PUZZLE_COUNT) {
-        over_ = true;
-        gs->win = true;
-        setDelay(WIN_END_DELAY_MS, [this] { showEnd(); });
+        endRound(true, WIN_END_DELAY_MS, classOf<SceneEnd>());
         return;
     }
     ++step_;
@@ -282,27 +276,11 @@ void SceneGame::undo(bool toDeal) {
 }
 
 void SceneGame::addScore(int v) {
-    auto gs = GameSingleton::I();
-    gs->gameScore = std::max(0, gs->gameScore + v);
-    if (score_) score_->setScore(gs->gameScore, 0, true, SCORE_COUNT_SECONDS);
+    SceneGameBase::addScore(v);
     GameController::I()->showScoreEffect(*content_, v, AppVO::CENTER_POINT());
 }
 
-// --- the end -------------------------------------------------------------------------------------
-
-void SceneGame::timeOver() {
-    if (over_) return;
-    over_ = true;
-    stopPlay();
-    GameSingleton::I()->win = false;
-    setDelay(LOSE_END_DELAY_MS, [this] { showEnd(); });
-}
-
-void SceneGame::showEnd() { GameController::I()->showScene<SceneEnd>(); }
-
-void SceneGame::pauseGame() {
-    paused_ = true;
-    clock_->stopTimer();
+void SceneGame::pauseMovers() {
     // A drag does not hang on the finger behind the exit box: the bottle goes home.
     if (auto b = std::move(dragBottle_)) {
         b->endDrag();
@@ -311,22 +289,14 @@ void SceneGame::pauseGame() {
     }
 }
 
-void SceneGame::resumeGame() {
-    paused_ = false;
-    if (playing_) clock_->startTimer();
-}
-
 void SceneGame::destory() {
     if (destored_) return;
-    GameManager::I()->stopSound(S_BG);
     if (prev_btn) prev_btn->destory();
     if (reset_btn) reset_btn->destory();
     clearTable();
-    if (clock_) clock_->destory();
     for (auto& p : potList_) p->destory();
     potList_.clear();
-    if (score_) score_->destory();
-    UISceneBase::destory();
+    SceneGameBase::destory();
 }
 
 }  // namespace numbrel

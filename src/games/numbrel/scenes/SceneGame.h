@@ -7,8 +7,7 @@
 #include "games/numbrel/vo/StepVO.h"
 #include "gamebase/display/ui/Clock.h"
 #include "gamebase/display/ui/UIButton.h"
-#include "gamebase/display/ui/UISceneBase.h"
-#include "gamebase/display/ui/UIScore.h"
+#include "gamebase/display/ui/SceneGameBase.h"
 
 namespace numbrel {
 
@@ -18,7 +17,7 @@ namespace numbrel {
 // A combination makes the new bottle, gives it its home and saves the table at once; only its
 // flight home waits, and taps stay closed until it has landed, so an undo or a drag never meets
 // a bottle whose home is not yet set.
-class SceneGame : public gamebase::UISceneBase {
+class SceneGame : public gamebase::SceneGameBase {
 public:
     static constexpr const char* S_BG = "numbrel.s_bg";
     static constexpr const char* S_CLICK = "numbrel.s_click";
@@ -36,34 +35,21 @@ public:
     static constexpr float SCORE_SCALE = 1.2f;
     static constexpr double SCORE_COUNT_SECONDS = 1;
 
-    SceneGame() : UISceneBase("numbrel.scene_game") {}
+    SceneGame();
     void destory() override;
-
-    int step() const { return step_; }
-    const std::vector<std::shared_ptr<Bottle>>& bottleList() const { return bottleList_; }
-    const std::vector<std::shared_ptr<Pot>>& potList() const { return potList_; }
-    const std::vector<rt::Point>& pointList() const { return pointList_; }
-    const std::vector<std::vector<StepVO>>& stepVOList() const { return stepVOList_; }
-    const std::shared_ptr<Bottle>& dragBottle() const { return dragBottle_; }
-    const std::shared_ptr<gamebase::Clock>& clock() const { return clock_; }
-    const std::unique_ptr<gamebase::UIScore>& score() const { return score_; }
-    bool playing() const { return playing_; }
-    bool over() const { return over_; }
-    // A combination or a flight is on its way (taps are closed meanwhile).
-    bool busy() const { return static_cast<bool>(delay); }
 
 protected:
     void created() override;
     void addListeners() override;
     void removeListeners() override;
-    void pauseGame() override;
-    void resumeGame() override;
+    void pauseMovers() override;
+    void roundEnded() override;
 
 private:
+    friend class SceneGameProbe;  // what the tests read
     void start();
-    void showQuestion(bool startPlay);
-    void resumePlay();
-    void stopPlay();
+    void showQuestion(bool play);
+    void halt();  // taps closed, the pending step dropped, a drag let go
     void onStartDrag(const std::shared_ptr<Bottle>& b);
     void onStopDrag(const std::shared_ptr<Bottle>& b);
     void dropBottle(const std::shared_ptr<Bottle>& b);
@@ -75,8 +61,6 @@ private:
     void addBottle(int id, const Fraction& v, rt::Point home);
     void clearTable();
     void addScore(int v);
-    void timeOver();
-    void showEnd();
 
     int step_ = 1;
     std::shared_ptr<rt::Container> containerBottle;
@@ -87,10 +71,6 @@ private:
     std::vector<std::vector<StepVO>> stepVOList_;
     std::shared_ptr<Bottle> dragBottle_;
     std::shared_ptr<gamebase::Clock> clock_;
-    std::unique_ptr<gamebase::UIScore> score_;
-    bool playing_ = false;
-    bool paused_ = false;
-    bool over_ = false;
 };
 
 }  // namespace numbrel

@@ -37,21 +37,25 @@ std::vector<std::vector<rt::Point>> SceneGame::readLayouts(const rt::ClipPtr& po
     return out;
 }
 
+SceneGame::SceneGame()
+    : SceneGameBase("oraku.scene_game", roundStateOf<GameSingleton>,
+                    TimeOver{false, TIME_OVER_DELAY_MS, classOf<SceneEnd>()}) {}
+
 void SceneGame::created() {
-    UISceneBase::created();
+    SceneGameBase::created();
     auto gs = GameSingleton::I();
-    gs->gameScore = 0;
-    gs->win = false;
 
     if (auto target = std::dynamic_pointer_cast<rt::Container>(getChildByName("level_mc")))
         levelScore_ = std::make_unique<UIScore>(target, "b_num2");
     if (auto target = std::dynamic_pointer_cast<rt::Container>(getChildByName("score_mc"))) {
-        score_ = std::make_unique<UIScore>(target, "b_num1");
-        score_->setScore(0);
+        auto score = std::make_unique<UIScore>(target, "b_num1");
+        score->setScore(0);
+        setScoreDisplay(std::move(score));
     }
     clock_ = construct<Clock>(clipChild("timer"));
     clock_->totalTime = static_cast<unsigned>(gs->totalTime);
     clock_->resetTimer();
+    setClock(clock_);
     timeEffect_ = construct<TimeEffect>(clipChild("timeEffect"));
 
     auto points = clipChild("point_mc");
@@ -63,28 +67,24 @@ void SceneGame::created() {
         containerPoker_ = content_;
     }
 
-    GameManager::I()->canClick = false;
     deal(false);
-    GameController::I()->readyStart(guard([this] { startLevel(); }));
-    GameManager::I()->startBGSound(S_BG);
+    beginRound(S_BG, [this] { startLevel(); });
 }
 
 void SceneGame::addListeners() {
-    UISceneBase::addListeners();
+    SceneGameBase::addListeners();
     addListener(GameSingleton::SELECT_POKER, [this](GameEvent& e) {
         if (auto p = PokerVO::of(e)) select(p);
     });
     addListener(GameSingleton::CHECK_POKER, [this](GameEvent& e) {
         if (auto p = PokerVO::of(e)) check(p);
     });
-    addListener(GameEvent::TIME_OVER, [this](GameEvent&) { timeOver(); });
 }
 
 void SceneGame::removeListeners() {
     removeListener(GameSingleton::SELECT_POKER);
     removeListener(GameSingleton::CHECK_POKER);
-    removeListener(GameEvent::TIME_OVER);
-    UISceneBase::removeListeners();
+    SceneGameBase::removeListeners();
 }
 
 void SceneGame::deal(bool start) {
@@ -108,15 +108,13 @@ void SceneGame::deal(bool start) {
 }
 
 void SceneGame::startLevel() {
-    if (over_) return;
+    if (isOver()) return;
     GameManager::I()->startSound(S_LEVEL);
-    GameManager::I()->canClick = true;
-    playing_ = true;
-    if (!paused_) clock_->startTimer();
+    startPlay();
 }
 
 void SceneGame::select(const std::shared_ptr<Poker>& p) {
-    if (!playing_ || p->status() != Poker::FACE_DOWN) return;
+    if (!playing() || p->status() != Poker::FACE_DOWN) return;
     GameManager::I()->startSound(S_FAN);
     if (!first_) {
         p->setStatus(Poker::TURN_UP_1);
@@ -131,7 +129,7 @@ void SceneGame::select(const std::shared_ptr<Poker>& p) {
 
 void SceneGame::check(const std::shared_ptr<Poker>& p) {
     auto a = p->partner();
-    if (!a || clock_->isOver() || over_) return;
+    if (!a || clock_->isOver() || isOver()) return;
     auto gs = GameSingleton::I();
     if (a->id == p->id) {
         GameManager::I()->startSound(S_MATCH);
@@ -157,14 +155,10 @@ void SceneGame::check(const std::shared_ptr<Poker>& p) {
 }
 
 void SceneGame::levelCleared() {
-    GameManager::I()->canClick = false;
-    playing_ = false;
-    clock_->stopTimer();
+    stopPlay();
     ++level_;
     if (level_ > TOTAL_LEVEL) {
-        over_ = true;
-        GameSingleton::I()->win = true;
-        setTimeout(WIN_DELAY_MS, [] { GameController::I()->showScene<SceneEnd>(); });
+        endRound(true, WIN_DELAY_MS, classOf<SceneEnd>());
         return;
     }
     clock_->addTime(GameSingleton::I()->addTimeCount);
@@ -173,31 +167,8 @@ void SceneGame::levelCleared() {
 }
 
 void SceneGame::addScore(int v, rt::Point at) {
-    auto gs = GameSingleton::I();
-    gs->gameScore = std::max(0, gs->gameScore + v);
-    if (score_) score_->setScore(gs->gameScore, 0, true, 1);
+    SceneGameBase::addScore(v);
     GameController::I()->showScoreEffect(*content_, v, at, SCORE_RISE);
-}
-
-void SceneGame::timeOver() {
-    if (over_) return;
-    over_ = true;
-    playing_ = false;
-    GameManager::I()->canClick = false;
-    clock_->stopTimer();
-    GameSingleton::I()->win = false;
-    setTimeout(TIME_OVER_DELAY_MS, [] { GameController::I()->showScene<SceneEnd>(); });
-}
-
-void SceneGame::pauseGame() {
-    paused_ = true;
-    clock_->stopTimer();
-}
-
-void SceneGame::resumeGame() {
-    paused_ = false;
-    // Only a level in play has a running clock: not the countdown, a cleared level's pause or the end.
-    if (playing_) clock_->startTimer();
 }
 
 void SceneGame::clearPokers() {
@@ -208,13 +179,10 @@ void SceneGame::clearPokers() {
 
 void SceneGame::destory() {
     if (destored_) return;
-    GameManager::I()->stopSound(S_BG);
     if (timeEffect_) timeEffect_->destory();
-    if (clock_) clock_->destory();
     clearPokers();
     if (levelScore_) levelScore_->destory();
-    if (score_) score_->destory();
-    UISceneBase::destory();
+    SceneGameBase::destory();
 }
 
 }  // namespace oraku

@@ -5,15 +5,14 @@
 #include "games/oraku/parts/Poker.h"
 #include "games/oraku/parts/TimeEffect.h"
 #include "gamebase/display/ui/Clock.h"
-#include "gamebase/display/ui/UISceneBase.h"
-#include "gamebase/display/ui/UIScore.h"
+#include "gamebase/display/ui/SceneGameBase.h"
 #include "runtime/Geometry.h"
 
 namespace oraku {
 
 // The table: eight levels of face-down pairs against one elapsed-time clock. A cleared level
 // gives time back and deals the next; clearing the last one wins, running out of time loses.
-class SceneGame : public gamebase::UISceneBase {
+class SceneGame : public gamebase::SceneGameBase {
 public:
     static constexpr const char* S_BG = "oraku.s_bg";
     static constexpr const char* S_FAN = "oraku.s_fan";
@@ -28,20 +27,8 @@ public:
     static constexpr float SCORE_RISE = 100;
     static constexpr int STAR_MOTION = 1;
 
-    SceneGame() : UISceneBase("oraku.scene_game") {}
+    SceneGame();
     void destory() override;
-
-    int level() const { return level_; }
-    const std::vector<std::vector<rt::Point>>& layouts() const { return layouts_; }
-    const std::vector<std::shared_ptr<Poker>>& pokers() const { return pokers_; }
-    std::shared_ptr<Poker> firstPoker() const { return first_; }
-    const std::shared_ptr<gamebase::Clock>& clock() const { return clock_; }
-    const std::shared_ptr<TimeEffect>& timeEffect() const { return timeEffect_; }
-    const std::unique_ptr<gamebase::UIScore>& levelScore() const { return levelScore_; }
-    const std::unique_ptr<gamebase::UIScore>& score() const { return score_; }
-    // A level is being played: cards take taps and the clock runs (unless paused).
-    bool playing() const { return playing_; }
-    bool over() const { return over_; }
 
     // The layouts drawn on the frames of point_mc, one list of whole-number points per frame.
     static std::vector<std::vector<rt::Point>> readLayouts(const rt::ClipPtr& points, int frames);
@@ -50,17 +37,15 @@ protected:
     void created() override;
     void addListeners() override;
     void removeListeners() override;
-    void pauseGame() override;
-    void resumeGame() override;
 
 private:
+    friend class SceneGameProbe;  // what the tests read
     void deal(bool start);
     void startLevel();
     void select(const std::shared_ptr<Poker>& p);
     void check(const std::shared_ptr<Poker>& p);
     void levelCleared();
     void addScore(int v, rt::Point at);
-    void timeOver();
     void clearPokers();
 
     int level_ = 1;
@@ -69,12 +54,8 @@ private:
     std::shared_ptr<Poker> first_;
     std::shared_ptr<rt::Container> containerPoker_;
     std::unique_ptr<gamebase::UIScore> levelScore_;
-    std::unique_ptr<gamebase::UIScore> score_;
     std::shared_ptr<gamebase::Clock> clock_;
     std::shared_ptr<TimeEffect> timeEffect_;
-    bool playing_ = false;
-    bool paused_ = false;
-    bool over_ = false;
 };
 
 }  // namespace oraku

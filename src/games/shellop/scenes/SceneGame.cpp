@@ -23,8 +23,12 @@ namespace shellop {
 
 using namespace gamebase;
 
+SceneGame::SceneGame()
+    : SceneGameBase("shellop.scene_game", roundStateOf<GameSingleton>,
+                    TimeOver{false, TIME_OVER_END_DELAY_MS, classOf<SceneEnd>()}) {}
+
 void SceneGame::created() {
-    UISceneBase::created();
+    SceneGameBase::created();
     clearAll();
     auto gs = GameSingleton::I();
     containerFish_ = std::dynamic_pointer_cast<rt::Container>(getChildByName("containerFish"));
@@ -37,17 +41,16 @@ void SceneGame::created() {
         uiLevel_->setScore(1);
     }
     if (auto target = std::dynamic_pointer_cast<rt::Container>(getChildByName("score_mc"))) {
-        uiScore_ = std::make_unique<UIScore>(target, "b_num1");
-        uiScore_->spacing = SCORE_SPACING;
-        uiScore_->align = UIScore::ALIGN_CENTER;
-        uiScore_->setScore(0);
+        auto score = std::make_unique<UIScore>(target, "b_num1");
+        score->spacing = SCORE_SPACING;
+        score->align = UIScore::ALIGN_CENTER;
+        score->setScore(0);
+        setScoreDisplay(std::move(score));
     }
-    gs->gameScore = 0;
-    gs->win = false;
-    gs->pause = false;
     timer_ = construct<Clock>(clipChild("timer"));
     timer_->totalTime = static_cast<unsigned>(gs->totalTime);
     timer_->resetTimer();
+    setClock(timer_);
     tirtle_ = construct<Tirtle>(clipChild("tirtle"));
     bounds_ = GameManager::I()->getBoundsByClip(getChildByName("range"));
     if (bounds_.height() <= 0) {
@@ -59,23 +62,20 @@ void SceneGame::created() {
     GameManager::I()->canClick = false;
     step_ = 1;
     showQuestion();
-    GameController::I()->readyStart(guard([this] { startGame(); }));
-    GameManager::I()->startBGSound(S_BG);
+    beginRound(S_BG, [this] { startGame(); });
 }
 
 void SceneGame::addListeners() {
-    UISceneBase::addListeners();
+    SceneGameBase::addListeners();
     addListener(GameSingleton::HIT_FISH, [this](GameEvent& e) {
         if (auto* vo = HitFishVO::read(e.data))
             if (vo->fish && vo->bubble) hit(vo->fish, vo->bubble);
     });
-    addListener(GameEvent::TIME_OVER, [this](GameEvent&) { timeOver(); });
 }
 
 void SceneGame::removeListeners() {
     removeListener(GameSingleton::HIT_FISH);
-    removeListener(GameEvent::TIME_OVER);
-    UISceneBase::removeListeners();
+    SceneGameBase::removeListeners();
 }
 
 void SceneGame::clearAll() {
@@ -99,7 +99,7 @@ void SceneGame::showQuestion() {
 }
 
 void SceneGame::startGame() {
-    if (isOver_) return;
+    if (isOver()) return;
     auto gs = GameSingleton::I();
     GameManager::I()->startSound(S_PASS_LEVEL);
     const auto& levels = gs->levelList;
@@ -114,11 +114,9 @@ void SceneGame::startGame() {
         auto fish = gs->getFish(ids[i]);
         fish->init(bounds_, static_cast<int>(i) < pair ? -1 : 1);
         containerFish_->addChild(fish->content());
-        if (paused_) fish->stopSwim();
+        if (paused()) fish->stopSwim();
     }
-    GameManager::I()->canClick = true;
-    playing_ = true;
-    if (!paused_) timer_->startTimer();
+    startPlay();
 }
 
 void SceneGame::nextLevel() {
@@ -128,7 +126,7 @@ void SceneGame::nextLevel() {
 }
 
 void SceneGame::onPress(rt::Event& e) {
-    if (!GameManager::I()->canClick || !playing_ || isOver_) return;
+    if (!GameManager::I()->canClick || !playing() || isOver()) return;
     auto* pe = dynamic_cast<rt::PointerEvent*>(&e);
     if (!pe) return;
     // The host scales the game: the line is in the scene's own coordinates, not the stage's.
@@ -145,7 +143,7 @@ void SceneGame::onPress(rt::Event& e) {
 }
 
 void SceneGame::hit(const std::shared_ptr<Fish>& fish, const std::shared_ptr<Bubble>& bubble) {
-    if (isOver_) return;
+    if (isOver()) return;
     auto gs = GameSingleton::I();
     std::shared_ptr<Fish> trapped;
     for (auto& f : Fish::list())
@@ -176,46 +174,24 @@ void SceneGame::hit(const std::shared_ptr<Fish>& fish, const std::shared_ptr<Bub
 }
 
 void SceneGame::levelCleared() {
-    GameManager::I()->canClick = false;
-    playing_ = false;
-    timer_->stopTimer();
+    stopPlay();
     if (step_ >= LAST_LEVEL) {
-        GameSingleton::I()->win = true;
-        setTimeout(WIN_END_DELAY_MS, [] { GameController::I()->showScene<SceneEnd>(); });
+        endRound(true, WIN_END_DELAY_MS, classOf<SceneEnd>());
     } else {
         setTimeout(NEXT_LEVEL_DELAY_MS, [this] { nextLevel(); });
     }
 }
 
 void SceneGame::addScore(int v) {
-    auto gs = GameSingleton::I();
-    gs->gameScore = std::max(0, gs->gameScore + v);
-    if (uiScore_) uiScore_->setScore(gs->gameScore, 0, true, 1);
+    SceneGameBase::addScore(v);
     GameController::I()->showScoreEffect(*content_, v, AppVO::CENTER_POINT());
 }
 
-void SceneGame::timeOver() {
-    if (isOver_) return;
-    isOver_ = true;
-    playing_ = false;
-    GameManager::I()->canClick = false;
-    timer_->stopTimer();
-    GameSingleton::I()->win = false;
-    setTimeout(TIME_OVER_END_DELAY_MS, [] { GameController::I()->showScene<SceneEnd>(); });
-}
-
-void SceneGame::pauseGame() {
-    paused_ = true;
-    timer_->stopTimer();
-    GameSingleton::I()->pause = true;
+void SceneGame::pauseMovers() {
     for (auto& f : Fish::list()) f->stopSwim();
 }
 
-void SceneGame::resumeGame() {
-    paused_ = false;
-    // Only a level in play has a running clock: not the countdown, nor the pause between levels.
-    if (playing_) timer_->startTimer();
-    GameSingleton::I()->pause = false;
+void SceneGame::resumeMovers() {
     for (auto& f : Fish::list())
         if (f->status() == Fish::STATUS_FREE || f->status() == Fish::STATUS_TRAPPED) f->playSwim();
 }
@@ -224,13 +200,10 @@ void SceneGame::destory() {
     if (destored_) return;
     if (pressId_) unlisten(content_, pressId_);
     pressId_ = 0;
-    GameManager::I()->stopSound(S_BG);
-    if (timer_) timer_->destory();
     clearAll();
     if (tirtle_) tirtle_->destory();
-    if (uiScore_) uiScore_->destory();
     if (uiLevel_) uiLevel_->destory();
-    UISceneBase::destory();
+    SceneGameBase::destory();
 }
 
 }  // namespace shellop

@@ -4,8 +4,7 @@
 #include "games/shellop/parts/Tirtle.h"
 #include "gamebase/data/Bounds.h"
 #include "gamebase/display/ui/Clock.h"
-#include "gamebase/display/ui/UISceneBase.h"
-#include "gamebase/display/ui/UIScore.h"
+#include "gamebase/display/ui/SceneGameBase.h"
 #include "runtime/Container.h"
 #include "runtime/Event.h"
 
@@ -16,7 +15,7 @@ class Bubble;
 
 // The water: pairs of fish swim across, the turtle shoots bubbles where the player taps; trap
 // one fish, then hit its twin to send both away. Five levels, each against its own clock.
-class SceneGame : public gamebase::UISceneBase {
+class SceneGame : public gamebase::SceneGameBase {
 public:
     static constexpr const char* S_BG = "shellop.s_bg";
     static constexpr const char* S_PASS_LEVEL = "shellop.s_pass_level";
@@ -31,28 +30,18 @@ public:
     static constexpr double TURTLE_FACING = 90;   // degrees: the art faces up at rotation 0
     static constexpr int SCORE_SPACING = 25;
 
-    SceneGame() : UISceneBase("shellop.scene_game") {}
+    SceneGame();
     void destory() override;
-
-    int step() const { return step_; }
-    bool isOver() const { return isOver_; }
-    // Between the start of a level and its end (cleared or out of time).
-    bool playing() const { return playing_; }
-    const gamebase::Bounds& bounds() const { return bounds_; }
-    const std::shared_ptr<gamebase::Clock>& timer() const { return timer_; }
-    const std::shared_ptr<Tirtle>& tirtle() const { return tirtle_; }
-    const std::shared_ptr<rt::Container>& containerFish() const { return containerFish_; }
-    const std::unique_ptr<gamebase::UIScore>& uiScore() const { return uiScore_; }
-    const std::unique_ptr<gamebase::UIScore>& uiLevel() const { return uiLevel_; }
 
 protected:
     void created() override;
     void addListeners() override;
     void removeListeners() override;
-    void pauseGame() override;
-    void resumeGame() override;
+    void pauseMovers() override;
+    void resumeMovers() override;
 
 private:
+    friend class SceneGameProbe;  // what the tests read
     void onPress(rt::Event& e);
     void showQuestion();
     void startGame();
@@ -60,16 +49,12 @@ private:
     void hit(const std::shared_ptr<Fish>& fish, const std::shared_ptr<Bubble>& bubble);
     void levelCleared();
     void addScore(int v);
-    void timeOver();
     void clearAll();
 
     int step_ = 1;
-    bool isOver_ = false;
-    bool playing_ = false;
-    bool paused_ = false;
     gamebase::Bounds bounds_;
     std::shared_ptr<rt::Container> containerFish_;
-    std::unique_ptr<gamebase::UIScore> uiLevel_, uiScore_;
+    std::unique_ptr<gamebase::UIScore> uiLevel_;
     std::shared_ptr<gamebase::Clock> timer_;
     std::shared_ptr<Tirtle> tirtle_;
     rt::ListenerId pressId_ = 0;

@@ -41,15 +41,15 @@ std::shared_ptr<rt::Container> quietContainer(const UIGameBase& scene, const cha
 }
 }  // namespace
 
+SceneGame::SceneGame()
+    : SceneGameBase("skyvek.scene_game", roundStateOf<GameSingleton>, TimeOver{true, WIN_DELAY_MS, classOf<SceneEnd>()}) {}
+
 void SceneGame::created() {
     Plane::resetList();
     Bullet::resetList();
     Tool::resetList();
     Cloud::resetList();
     auto gs = GameSingleton::I();
-    gs->gameScore = 0;
-    gs->win = false;
-    gs->pause = false;
 
     containerBullet_ = quietContainer(*this, "containerBullet");
     containerPlane_ = quietContainer(*this, "containerPlane");
@@ -58,11 +58,13 @@ void SceneGame::created() {
     timer_ = construct<Clock>(clipChild("timer"));
     timer_->totalTime = static_cast<unsigned>(gs->totalTime);
     timer_->resetTimer();
+    setClock(timer_);
     if (auto target = std::dynamic_pointer_cast<rt::Container>(getChildByName("score_mc"))) {
-        uiScore_ = std::make_unique<UIScore>(target, "b_num1");
-        uiScore_->spacing = SCORE_SPACING;
-        uiScore_->setPro(0, 0, SCORE_SCALE);
-        uiScore_->setScore(0);
+        auto score = std::make_unique<UIScore>(target, "b_num1");
+        score->spacing = SCORE_SPACING;
+        score->setPro(0, 0, SCORE_SCALE);
+        score->setScore(0);
+        setScoreDisplay(std::move(score));
     }
     if (auto range = getChildByName("range")) bounds_ = GameManager::I()->getBoundsByClip(range);
     else bounds_ = Bounds(40, 560, 120, 720);
@@ -70,20 +72,18 @@ void SceneGame::created() {
     hp_->totalTime = static_cast<unsigned>(tibo_->maxHp);
     hp_->resetTimer();
 
-    UISceneBase::created();
-    GameManager::I()->canClick = false;
-    GameController::I()->readyStart(guard([this] { start(); }));
-    GameManager::I()->startBGSound(S_BG);
+    SceneGameBase::created();
+    beginRound(S_BG, [this] { start(); });
 }
 
 void SceneGame::addListeners() {
-    UISceneBase::addListeners();
+    SceneGameBase::addListeners();
     addListener(GameSingleton::SHOOT, [this](GameEvent& e) {
-        if (isOver_) return;
+        if (isOver()) return;
         if (auto* p = payload<std::shared_ptr<Plane>>(e); p && *p) shoot(*p);
     });
     addListener(GameSingleton::BULLET_HIT_PLANE, [this](GameEvent& e) {
-        if (isOver_) return;
+        if (isOver()) return;
         auto* vo = payload<BulletHitVO>(e);
         if (!vo || !vo->plane || !vo->bullet) return;
         auto bullet = vo->bullet;
@@ -92,11 +92,11 @@ void SceneGame::addListeners() {
         bullet->dispose();
     });
     addListener(GameSingleton::BOSS_SKILL_HIT_TIBO, [this](GameEvent& e) {
-        if (isOver_) return;
+        if (isOver()) return;
         if (auto* p = payload<int>(e)) hurtTibo(*p);
     });
     addListener(GameSingleton::HIT_BODY, [this](GameEvent& e) {
-        if (isOver_) return;
+        if (isOver()) return;
         auto* p = payload<std::shared_ptr<Plane>>(e);
         if (!p || !*p) return;
         auto craft = *p;
@@ -104,11 +104,11 @@ void SceneGame::addListeners() {
         hurtTibo(BODY_DAMAGE_TIBO);
     });
     addListener(GameSingleton::GET_TOOL, [this](GameEvent& e) {
-        if (isOver_) return;
+        if (isOver()) return;
         if (auto* t = payload<std::shared_ptr<Tool>>(e); t && *t) getTool(*t);
     });
     addListener(GameSingleton::CREATE_ENERMY, [this](GameEvent& e) {
-        if (isOver_) return;
+        if (isOver()) return;
         auto* wave = payload<std::vector<EnermyShowVO>>(e);
         if (!wave || !containerPlane_) return;
         auto gs = GameSingleton::I();
@@ -121,28 +121,24 @@ void SceneGame::addListeners() {
             craft->init();
         }
     });
-    addListener(GameEvent::TIME_OVER, [this](GameEvent&) { timeOver(); });
 }
 
 void SceneGame::removeListeners() {
     for (const char* t : {GameSingleton::SHOOT, GameSingleton::BULLET_HIT_PLANE, GameSingleton::BOSS_SKILL_HIT_TIBO,
-                          GameSingleton::HIT_BODY, GameSingleton::GET_TOOL, GameSingleton::CREATE_ENERMY,
-                          GameEvent::TIME_OVER})
+                          GameSingleton::HIT_BODY, GameSingleton::GET_TOOL, GameSingleton::CREATE_ENERMY})
         removeListener(t);
-    UISceneBase::removeListeners();
+    SceneGameBase::removeListeners();
 }
 
 void SceneGame::start() {
-    if (playing_ || isOver_) return;
-    playing_ = true;
-    GameManager::I()->canClick = true;
-    timer_->startTimer();
+    if (playing() || isOver()) return;
+    startPlay();
     tibo_->startRun();
     addCloud();
     enermyCreator_ = std::make_unique<EnermyCreator>(bounds_);
     enermyCreator_->start();
     // The countdown may end behind the exit box: everything starts held.
-    if (paused_) applyPause(true);
+    if (paused()) applyPause(true);
 }
 
 void SceneGame::addCloud() {
@@ -151,7 +147,7 @@ void SceneGame::addCloud() {
         cloudRetired_ = std::move(cloudHB_);
     }
     cloudHB_ = std::make_unique<Heartbeat>(MyMaths::getRandom(CLOUD_MIN_S, CLOUD_MAX_S, true), guard([this] { addCloud(); }));
-    cloudHB_->pause = paused_;
+    cloudHB_->pause = paused();
     if (!containerCloud_) return;
     auto c = GameObjectPool::getObject<Cloud>();
     c->init();
@@ -176,9 +172,7 @@ void SceneGame::hurtTibo(int p) {
         rt::Point at = tibo_->position();
         tibo_->setStatus(Plane::STATUS_DEAD);
         GameController::I()->showEffect(classOf<Explode0>(), at);
-        GameSingleton::I()->win = false;
-        stopGameProcess();
-        setTimeout(LOSE_DELAY_MS, [] { GameController::I()->showScene<SceneEnd>(); });
+        endRound(false, LOSE_DELAY_MS, classOf<SceneEnd>());
     } else if (tibo_->status() != Plane::STATUS_HURT) {
         tibo_->setStatus(Plane::STATUS_HURT);
     }
@@ -206,9 +200,7 @@ void SceneGame::hurtEnermy(const std::shared_ptr<Plane>& plane, int p) {
 }
 
 void SceneGame::addScore(int v, rt::Point at) {
-    auto gs = GameSingleton::I();
-    gs->gameScore = std::max(0, gs->gameScore + v);
-    if (uiScore_) uiScore_->setScore(gs->gameScore, 0, true, 1);
+    SceneGameBase::addScore(v);
     // A craft downed at the right edge still shows its whole score.
     rt::Point fly{std::clamp(at.x, FLY_MIN_X, FLY_MAX_X), std::max(at.y, FLY_MIN_Y)};
     GameController::I()->showScoreEffect(*content_, v, fly, FLY_UP);
@@ -237,18 +229,9 @@ void SceneGame::addTime(int v, rt::Point at) {
     GameEventDispatcher::send(GameEvent::SHOW_FLY, ShowEffectVO{classOf<EffectAddTime>(), at, v, 1, {}});
 }
 
-void SceneGame::stopGameProcess() {
-    isOver_ = true;
-    GameManager::I()->canClick = false;
-    timer_->stopTimer();
+// Ending play: the wave generator stops; what is on screen moves on to no effect.
+void SceneGame::roundEnded() {
     if (enermyCreator_) enermyCreator_->stop();
-}
-
-void SceneGame::timeOver() {
-    if (isOver_) return;
-    GameSingleton::I()->win = true;
-    stopGameProcess();
-    setTimeout(WIN_DELAY_MS, [] { GameController::I()->showScene<SceneEnd>(); });
 }
 
 void SceneGame::applyPause(bool p) {
@@ -258,30 +241,12 @@ void SceneGame::applyPause(bool p) {
     if (cloudHB_) cloudHB_->pause = p;
     if (!enermyCreator_) return;
     if (p) enermyCreator_->stop();
-    else if (!isOver_) enermyCreator_->start();
-}
-
-void SceneGame::pauseGame() {
-    if (paused_) return;
-    paused_ = true;
-    timer_->stopTimer();
-    GameSingleton::I()->pause = true;
-    applyPause(true);
-}
-
-void SceneGame::resumeGame() {
-    if (!paused_) return;
-    paused_ = false;
-    if (playing_ && !isOver_) timer_->startTimer();
-    GameSingleton::I()->pause = false;
-    applyPause(false);
+    else if (!isOver()) enermyCreator_->start();
 }
 
 void SceneGame::destory() {
     if (destored_) return;
-    GameManager::I()->stopSound(S_BG);
     if (enermyCreator_) enermyCreator_->destory();
-    if (timer_) timer_->destory();
     if (hp_) hp_->destory();
     // Each piece back to its pool; copies, since disposing takes it out of its list.
     for (auto p : std::vector<std::shared_ptr<Plane>>(Plane::list())) p->dispose();
@@ -295,9 +260,7 @@ void SceneGame::destory() {
     if (tibo_) tibo_->destory();
     cloudHB_.reset();
     cloudRetired_.reset();
-    if (uiScore_) uiScore_->destory();
-    if (auto gs = GameSingleton::peek()) gs->pause = false;
-    UISceneBase::destory();
+    SceneGameBase::destory();
 }
 
 }  // namespace skyvek

@@ -5,8 +5,7 @@
 #include "games/skyvek/parts/Tibo.h"
 #include "gamebase/data/Bounds.h"
 #include "gamebase/display/ui/Clock.h"
-#include "gamebase/display/ui/UISceneBase.h"
-#include "gamebase/display/ui/UIScore.h"
+#include "gamebase/display/ui/SceneGameBase.h"
 #include "gamebase/utils/Heartbeat.h"
 
 namespace skyvek {
@@ -17,7 +16,7 @@ class Tool;
 // The battle: the player's plane against waves of enemies and the boss for 120 s. The pieces
 // report hits and contacts on the hub; this scene applies the rules (health, score, pick-ups,
 // the end).
-class SceneGame : public gamebase::UISceneBase {
+class SceneGame : public gamebase::SceneGameBase {
 public:
     static constexpr const char* S_BG = "skyvek.s_bg";
     static constexpr const char* S_HURT0 = "skyvek.s_hurt0";
@@ -35,56 +34,37 @@ public:
     // Where a flying score may start: its digits stay on the 1024 x 768 design.
     static constexpr float FLY_MIN_X = 90, FLY_MAX_X = 930, FLY_MIN_Y = 150;
 
-    SceneGame() : UISceneBase("skyvek.scene_game") {}
+    SceneGame();
     void destory() override;
 
-    const std::shared_ptr<gamebase::Clock>& timer() const { return timer_; }
-    const std::shared_ptr<gamebase::Clock>& hp() const { return hp_; }
-    const std::shared_ptr<Tibo>& tibo() const { return tibo_; }
-    EnermyCreator* enermyCreator() const { return enermyCreator_.get(); }
-    const std::unique_ptr<gamebase::UIScore>& uiScore() const { return uiScore_; }
-    const gamebase::Heartbeat* cloudHB() const { return cloudHB_.get(); }
-    const gamebase::Bounds& bounds() const { return bounds_; }
-    bool isOver() const { return isOver_; }
-    bool playing() const { return playing_; }
-    bool paused() const { return paused_; }
-    rt::Container* containerBullet() const { return containerBullet_.get(); }
-    rt::Container* containerPlane() const { return containerPlane_.get(); }
-    rt::Container* containerCloud() const { return containerCloud_.get(); }
+protected:
+    void created() override;
+    void addListeners() override;
+    void removeListeners() override;
+    void pauseMovers() override { applyPause(true); }
+    void resumeMovers() override { applyPause(false); }
+    void roundEnded() override;
 
+private:
+    friend class SceneGameProbe;  // what the tests read
     // The rules, also reached through the hub events.
     void hurtTibo(int p);
     void hurtEnermy(const std::shared_ptr<Plane>& plane, int p);
     void addScore(int v, rt::Point at);
     void addHP(int v, rt::Point at);
     void addTime(int v, rt::Point at);
-
-protected:
-    void created() override;
-    void addListeners() override;
-    void removeListeners() override;
-    void pauseGame() override;
-    void resumeGame() override;
-
-private:
     void start();
     void addCloud();
-    void stopGameProcess();
-    void timeOver();
     void shoot(const std::shared_ptr<Plane>& shooter);
     void getTool(const std::shared_ptr<Tool>& tool);
     void applyPause(bool p);
 
     std::shared_ptr<rt::Container> containerBullet_, containerPlane_, containerCloud_;
     std::shared_ptr<gamebase::Clock> hp_, timer_;
-    std::unique_ptr<gamebase::UIScore> uiScore_;
     gamebase::Bounds bounds_;
     std::shared_ptr<Tibo> tibo_;
     std::unique_ptr<gamebase::Heartbeat> cloudHB_, cloudRetired_;
     std::unique_ptr<EnermyCreator> enermyCreator_;
-    bool isOver_ = false;
-    bool playing_ = false;
-    bool paused_ = false;
 };
 
 }  // namespace skyvek

@@ -16,16 +16,15 @@ namespace zoomra {
 
 using namespace gamebase;
 
+// Endless: no clock, so no time over; the first collision ends the round.
+SceneGame::SceneGame() : SceneGameBase("zoomra.scene_game", roundStateOf<GameSingleton>, std::nullopt) {}
+
 void SceneGame::created() {
-    UISceneBase::created();
+    SceneGameBase::created();
     // Cars left over from an earlier play go back to their pools.
     auto left = Car::list();
     for (auto& c : left) c->dispose();
     Car::list().clear();
-    auto gs = GameSingleton::I();
-    gs->gameScore = 0;
-    gs->win = false;
-    gs->pause = false;
 
     containerCar_ = std::dynamic_pointer_cast<rt::Container>(getChildByName("containerCar"));
     if (!containerCar_) {
@@ -34,16 +33,15 @@ void SceneGame::created() {
         addChild(containerCar_);
     }
     if (auto target = std::dynamic_pointer_cast<rt::Container>(getChildByName("score_mc"))) {
-        uiScore_ = std::make_unique<UIScore>(target, "b_num1");
-        uiScore_->spacing = SCORE_SPACING;
-        uiScore_->setPro(0, 0, SCORE_SCALE);
-        uiScore_->setScore(0);
+        auto score = std::make_unique<UIScore>(target, "b_num1");
+        score->spacing = SCORE_SPACING;
+        score->setPro(0, 0, SCORE_SCALE);
+        score->setScore(0);
+        setScoreDisplay(std::move(score), 0, SCORE_COUNT_SECONDS);
     }
     buildLines();
 
-    GameManager::I()->canClick = false;
-    GameController::I()->readyStart(guard([this] { start(); }));
-    GameManager::I()->startBGSound(S_BG);
+    beginRound(S_BG, [this] { start(); });
 }
 
 void SceneGame::buildLines() {
@@ -57,7 +55,7 @@ void SceneGame::buildLines() {
 }
 
 void SceneGame::addListeners() {
-    UISceneBase::addListeners();
+    SceneGameBase::addListeners();
     addListener(GameSingleton::SHOW_CAR, [this](GameEvent& e) {
         if (auto* wave = payload<std::vector<ShowCarVO>>(e, "wave")) showCars(*wave);
     });
@@ -70,20 +68,20 @@ void SceneGame::addListeners() {
 void SceneGame::removeListeners() {
     removeListener(GameSingleton::SHOW_CAR);
     removeListener(GameSingleton::SCORE);
-    UISceneBase::removeListeners();
+    SceneGameBase::removeListeners();
 }
 
 void SceneGame::start() {
-    if (isOver_) return;
-    GameManager::I()->canClick = true;
+    if (isOver()) return;
+    startPlay();
     cc_ = std::make_unique<CarCreator>();
-    cc_->setPause(paused_);
+    cc_->setPause(paused());
     checkCrashHB_ = std::make_unique<Heartbeat>(CHECK_CRASH_SECONDS, guard([this] { checkCrash(); }));
-    checkCrashHB_->pause = paused_;
+    checkCrashHB_->pause = paused();
 }
 
 void SceneGame::showCars(const std::vector<ShowCarVO>& wave) {
-    if (isOver_) return;
+    if (isOver()) return;
     auto gs = GameSingleton::I();
     for (auto& vo : wave) {
         if (vo.lineID < 1 || vo.lineID > static_cast<int>(lineList_.size())) {
@@ -98,11 +96,7 @@ void SceneGame::showCars(const std::vector<ShowCarVO>& wave) {
     }
 }
 
-void SceneGame::carArrived(const Car& car) {
-    auto gs = GameSingleton::I();
-    gs->gameScore = std::max(0, gs->gameScore + car.score);
-    if (uiScore_) uiScore_->setScore(gs->gameScore, 0, true, SCORE_COUNT_SECONDS);
-}
+void SceneGame::carArrived(const Car& car) { addScore(car.score); }
 
 bool SceneGame::pairedLanes(int a, int b) {
     auto pair = [](int l) { return (l + 1) / 2; };  // lanes 1-2 are pair 1, lanes 3-4 pair 2
@@ -121,16 +115,15 @@ void SceneGame::checkCrash() {
             GameManager::I()->startSound(S_CRASH);
             a.setStatus(Car::STATUS_CRASH);
             b.setStatus(Car::STATUS_CRASH);
-            stopGameProcess();
-            setDelay(END_DELAY_MS, [] { GameController::I()->showScene<SceneEnd>(); });
+            endRound(true, END_DELAY_MS, classOf<SceneEnd>());
         }
     }
 }
 
-void SceneGame::stopGameProcess() {
-    isOver_ = true;
-    GameSingleton::I()->win = true;
-    GameManager::I()->canClick = false;
+void SceneGame::stopGameProcess() { endRound(true); }
+
+// Ending play: no more waves and no pending end scene; the collision check runs on.
+void SceneGame::roundEnded() {
     clearDelay();
     if (cc_) {
         cc_->destory();
@@ -138,17 +131,13 @@ void SceneGame::stopGameProcess() {
     }
 }
 
-void SceneGame::pauseGame() {
-    paused_ = true;
-    if (auto gs = GameSingleton::peek()) gs->pause = true;
+void SceneGame::pauseMovers() {
     if (cc_) cc_->setPause(true);
     if (checkCrashHB_) checkCrashHB_->pause = true;
     for (auto& c : Car::list()) c->setPause(true);
 }
 
-void SceneGame::resumeGame() {
-    paused_ = false;
-    if (auto gs = GameSingleton::peek()) gs->pause = false;
+void SceneGame::resumeMovers() {
     if (cc_) cc_->setPause(false);
     if (checkCrashHB_) checkCrashHB_->pause = false;
     for (auto& c : Car::list()) c->setPause(false);
@@ -156,14 +145,12 @@ void SceneGame::resumeGame() {
 
 void SceneGame::destory() {
     if (destored_) return;
-    GameManager::I()->stopSound(S_BG);
     checkCrashHB_.reset();
     cc_.reset();
     auto cars = Car::list();
     for (auto& c : cars) c->dispose();
     Car::list().clear();
-    if (uiScore_) uiScore_->destory();
-    UISceneBase::destory();
+    SceneGameBase::destory();
 }
 
 }  // namespace zoomra

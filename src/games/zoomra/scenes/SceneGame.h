@@ -6,8 +6,7 @@
 #include "games/zoomra/parts/CarCreator.h"
 #include "games/zoomra/vo/Line.h"
 #include "games/zoomra/vo/ShowCarVO.h"
-#include "gamebase/display/ui/UISceneBase.h"
-#include "gamebase/display/ui/UIScore.h"
+#include "gamebase/display/ui/SceneGameBase.h"
 #include "gamebase/utils/Heartbeat.h"
 #include "runtime/Container.h"
 
@@ -15,7 +14,7 @@ namespace zoomra {
 
 // The crossing: cars set out in waves on four lanes, the player taps them to speed up, stop or
 // go on; every arrival scores, the first collision ends the play.
-class SceneGame : public gamebase::UISceneBase {
+class SceneGame : public gamebase::SceneGameBase {
 public:
     static constexpr const char* S_BG = "zoomra.s_bg";
     static constexpr const char* S_CRASH = "zoomra.s_crash";
@@ -25,30 +24,23 @@ public:
     static constexpr float SCORE_SCALE = 1.2f;
     static constexpr double SCORE_COUNT_SECONDS = 1;
 
-    SceneGame() : UISceneBase("zoomra.scene_game") {}
+    SceneGame();
     void destory() override;
-
-    const std::vector<Line>& lineList() const { return lineList_; }
-    const std::shared_ptr<rt::Container>& containerCar() const { return containerCar_; }
-    CarCreator* cc() const { return cc_.get(); }
-    const std::unique_ptr<gamebase::UIScore>& uiScore() const { return uiScore_; }
-    bool isOver() const { return isOver_; }
-    bool started() const { return static_cast<bool>(checkCrashHB_); }  // the countdown is over
-    bool endScheduled() const { return static_cast<bool>(delay); }
-
-    // Ends the play: no more waves, no more taps. Safe to call again.
-    void stopGameProcess();
-    // One collision check over every pair of cars on the road.
-    void checkCrash();
 
 protected:
     void created() override;
     void addListeners() override;
     void removeListeners() override;
-    void pauseGame() override;
-    void resumeGame() override;
+    void pauseMovers() override;
+    void resumeMovers() override;
+    void roundEnded() override;
 
 private:
+    friend class SceneGameProbe;  // what the tests read
+    // Ends the play: no more waves, no more taps. Safe to call again.
+    void stopGameProcess();
+    // One collision check over every pair of cars on the road.
+    void checkCrash();
     void start();
     void buildLines();
     void showCars(const std::vector<ShowCarVO>& wave);
@@ -56,12 +48,9 @@ private:
     static bool pairedLanes(int a, int b);
 
     std::shared_ptr<rt::Container> containerCar_;
-    std::unique_ptr<gamebase::UIScore> uiScore_;
     std::vector<Line> lineList_;
     std::unique_ptr<CarCreator> cc_;
     std::unique_ptr<gamebase::Heartbeat> checkCrashHB_;
-    bool isOver_ = false;
-    bool paused_ = false;
 };
 
 }  // namespace zoomra

@@ -36,6 +36,11 @@ bool MobileSaveLoad::save(const std::string& data, Failure fHand, std::any exDat
     return false;
 }
 
+bool MobileSaveLoad::keepAsideLastRead(const std::string& suffix, std::string* error) {
+    core::TextFile& f = reading_ ? *reading_ : file_;
+    return f.moveTo(fileName + suffix, error);
+}
+
 void MobileSaveLoad::load(ReadResult rHand, Failure fHand, std::any exData) {
     exData_ = std::move(exData);
     // A private copy of a documents file exists only while documents could not be written: it is

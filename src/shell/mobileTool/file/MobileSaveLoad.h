@@ -27,6 +27,9 @@ public:
 
     bool save(const std::string& data, Failure fHand = {}, std::any exData = {});
     void load(ReadResult rHand = {}, Failure fHand = {}, std::any exData = {});
+    // Renames the file the last read took (the documents file or its private copy) to its name
+    // plus `suffix`, replacing an older one; false (and why) when that fails.
+    bool keepAsideLastRead(const std::string& suffix, std::string* error = nullptr);
     // Why the last read failed, for the log.
     const std::string& lastError() const { return reading_ ? reading_->lastError() : file_.lastError(); }
 
