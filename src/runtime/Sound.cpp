@@ -33,10 +33,26 @@ void onChannelFinished(int channel) {
     std::lock_guard lock(q.m);
     q.channels.push_back(channel);
 }
+// The music stream has no channel number: it queues this one.
+constexpr int kMusicChannel = -2;
+void onMusicFinished() { onChannelFinished(kMusicChannel); }
 
 struct ChunkFree {
     void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
 };
+struct MusicFree {
+    void operator()(Mix_Music* m) const { Mix_FreeMusic(m); }
+};
+
+bool isOgg(const std::string& path) { return path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0; }
+
+std::string readHead(const std::string& path, size_t bytes) {
+    std::ifstream in(path, std::ios::binary);
+    std::string d(bytes, '\0');
+    in.read(d.data(), static_cast<std::streamsize>(bytes));
+    d.resize(static_cast<size_t>(in.gcount()));
+    return d;
+}
 
 bool validName(const std::string& n) {
     return !n.empty() && n.find('/') == std::string::npos && n.find('\\') == std::string::npos &&
@@ -65,10 +81,35 @@ double oggDurationMs(const std::string& path) {
 
 }  // namespace
 
+int Sound::fileRate(const std::string& path) {
+    const std::string d = readHead(path, 4096);
+    auto le = [&](size_t at, int bytes) {
+        std::uint32_t v = 0;
+        for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(d[at + i]);
+        return v;
+    };
+    if (d.compare(0, 4, "OggS") == 0) {
+        const size_t id = d.find("\x01vorbis");
+        return id != std::string::npos && id + 16 <= d.size() ? static_cast<int>(le(id + 12, 4)) : 0;
+    }
+    if (d.size() < 12 || d.compare(0, 4, "RIFF") != 0 || d.compare(8, 4, "WAVE") != 0) return 0;
+    for (size_t pos = 12; pos + 8 <= d.size();) {
+        const std::uint32_t size = le(pos + 4, 4);
+        if (d.compare(pos, 4, "fmt ") == 0) return pos + 16 <= d.size() ? static_cast<int>(le(pos + 12, 4)) : 0;
+        pos += 8 + size + (size & 1);
+    }
+    return 0;
+}
+
+int Sound::mixerVolume(float volume, float master) {
+    return static_cast<int>(std::lround(std::clamp(volume * master, 0.f, 1.f) * kBusGain * MIX_MAX_VOLUME));
+}
+
 struct Sound::Impl {
     struct Asset {
         bool found = false;
         std::unique_ptr<Mix_Chunk, ChunkFree> chunk;
+        std::unique_ptr<Mix_Music, MusicFree> music;  // streamed: decoded as it plays, never held whole
         double durationMs = 0;
     };
     struct Play {
@@ -91,6 +132,7 @@ struct Sound::Impl {
     std::map<std::string, Asset> assets;
     std::map<Channel, Play> plays;  // ordered by id = order started
     std::set<int> busyMixChannels;
+    Channel musicOwner = 0;  // the play on the music stream; one streams at a time, the latest
     std::vector<PlayRecord> history;
 
     std::string pathFor(const std::string& name) const {
@@ -112,7 +154,20 @@ struct Sound::Impl {
             Log::print("Sound: no asset named " + name);
             return a;
         }
-        if (mixerOpen) {
+        // Only an open mixer converts; the shipped files are all at its rate.
+        if (const int rate = Sound::fileRate(path); mixerOpen && rate != kMixRate)
+            Log::print("Sound: " + path + " is at " + std::to_string(rate) + " Hz, not the mixer's " +
+                       std::to_string(kMixRate) + ": it is resampled");
+        if (mixerOpen && isOgg(path)) {
+            a.durationMs = oggDurationMs(path);
+            a.music.reset(Mix_LoadMUS(path.c_str()));
+            if (!a.music || a.durationMs <= 0) {
+                Log::print("Sound: cannot stream " + path + ": " + Mix_GetError());
+                a.music.reset();
+                return a;
+            }
+            a.found = true;
+        } else if (mixerOpen) {
             a.chunk.reset(Mix_LoadWAV(path.c_str()));
             if (!a.chunk) {
                 Log::print("Sound: cannot decode " + path + ": " + Mix_GetError());
@@ -124,7 +179,7 @@ struct Sound::Impl {
             double frameBytes = double(SDL_AUDIO_BITSIZE(format) / 8) * channels;
             if (freq > 0 && frameBytes > 0) a.durationMs = a.chunk->alen / frameBytes / freq * 1000.0;
             a.found = true;
-        } else if (path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0) {
+        } else if (isOgg(path)) {
             a.durationMs = oggDurationMs(path);
             if (a.durationMs <= 0) {
                 Log::print("Sound: cannot read the length of " + path);
@@ -157,14 +212,25 @@ struct Sound::Impl {
     }
 
     void applyVolume(const Play& p) {
-        if (p.mixChannel >= 0) Mix_Volume(p.mixChannel, static_cast<int>(std::clamp(p.volume * master, 0.f, 1.f) * MIX_MAX_VOLUME));
+        if (p.mixChannel == kMusicChannel) Mix_VolumeMusic(Sound::mixerVolume(p.volume, master));
+        else if (p.mixChannel >= 0) Mix_Volume(p.mixChannel, Sound::mixerVolume(p.volume, master));
     }
 
     // Stops the mixer channel; Mix_HaltChannel reports through the finish callback synchronously,
     // so the queued entry is dropped here and the channel can be reused at once.
     void releaseMix(Play& p, bool halt) {
-        if (p.mixChannel < 0) return;
-        if (halt) Mix_HaltChannel(p.mixChannel);
+        if (p.mixChannel == kMusicChannel) {
+            if (musicOwner != p.id) {  // the stream went to a later music already
+                p.mixChannel = -1;
+                return;
+            }
+            if (halt) Mix_HaltMusic();
+            musicOwner = 0;
+        } else if (p.mixChannel < 0) {
+            return;
+        } else if (halt) {
+            Mix_HaltChannel(p.mixChannel);
+        }
         {
             auto& q = finishQueue();
             std::lock_guard lock(q.m);
@@ -189,7 +255,7 @@ Sound::Sound(const std::string& soundDir, bool headless) : impl_(std::make_uniqu
             impl_->clockDriven = true;
         }
         if (!impl_->clockDriven) {
-            if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) {
+            if (Mix_OpenAudio(kMixRate, AUDIO_S16SYS, kMixChannels, 1024) == 0) {
                 impl_->mixerOpen = true;
                 Mix_AllocateChannels(16);
                 {
@@ -198,6 +264,7 @@ Sound::Sound(const std::string& soundDir, bool headless) : impl_(std::make_uniqu
                     q.channels.clear();
                 }
                 Mix_ChannelFinished(&onChannelFinished);
+                Mix_HookMusicFinished(&onMusicFinished);
             } else {
                 Log::print(std::string("Sound: audio device did not open, sounds are silent: ") + Mix_GetError());
                 impl_->clockDriven = true;
@@ -209,7 +276,9 @@ Sound::Sound(const std::string& soundDir, bool headless) : impl_(std::make_uniqu
 Sound::~Sound() {
     if (impl_->mixerOpen) {
         Mix_ChannelFinished(nullptr);
+        Mix_HookMusicFinished(nullptr);
         Mix_HaltChannel(-1);
+        Mix_HaltMusic();
         impl_->assets.clear();
         Mix_CloseAudio();
         auto& q = finishQueue();
@@ -231,7 +300,22 @@ Sound::Channel Sound::play(const std::string& name, int loops, float volume, std
     double now = timeSource_ ? timeSource_() : Runtime::exists() ? Runtime::current().clock().now() : impl_->now;
     Impl::Play p{impl_->nextId++, name, loops, volume, now, loops < 0 ? 0 : now + a.durationMs * loops, -1,
                  std::move(onComplete)};
-    if (!impl_->clockDriven) {
+    if (!impl_->clockDriven && a.music) {
+        // A fade-in, because a loop's first sample is mid-wave; later rounds join without one.
+        if (Mix_FadeInMusic(a.music.get(), loops, kMusicFadeInMs) != 0) {
+            Log::print("Sound: cannot stream " + name + ": " + Mix_GetError());
+            return 0;
+        }
+        if (auto old = impl_->plays.find(impl_->musicOwner); old != impl_->plays.end()) old->second.mixChannel = -1;
+        {  // a stream it replaced does not report
+            auto& q = finishQueue();
+            std::lock_guard lock(q.m);
+            std::erase(q.channels, kMusicChannel);
+        }
+        p.mixChannel = kMusicChannel;
+        impl_->musicOwner = p.id;
+        impl_->applyVolume(p);
+    } else if (!impl_->clockDriven) {
         int c = impl_->freeMixChannel();
         int got = Mix_PlayChannel(c, a.chunk.get(), loops < 0 ? -1 : loops - 1);
         if (got < 0) {

@@ -7,11 +7,24 @@
 
 namespace rt {
 
-// Sound by asset name (files <assetDir>/sound/<name>.ogg|.wav). A name without an asset plays
+// Sound by asset name (files <assetDir>/sound/<name>.wav|.ogg). A name without an asset plays
 // nothing and reports nothing. Completion is reported when a channel ends by itself, never on stop.
 // Headless, completion comes from the virtual clock (duration × repeats), so runs stay deterministic.
+// WAV files are loaded whole (effects, voices); Ogg files are music, streamed through SDL_mixer's
+// one music stream: the latest started is the one heard.
 class Sound {
 public:
+    static constexpr int kMixRate = 44100;  // files at this rate play without resampling
+    static constexpr int kMixChannels = 2;
+    static constexpr int kMusicFadeInMs = 50;
+    // Headroom on every channel (-3 dB), so the fullest stack a game plays (its music, three
+    // engines and a loud effect on their peak) stays under full scale.
+    static constexpr float kBusGain = 0.7f;
+    // The mixer's volume (0..MIX_MAX_VOLUME) for a play's volume under the master volume.
+    static int mixerVolume(float volume, float master);
+    // Sample rate in a WAV or Ogg Vorbis header; 0 when unreadable.
+    static int fileRate(const std::string& path);
+
     using Channel = int;  // 0 = nothing played
     struct PlayRecord {
         std::string name;

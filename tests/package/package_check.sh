@@ -53,7 +53,7 @@ dpkgr=(dpkg --root="$root" --log=/dev/null --force-not-root --force-bad-path)
 "${dpkgr[@]}" -i "$deb" >"$tmp/dpkg.log" 2>&1 || { grep -v "files list file" "$tmp/dpkg.log" >&2; fail "dpkg -i"; }
 [ -x "$root/usr/bin/kelvanto" ] || fail "no usr/bin/kelvanto in the root"
 for f in usr/share/kelvanto/art/map.svg usr/share/kelvanto/lib1/c.config usr/share/kelvanto/lib1/data/data.word \
-         usr/share/kelvanto/sound/sound_b_bg1.wav usr/share/applications/app.kelvanto.Kelvanto.desktop \
+         usr/share/kelvanto/sound/sound_b_bg1.ogg usr/share/applications/app.kelvanto.Kelvanto.desktop \
          usr/share/metainfo/app.kelvanto.Kelvanto.metainfo.xml \
          usr/share/icons/hicolor/scalable/apps/app.kelvanto.Kelvanto.svg \
          usr/share/icons/hicolor/48x48/apps/app.kelvanto.Kelvanto.png \

@@ -51,12 +51,13 @@ Envelope defaultEnvelope(const std::string& in) {
     else if (in == "kick") e = {0.002, 0.12, 0.0, 0.1};
     else if (in == "shaker") e = {0.004, 0.05, 0.0, 0.04};
     else if (in == "noise") e = {0.02, 0.0, 1.0, 0.15};
+    else if (in == "engine") e = {0.05, 0.0, 1.0, 0.05};
     return e;
 }
 
 bool isKnownInstrument(const std::string& in) {
     static const char* names[] = {"bell", "marimba", "pluck", "flute", "pad", "bass", "sine", "triangle", "kick",
-                                  "shaker", "noise"};
+                                  "shaker", "noise", "engine"};
     return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return in == n; });
 }
 
@@ -79,9 +80,22 @@ double noteFrequency(const std::string& s, bool* ok) {
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
 
+double Audio::peak() const {
+    double m = 0;
+    for (auto& c : ch)
+        for (double v : c) m = std::max(m, std::abs(v));
+    return m;
+}
+
+Mixer::Mixer(int channels, double seconds) {
+    audio_.ch.assign(static_cast<size_t>(std::max(1, channels)),
+                     std::vector<double>(static_cast<size_t>(seconds * RATE), 0.0));
+}
+
 void Mixer::ensure(double seconds) {
     size_t n = static_cast<size_t>(std::ceil(seconds * RATE));
-    if (buf_.size() < n) buf_.resize(n, 0.0);
+    if (audio_.frames() < n)
+        for (auto& c : audio_.ch) c.resize(n, 0.0);
 }
 
 void Mixer::add(const Note& n, bool wrap) {
@@ -93,10 +107,16 @@ void Mixer::add(const Note& n, bool wrap) {
     const size_t count = static_cast<size_t>(length * RATE);
     const size_t first = static_cast<size_t>(n.start * RATE);
     if (!wrap) ensure(n.start + length);
-    if (buf_.empty()) return;
+    const size_t frames = audio_.frames();
+    if (frames == 0) return;
+    const bool stereo = audio_.channels() == 2;
+    // Balance: the centre keeps full level in both channels.
+    const double p = std::clamp(n.pan, -1.0, 1.0);
+    const double gainL = std::min(1.0, std::sqrt(2.0) * std::cos((p + 1) * PI / 4));
+    const double gainR = std::min(1.0, std::sqrt(2.0) * std::sin((p + 1) * PI / 4));
 
     double phase = 0, phase2 = 0;
-    double lp = 0, lp2 = 0, prevWhite = 0;
+    double lp = 0, lp2 = 0, lpR = 0, prevWhite = 0;
     // Karplus-Strong string for the pluck: a short noise burst in a damped delay line.
     std::vector<double> ks;
     size_t ksPos = 0;
@@ -114,10 +134,12 @@ void Mixer::add(const Note& n, bool wrap) {
             double k = std::clamp(t / std::max(n.hold, 1e-3), 0.0, 1.0);
             f = n.freq * std::pow(n.freqTo / n.freq, k);  // exponential glide sounds even
         }
-        if (n.vibrato > 0) f *= std::pow(2.0, n.vibrato / 12.0 * std::sin(2 * PI * 5.0 * t) * std::min(1.0, t / 0.15));
+        if (n.vibrato > 0)
+            f *= std::pow(2.0, n.vibrato / 12.0 * std::sin(2 * PI * n.vibratoHz * t) * std::min(1.0, t / 0.15));
         phase += f / RATE;
         phase2 += f * 1.003 / RATE;
-        double v = 0;
+        double v = 0, right = 0;
+        bool own = false;  // the instrument sets its own right channel
         const std::string& in = n.instrument;
         if (in == "sine") {
             v = std::sin(2 * PI * phase);
@@ -132,15 +154,22 @@ void Mixer::add(const Note& n, bool wrap) {
             v = std::sin(2 * PI * phase) + 0.25 * std::sin(2 * PI * 4 * phase) * std::exp(-t * 30);
         } else if (in == "flute") {
             v = std::sin(2 * PI * phase) + 0.18 * std::sin(4 * PI * phase) + 0.05 * std::sin(6 * PI * phase);
-            v += 0.02 * white(rng_);  // breath
+            // Breath: noise kept under 3 kHz, so it sighs rather than hisses.
+            lp2 += (1 - std::exp(-2 * PI * 3000.0 / RATE)) * (white(rng_) - lp2);
+            v += 0.04 * lp2;
             v /= 1.2;
         } else if (in == "pad") {
-            v = 0.5 * triangle(phase) + 0.5 * triangle(phase2);
-            lp += 0.08 * (v - lp);
+            // Two detuned triangles; in stereo each side gets its own, which makes the pad wide.
+            const double a = triangle(phase), b = triangle(phase2);
+            const double cut = 1 - std::exp(-2 * PI * 1400.0 / RATE);
+            lp += cut * ((stereo ? 0.7 * a + 0.3 * b : 0.5 * a + 0.5 * b) - lp);
+            lpR += cut * (0.3 * a + 0.7 * b - lpR);
             v = lp * 1.6;
+            right = lpR * 1.6;
+            own = stereo;
         } else if (in == "bass") {
             v = 0.8 * std::sin(2 * PI * phase) + 0.3 * triangle(phase);
-            lp += 0.2 * (v - lp);
+            lp += (1 - std::exp(-2 * PI * 900.0 / RATE)) * (v - lp);
             v = lp;
         } else if (in == "pluck") {
             size_t next = (ksPos + 1) % ks.size();
@@ -152,10 +181,11 @@ void Mixer::add(const Note& n, bool wrap) {
             phase2 += kf / RATE;
             v = std::sin(2 * PI * phase2);
         } else if (in == "shaker") {
+            // High-passed noise, softened above 6 kHz so it ticks rather than hisses.
             double w = white(rng_);
-            v = w - prevWhite;  // high-passed
+            lp += (1 - std::exp(-2 * PI * 6000.0 / RATE)) * (w - prevWhite - lp);
             prevWhite = w;
-            v *= 0.5;
+            v = lp;
         } else if (in == "noise") {
             // Low-passed noise, the cutoff gliding from lowpass to lowpassTo (whooshes, splashes).
             double cut = n.lowpass > 0 ? n.lowpass : 1500;
@@ -164,59 +194,99 @@ void Mixer::add(const Note& n, bool wrap) {
             lp += a * (white(rng_) - lp);
             lp2 += a * (lp - lp2);
             v = lp2 * 2.5;
+        } else if (in == "engine") {
+            // A purr: ten harmonics falling gently (most of the energy sits well above 250 Hz, so a
+            // small speaker carries it), pulsed twice a turn like cylinders firing.
+            static const double amp[] = {0.5, 0.8, 1.0, 0.9, 0.75, 0.6, 0.45, 0.33, 0.22, 0.14};
+            for (int k = 0; k < 10; ++k) v += amp[k] * std::sin(2 * PI * (k + 1) * phase + k * 0.7);
+            v *= (0.8 + 0.2 * std::sin(2 * PI * phase / 2)) / 3.2;
         }
         double tail = std::min(1.0, static_cast<double>(count - i) / (0.01 * RATE));  // no click at the cut
-        double s = v * env.at(t, n.hold) * n.volume * tail;
+        double g = env.at(t, n.hold) * n.volume * tail;
         size_t idx = first + i;
-        if (wrap) idx %= buf_.size();
-        else if (idx >= buf_.size()) break;
-        buf_[idx] += s;
+        if (wrap) idx %= frames;
+        else if (idx >= frames) break;
+        if (stereo) {
+            audio_.ch[0][idx] += v * g * gainL;
+            audio_.ch[1][idx] += (own ? right : v) * g * gainR;
+        } else {
+            audio_.ch[0][idx] += v * g;
+        }
     }
 }
 
-void Mixer::normalize(double peak) {
-    double m = 0;
-    for (double v : buf_) m = std::max(m, std::abs(v));
-    if (m <= 0) return;
-    const double g = peak / m;
-    for (double& v : buf_) v = std::tanh(v * g * 1.1) / std::tanh(1.1);  // gentle saturation, never above peak
-    double m2 = 0;
-    for (double v : buf_) m2 = std::max(m2, std::abs(v));
-    if (m2 > peak)
-        for (double& v : buf_) v *= peak / m2;
-}
-
 void Mixer::trimTail(double floor) {
-    size_t last = buf_.size();
-    while (last > 0 && std::abs(buf_[last - 1]) < floor) --last;
-    const size_t keep = std::min(buf_.size(), last + static_cast<size_t>(0.01 * RATE));
-    buf_.resize(std::max<size_t>(keep, 1));
+    const double limit = floor * audio_.peak();
+    size_t last = audio_.frames();
+    auto quiet = [&](size_t i) {
+        for (auto& c : audio_.ch)
+            if (std::abs(c[i]) >= limit) return false;
+        return true;
+    };
+    while (last > 0 && quiet(last - 1)) --last;
+    const size_t keep = std::max<size_t>(1, std::min(audio_.frames(), last + static_cast<size_t>(0.01 * RATE)));
+    for (auto& c : audio_.ch) c.resize(keep);
     fadeEdges(0, 0.01);
 }
 
 void Mixer::fadeEdges(double inSec, double outSec) {
-    size_t in = std::min(buf_.size(), static_cast<size_t>(inSec * RATE));
-    size_t out = std::min(buf_.size(), static_cast<size_t>(outSec * RATE));
-    for (size_t i = 0; i < in; ++i) buf_[i] *= static_cast<double>(i) / in;
-    for (size_t i = 0; i < out; ++i) buf_[buf_.size() - 1 - i] *= static_cast<double>(i) / out;
+    const size_t n = audio_.frames();
+    size_t in = std::min(n, static_cast<size_t>(inSec * RATE));
+    size_t out = std::min(n, static_cast<size_t>(outSec * RATE));
+    for (auto& c : audio_.ch) {
+        for (size_t i = 0; i < in; ++i) c[i] *= static_cast<double>(i) / in;
+        for (size_t i = 0; i < out; ++i) c[n - 1 - i] *= static_cast<double>(i) / out;
+    }
 }
 
-bool writeWav(const std::string& path, const std::vector<double>& samples) {
+void limit(Audio& a, double ceiling) {
+    const size_t n = a.frames();
+    if (n == 0 || a.peak() <= ceiling) return;
+    std::vector<double> need(n, 1.0);
+    for (size_t i = 0; i < n; ++i) {
+        double m = 0;
+        for (auto& c : a.ch) m = std::max(m, std::abs(c[i]));
+        if (m > ceiling) need[i] = ceiling / m;
+    }
+    // Minimum over +-W, then its average over +-W: at a peak every averaged value is at most the
+    // gain that peak needs, and the gain moves as a smooth ramp around it.
+    const size_t w = static_cast<size_t>(0.005 * RATE);
+    std::vector<double> low(n), gain(n);
+    for (size_t i = 0; i < n; ++i) {
+        double m = 1;
+        for (size_t j = i > w ? i - w : 0; j <= std::min(n - 1, i + w); ++j) m = std::min(m, need[j]);
+        low[i] = m;
+    }
+    double sum = 0;
+    size_t lo = 0, hi = 0;  // window [lo, hi)
+    for (size_t i = 0; i < n; ++i) {
+        const size_t wantLo = i > w ? i - w : 0, wantHi = std::min(n, i + w + 1);
+        while (hi < wantHi) sum += low[hi++];
+        while (lo < wantLo) sum -= low[lo++];
+        gain[i] = sum / static_cast<double>(hi - lo);
+    }
+    for (auto& c : a.ch)
+        for (size_t i = 0; i < n; ++i) c[i] *= gain[i];
+}
+
+bool writeWav(const std::string& path, const Audio& audio) {
     std::ofstream out(path, std::ios::binary);
     if (!out) return false;
     auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff)); };
     auto u16 = [&](std::uint16_t v) { for (int i = 0; i < 2; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff)); };
-    const std::uint32_t bytes = static_cast<std::uint32_t>(samples.size() * 2);
+    const std::uint16_t channels = static_cast<std::uint16_t>(audio.channels());
+    const std::uint32_t bytes = static_cast<std::uint32_t>(audio.frames() * channels * 2);
     out << "RIFF";
     u32(36 + bytes);
     out << "WAVEfmt ";
-    u32(16); u16(1); u16(1); u32(RATE); u32(RATE * 2); u16(2); u16(16);
+    u32(16); u16(1); u16(channels); u32(RATE); u32(RATE * 2 * channels); u16(static_cast<std::uint16_t>(2 * channels)); u16(16);
     out << "data";
     u32(bytes);
-    for (double v : samples) {
-        long s = std::lround(std::clamp(v, -1.0, 1.0) * 32767.0);
-        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(s)));
-    }
+    for (size_t i = 0; i < audio.frames(); ++i)
+        for (auto& c : audio.ch) {
+            long s = std::lround(std::clamp(c[i], -1.0, 1.0) * 32767.0);
+            u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(s)));
+        }
     return static_cast<bool>(out);
 }
 

@@ -7,7 +7,8 @@
 
 namespace soundgen {
 
-constexpr int RATE = 22050;
+// The app's mixer rate: files at this rate play without resampling.
+constexpr int RATE = 44100;
 
 struct Envelope {
     double attack = 0.01, decay = 0.0, sustain = 1.0, release = 0.08;
@@ -21,35 +22,53 @@ struct Note {
     double freq = 440, freqTo = 0;  // freqTo: glide target (0 = none)
     double start = 0, hold = 0.2;
     double volume = 0.5;
+    double pan = 0;                  // -1 left .. 1 right (stereo buffers only)
     Envelope env;
     bool envSet = false;
     double vibrato = 0;              // depth in semitones
+    double vibratoHz = 5;
     double lowpass = 0, lowpassTo = 0;  // noise colour (Hz)
+};
+
+// Planar audio: one vector per channel, all the same length.
+struct Audio {
+    std::vector<std::vector<double>> ch;
+    size_t frames() const { return ch.empty() ? 0 : ch[0].size(); }
+    int channels() const { return static_cast<int>(ch.size()); }
+    void scale(double g) {
+        for (auto& c : ch)
+            for (double& v : c) v *= g;
+    }
+    double peak() const;
 };
 
 class Mixer {
 public:
-    explicit Mixer(double seconds = 0) : buf_(static_cast<size_t>(seconds * RATE), 0.0) {}
+    explicit Mixer(int channels = 1, double seconds = 0);
     void add(const Note& n, bool wrap);
-    std::vector<double>& samples() { return buf_; }
+    Audio& audio() { return audio_; }
+    size_t frames() const { return audio_.frames(); }
     void ensure(double seconds);
-    // Peak to `peak`, then a soft knee so nothing clips.
-    void normalize(double peak);
     void fadeEdges(double inSec, double outSec);
-    // Drops the inaudible end (below `floor` of full scale), so a sound's length is what one hears:
+    // Drops the inaudible end (below `floor` of the peak), so a sound's length is what one hears:
     // the runtime reports completion after duration x repeats.
     void trimTail(double floor);
 
 private:
-    std::vector<double> buf_;
+    Audio audio_;
     std::mt19937 rng_{12345};
 };
+
+// A look-ahead peak limiter for one-shot sounds: gain rides down smoothly ahead of each peak
+// above `ceiling` and recovers after it, so nothing distorts the way clipping would.
+void limit(Audio& a, double ceiling);
 
 bool isKnownInstrument(const std::string& name);
 Envelope defaultEnvelope(const std::string& instrument);
 double noteFrequency(const std::string& name, bool* ok);  // "C4", "F#5", "Bb3"
 
-bool writeWav(const std::string& path, const std::vector<double>& samples);
+bool writeWav(const std::string& path, const Audio& audio);
+// 16-bit PCM WAV of any channel count and rate; `samples` gets channel 0.
 bool readWav(const std::string& path, std::vector<double>& samples, int& rate);
 
 }  // namespace soundgen

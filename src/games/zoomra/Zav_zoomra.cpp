@@ -16,7 +16,8 @@ void Zav_zoomra::importSound() {
     // so say once which are missing.
     if (!rt::Runtime::exists()) return;
     auto& snd = rt::Runtime::current().sound();
-    for (const char* n : {S_GAME_NAME, SceneGame::S_BG, SceneGame::S_CRASH, Car::S_ACCELERATE, Car::S_ENGINE})
+    for (const char* n : {S_GAME_NAME, SceneGame::S_BG, SceneGame::S_CRASH, Car::S_ACCELERATE, Car::S_ENGINES[0],
+                          Car::S_ENGINES[1], Car::S_ENGINES[2]})
         if (!snd.hasAsset(n)) rt::Log::print(std::string("zoomra: no sound asset ") + n);
 }
 

@@ -1,5 +1,7 @@
 // The rules at their edges on a quiet road: taps, lanes, arrivals, collisions, the end and pause.
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "ZoomraFixture.h"
 #include "gamebase/utils/ISound.h"
@@ -271,18 +273,27 @@ TEST_F(Rules, PauseHoldsCarsWavesAndEnginesAndResumeRestartsOnlyMovingOnes) {
     EXPECT_FLOAT_EQ(go->x(), x + Car::speed1);
 }
 
-// Every car on the road sounds its own engine; a wreck and a car gone off the road fall silent.
+// Every car on the road sounds its own engine at its own pitch; a wreck and a car gone off the
+// road fall silent, and the pitch it left goes to the next car that starts.
 TEST_F(Rules, EachMovingCarLoopsItsOwnEngine) {
     auto a = setOut(1), b = setOut(2), c = setOut(3);
     frames(2);
     EXPECT_TRUE(engineSounds(*a) && engineSounds(*b) && engineSounds(*c));
     EXPECT_NE(a->engine(), b->engine());
     EXPECT_NE(b->engine(), c->engine());
+    const std::set<std::string> pitches{a->engineSound(), b->engineSound(), c->engineSound()};
+    EXPECT_EQ(pitches.size(), 3u);
     EXPECT_EQ(gamebase::ISound::channels().size(), 3u);
     auto engineB = b->engine();
+    const std::string pitchB = b->engineSound();
     b->dispose();
     EXPECT_FALSE(runtime().sound().isPlaying(engineB));
     EXPECT_TRUE(engineSounds(*a) && engineSounds(*c));
+    auto d = setOut(2, 2);
+    frames(2);
+    EXPECT_TRUE(engineSounds(*d));
+    EXPECT_EQ(d->engineSound(), pitchB);
+    d->dispose();
     c->setStatus(Car::STATUS_CRASH);
     EXPECT_FALSE(engineSounds(*c));
     EXPECT_TRUE(engineSounds(*a));

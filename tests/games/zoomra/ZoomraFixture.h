@@ -24,7 +24,7 @@ using zoomra::Car;
 
 inline const std::vector<std::string>& gameSounds() {
     static const std::vector<std::string> s{"zoomra.s_game_name", "zoomra.s_bg", "zoomra.s_accelerate",
-                                            "zoomra.s_crash", "zoomra.s_engine"};
+                                            "zoomra.s_crash", "zoomra.s_engine", "zoomra.s_engine2", "zoomra.s_engine3"};
     return s;
 }
 

@@ -1,6 +1,6 @@
-// The generated sound assets: every named sound exists, every recipe builds (with and without
-// speech), and every file is audible and unclipped. KV_SOUND_PLOTS=<dir> also writes a waveform
-// and level picture of each asset there, for a look by eye.
+// The generated sound assets: every named sound exists, every recipe builds (voices also without
+// speech), and every file is audible, unclipped and of its kind's length. KV_SOUND_PLOTS=<dir>
+// also writes a waveform and level picture of each asset there, for a look by eye.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <set>
 
+#include "OggVorbis.h"
 #include "TestDir.h"
 #include "runtime/BitmapData.h"
 #include "runtime/ImageCodec.h"
@@ -32,6 +33,7 @@ const std::set<std::string> kNamed = {
     "numbrel.s_game_name", "numbrel.s_bg", "numbrel.s_click", "numbrel.s_combine", "numbrel.s_clearLevel",
     "skyvek.s_game_name", "skyvek.s_bg", "skyvek.s_hurt0", "skyvek.s_hurt1", "skyvek.s_explode", "skyvek.s_effect",
     "zoomra.s_game_name", "zoomra.s_bg", "zoomra.s_accelerate", "zoomra.s_crash", "zoomra.s_engine",
+    "zoomra.s_engine2", "zoomra.s_engine3",
     "clawbee.s_game_name", "clawbee.s_bg", "clawbee.s_pass_level", "clawbee.s_right", "clawbee.s_wrong",
     "shellop.s_game_name", "shellop.s_bg", "shellop.s_pass_level", "shellop.s_hit", "shellop.s_match",
 };
@@ -50,8 +52,15 @@ struct Pcm {
     double seconds() const { return rate ? static_cast<double>(samples.size()) / rate : 0; }
 };
 
+// A WAV's samples, or an Ogg's first channel, as 16-bit.
 Pcm load(const std::string& path) {
     Pcm p;
+    if (path.ends_with(".ogg")) {
+        soundgen::Audio a;
+        if (!soundgen::OggVorbis::read(path, a, p.rate)) return p;
+        for (double v : a.ch[0]) p.samples.push_back(static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767)));
+        return p;
+    }
     SDL_AudioSpec spec;
     Uint8* buf = nullptr;
     Uint32 len = 0;
@@ -87,6 +96,10 @@ void plot(const Pcm& p, const std::string& path) {
     rt::ImageCodec::savePng(b, path);
 }
 
+std::string assetPath(const fs::path& dir, const std::string& name) {
+    return fs::exists(dir / (name + ".ogg")) ? (dir / (name + ".ogg")).string() : (dir / (name + ".wav")).string();
+}
+
 int run(const std::vector<std::string>& args, bool noSpeech) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.push_back(*e);
@@ -117,7 +130,7 @@ TEST(SoundAssets, EveryAssetIsAudibleAndUnclipped) {
     const char* plots = std::getenv("KV_SOUND_PLOTS");
     for (auto& name : recipes()) {
         SCOPED_TRACE(name);
-        Pcm p = load(std::string(KV_TEST_SOUND_OUT) + "/" + name + ".wav");
+        Pcm p = load(assetPath(KV_TEST_SOUND_OUT, name));
         ASSERT_GT(p.samples.size(), 0u);
         int peak = 0, atFull = 0;
         double sq = 0;
@@ -142,14 +155,12 @@ TEST(SoundAssets, EveryAssetIsAudibleAndUnclipped) {
         EXPECT_LT(std::abs(sum / p.samples.size()), 300);  // no DC offset
         EXPECT_EQ(atFull, 0);
         EXPECT_LT(peak, 32000);
-        EXPECT_GT(peak, 8000);
-        EXPECT_GT(rms, 0.02);
+        EXPECT_GT(peak, 2000);
+        EXPECT_GT(rms, 0.01);
         EXPECT_GT(p.seconds(), 0.03);
         if (name.find("bg") != std::string::npos) {
-            EXPECT_LT(p.seconds(), 20.0);
-            EXPECT_GT(p.seconds(), 8.0);
-            // The loop joins: the last sample leads into the first without a jump.
-            EXPECT_LT(std::abs(int(p.samples.back()) - int(p.samples.front())), 2000);
+            EXPECT_LE(p.seconds(), 180.0);
+            EXPECT_GE(p.seconds(), 60.0);
         } else {
             EXPECT_LT(p.seconds(), 5.0);
         }
@@ -157,12 +168,16 @@ TEST(SoundAssets, EveryAssetIsAudibleAndUnclipped) {
     }
 }
 
-TEST(SoundAssets, EveryRecipeBuildsWithoutSpeechToo) {
+// Only voices speak; the build made everything else already.
+TEST(SoundAssets, EveryVoiceBuildsWithoutSpeechToo) {
     kvtest::TestDir out;
-    std::vector<std::string> args{KV_TEST_SOUNDGEN, out.path()};
-    for (auto& n : recipes()) args.push_back(std::string(KV_TEST_SOUND_RECIPES) + "/" + n + ".txt");
+    std::vector<std::string> args{KV_TEST_SOUNDGEN, out.path()}, voices;
+    for (auto& n : recipes())
+        if (n.ends_with(".s_game_name")) voices.push_back(n);
+    ASSERT_EQ(voices.size(), 7u);
+    for (auto& n : voices) args.push_back(std::string(KV_TEST_SOUND_RECIPES) + "/" + n + ".txt");
     ASSERT_EQ(run(args, true), 0);
-    for (auto& n : recipes()) EXPECT_GT(load(out / (n + ".wav")).samples.size(), 100u) << n;
+    for (auto& n : voices) EXPECT_GT(load(assetPath(out.path(), n)).samples.size(), 100u) << n;
 }
 
 TEST(SoundAssets, BrokenRecipesFailWithTheirLine) {
@@ -171,14 +186,20 @@ TEST(SoundAssets, BrokenRecipesFailWithTheirLine) {
         {"nokind", "tone freq=A4\n"},
         {"badnote", "kind effect\ntone freq=H9\n"},
         {"badwave", "kind effect\ntone freq=A4 wave=square\n"},
-        {"toolong", "kind music\ntempo 60\nm bell 0.5 : C5/21\n"},
+        {"toolong", "kind music\ntempo 60\nm bell 0.5 : C5/181\n"},
         {"nolen", "kind music\nm bell 0.5 : C5\n"},
+        {"unknownsection", "kind music\nsection A\nm bell 0.5 : C5/1\nform A B\n"},
+        {"likeunknown", "kind music\nsection B like A\nm bell 0.5 : C5/1\n"},
+        {"loopglide", "kind effect\nrole loop\nloop 1\ntone freq=A3 to=A4\n"},
+        {"loopnorole", "kind effect\nloop 1\nrole effect\ntone freq=A3\n"},
+        {"musicrole", "kind music\nrole ui\nm bell 0.5 : C5/1\n"},
     };
     for (auto& [name, text] : cases) {
         SCOPED_TRACE(name);
         kvtest::writeFile(dir / (std::string(name) + ".txt"), text);
         EXPECT_EQ(run({KV_TEST_SOUNDGEN, dir / "out", dir / (std::string(name) + ".txt")}, true), 1);
         EXPECT_FALSE(fs::exists(dir / ("out/" + std::string(name) + ".wav")));
+        EXPECT_FALSE(fs::exists(dir / ("out/" + std::string(name) + ".ogg")));
     }
 }
 

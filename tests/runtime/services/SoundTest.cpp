@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
+#include "OggVorbis.h"
 #include "TestDir.h"
 #include "runtime/Clock.h"
 #include "runtime/Log.h"
@@ -57,6 +60,15 @@ TEST_F(SoundTest, KnowsTheLengthOfOggAssetsWithoutAMixer) {
     EXPECT_EQ(done, 0);
     s.poll(3000);
     EXPECT_EQ(done, 1);
+}
+
+// The rate the player checks before loading: from a WAV's format chunk or a Vorbis header.
+TEST_F(SoundTest, ReadsTheRateOfWavAndOggFiles) {
+    kvtest::writeFile(dir / "tune.ogg", oggOf(100));
+    kvtest::writeFile(dir / "text.wav", "RIFF but not a sound");
+    const std::pair<std::string, int> cases[] = {
+        {"pop.wav", 22050}, {"tune.ogg", 44100}, {"text.wav", 0}, {"none.wav", 0}};
+    for (auto& [file, rate] : cases) EXPECT_EQ(Sound::fileRate(dir / file), rate) << file;
 }
 
 TEST_F(SoundTest, KnowsAssetsAndTheirLength) {
@@ -265,6 +277,49 @@ TEST_F(MixerSound, CompletionComesFromTheMixerAndStopStaysSilent) {
     for (int i = 0; i < 40; ++i) s.play("pop", 1, 1, [&] { ++many; });
     pollUntil(s, [&] { return many == 40; });
     EXPECT_EQ(many, 40);
+}
+
+// Music streams: a real Ogg Vorbis tone, read back from the disk driver's output.
+TEST_F(MixerSound, MusicStreamsWithAFadeInAndOnlyTheLatestReports) {
+    constexpr double kLevel = 0.5;
+    soundgen::Audio tone;
+    tone.ch.assign(2, std::vector<double>(Sound::kMixRate / 4));
+    for (size_t i = 0; i < tone.frames(); ++i)
+        tone.ch[0][i] = tone.ch[1][i] = kLevel * std::sin(2 * 3.14159265358979 * 441.0 * static_cast<double>(i) / Sound::kMixRate);
+    ASSERT_TRUE(soundgen::OggVorbis::write(dir / "tone.ogg", tone, 0.5f));
+    {
+        Sound s(dir.path(), false);
+        if (!s.mixerOpen()) GTEST_SKIP() << "no disk audio driver in this SDL";
+        EXPECT_NEAR(s.durationMs("tone"), 250, 0.1);
+        int twice = 0, first = 0, second = 0;
+        s.play("tone", 2, 1, [&] { ++twice; });
+        pollUntil(s, [&] { return twice > 0; });
+        EXPECT_EQ(twice, 1);
+        // One stream: a later music takes it over, and the one it replaced never reports.
+        auto a = s.play("tone", -1, 1, [&] { ++first; });
+        auto b = s.play("tone", 1, 1, [&] { ++second; });
+        ASSERT_NE(a, 0);
+        ASSERT_NE(b, 0);
+        s.stop(a);  // no longer on the stream: b plays on
+        pollUntil(s, [&] { return second > 0; });
+        EXPECT_EQ(second, 1);
+        EXPECT_EQ(first, 0);
+    }
+    std::ifstream in(dir / "out.raw", std::ios::binary);
+    std::vector<std::int16_t> out;
+    for (std::int16_t v; in.read(reinterpret_cast<char*>(&v), 2);) out.push_back(v);
+    size_t start = 0;
+    while (start < out.size() && std::abs(out[start]) < 16) ++start;
+    ASSERT_LT(start + 8000, out.size());
+    auto peak = [&](size_t from, size_t frames) {
+        int m = 0;
+        for (size_t i = from; i < from + 2 * frames; ++i) m = std::max(m, std::abs(int(out[i])));
+        return m;
+    };
+    const int steady = peak(start + 2 * 4410, 1000);  // 100 ms in
+    EXPECT_LT(peak(start, 5 * Sound::kMixRate / 1000), steady / 2) << "no fade-in over its first 5 ms";
+    // The level is the file's under the mixer's headroom, nothing more.
+    EXPECT_NEAR(steady, kLevel * 32767 * Sound::mixerVolume(1, 1) / 128.0, 0.08 * 32767 * kLevel);
 }
 
 }  // namespace

@@ -1,21 +1,14 @@
 #include "gamebase/display/effect/EffectBase.h"
 
 #include "gamebase/vo/AppVO.h"
-#include "gamebase/utils/GameObjectPool.h"
-#include "runtime/Runtime.h"
 #include "runtime/Tween.h"
 
 namespace gamebase {
 
-void EffectBase::created() { content_->mouseEnabled = content_->mouseChildren = false; }
-
 void EffectBase::startEffect(int type, std::function<void()> callBack) {
     if (destored_) return;
-    pooled_ = false;
-    GameObjectPool::hold(shared_from_this());
+    beginRun(std::move(callBack));
     type_ = type;
-    callBack_ = std::move(callBack);
-    rt::Tween::killTweensOf(content_.get());
     if (type == 1) {
         content_->gotoAndPlay(1);
         setUseUpdate(true);
@@ -47,30 +40,18 @@ void EffectBase::update() {
     if (type_ == 1 && content_->currentFrame() >= content_->totalFrames() - 2) endEffect();
 }
 
-void EffectBase::endEffect() {
-    auto cb = std::move(callBack_);
-    callBack_ = nullptr;
-    dispose();
-    if (cb) cb();
-}
+void EffectBase::endEffect() { finishRun(); }
 
 void EffectBase::dispose() {
     setUseUpdate(false);
     content_->stop();
-    if (rt::Runtime::exists()) rt::Tween::killTweensOf(content_.get());
-    if (pooled_ || destored_) return;
-    pooled_ = true;
-    auto keep = shared_from_this();
-    GameObjectPool::letGo(this);
-    UIGameBase::dispose();
+    PooledRun::dispose();
 }
 
 void EffectBase::destory() {
     if (destored_) return;
     content_->stop();
-    callBack_ = nullptr;
-    UIGameBase::destory();
-    GameObjectPool::letGo(this);
+    PooledRun::destory();
 }
 
 }  // namespace gamebase

@@ -2,30 +2,23 @@
 #include <functional>
 #include <optional>
 
-#include "gamebase/display/ui/UIGameBase.h"
+#include "gamebase/display/effect/PooledRun.h"
 #include "runtime/Tween.h"
 
 namespace gamebase {
 
-// What both flies share: they take no input, are held by the pool's running set while they run,
-// grow in from scale 0 (0.5 s) and, after a motion of their own, go back to their pool and call
-// the callback.
-class PooledFly : public UIGameBase {
+// What both flies share beyond a pooled run: they grow in from scale 0 (0.5 s) and, after a
+// motion of their own, go back to their pool and call the callback.
+class PooledFly : public PooledRun {
 public:
-    using UIGameBase::UIGameBase;
-    void dispose() override;
-    void destory() override;
+    using PooledRun::PooledRun;
 
 protected:
-    void created() override;
     // Starts a run: opaque, scale 0, placed at `at` (if given), growing to scale 1; then `next`
     // (while the fly lives), which starts the closing motion with endWith().
     void launch(std::optional<rt::Point> at, std::function<void()> callBack, std::function<void()> next);
     // The closing motion: `vars` over `seconds`, then back to the pool and the callback.
     void endWith(double seconds, rt::TweenVars vars);
-    void finish();
-    std::function<void()> callBack_;
-    bool pooled_ = false;
 };
 
 }  // namespace gamebase

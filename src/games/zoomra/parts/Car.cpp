@@ -165,7 +165,20 @@ void Car::setPause(bool v) {
 void Car::engineOn() {
     if (pause_) return;
     if (sound_mc) sound_mc->gotoAndPlay(1);
-    if (engine_ == 0) engine_ = ISound::startChannel(S_ENGINE, -1);
+    if (engine_ == 0) {
+        // The first pitch no other running engine has.
+        engineSound_ = S_ENGINES[0];
+        for (const char* name : S_ENGINES) {
+            const bool taken = std::any_of(list().begin(), list().end(), [&](const std::shared_ptr<Car>& c) {
+                return c.get() != this && c->engine_ != 0 && c->engineSound_ == name;
+            });
+            if (!taken) {
+                engineSound_ = name;
+                break;
+            }
+        }
+        engine_ = ISound::startChannel(engineSound_, -1);
+    }
 }
 
 void Car::engineOff() {

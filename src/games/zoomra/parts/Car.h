@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,9 @@ public:
     static constexpr float speed1 = 16;  // px per frame, speeding
     static constexpr float ARRIVE_DISTANCE = 20;
     static constexpr const char* S_ENGINE = "zoomra.s_engine";
+    // One engine pitch per car on the road (at most three drive at once), so several cars sound
+    // like several cars.
+    static constexpr std::array<const char*, 3> S_ENGINES = {S_ENGINE, "zoomra.s_engine2", "zoomra.s_engine3"};
     static constexpr const char* S_ACCELERATE = "zoomra.s_accelerate";
 
     // The cars on the road, in the order they set out.
@@ -41,8 +45,9 @@ public:
     void setStatus(int s);
     bool pause() const { return pause_; }
     void setPause(bool v);
-    // The engine channel while it sounds, else 0.
+    // The engine channel while it sounds, else 0, and which engine sound it plays.
     rt::Sound::Channel engine() const { return engine_; }
+    const char* engineSound() const { return engineSound_; }
     // Off the road, silent, off the display, back into the pool of its look.
     void dispose() override;
     void destory() override;
@@ -62,6 +67,7 @@ private:
     rt::ClipPtr sound_mc;
     std::vector<rt::DisplayObjectPtr> hotList;
     rt::Sound::Channel engine_ = 0;
+    const char* engineSound_ = S_ENGINE;
     int status_ = STATUS_DRIVE;
     bool pause_ = false;
     bool onRoad_ = false;

@@ -1,17 +1,9 @@
 #pragma once
-#include <cstdint>
-
-namespace rt { class Shape; }
+#include "core/DrawShapeOf.h"
 
 namespace shell {
 
-// Filled shapes added to a target's drawing.
-class DrawShape {
-public:
-    static void drawRectangle(rt::Shape& target, float x = 0, float y = 0, float width = 100, float height = 100,
-                              float alpha = 1, std::uint32_t color = 0x000000);
-    static void drawCircle(rt::Shape& target, float x = 0, float y = 0, float radius = 100, float alpha = 1,
-                           std::uint32_t color = 0x000000);
-};
+// Filled shapes added to a target's drawing; a rectangle defaults to 100 x 100.
+using DrawShape = core::DrawShapeOf<100>;
 
 }  // namespace shell
