@@ -24,6 +24,7 @@
 #include "shell/manager/LoadUIManager.h"
 #include "shell/manager/WindowManager.h"
 #include "shell/vo/GameVO.h"
+#include "support/TapCheck.h"
 
 namespace hosttest {
 
@@ -125,10 +126,8 @@ protected:
         runtime->stage().pointerDown(x, y);
         runtime->stage().pointerUp(x, y);
     }
-    void tap(const rt::DisplayObject& o) {
-        const rt::Rect r = o.getBounds(nullptr);
-        tapAt(r.x + r.width / 2, r.y + r.height / 2);
-    }
+    // A tap on the middle of o that must reach o (or one of its children); what it hit.
+    rt::DisplayObjectPtr tap(const rt::DisplayObject& o) { return kvsupport::tapChecked(runtime->stage(), o); }
     std::vector<shelltest::fs::path> jpegs() const {
         std::vector<shelltest::fs::path> out;
         for (auto& f : shelltest::fs::directory_iterator(root / "documents"))
