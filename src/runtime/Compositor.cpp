@@ -11,12 +11,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "runtime/ArtTypes.h"
 #include "runtime/Bitmap.h"
 #include "runtime/Clip.h"
 #include "runtime/BitmapData.h"
 #include "runtime/Container.h"
+#include "runtime/FontCache.h"
 #include "runtime/Log.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
@@ -119,6 +123,32 @@ BitmapDrawer& bitmapDrawer() {
 }
 }  // namespace
 
+std::size_t Compositor::bitmapDrawerBytes() {
+    auto& d = bitmapDrawer();
+    return (d.compositor ? d.compositor->rasterBytes() : 0) + (d.surface ? std::size_t(d.surface->pitch) * d.surface->h : 0);
+}
+
+void Compositor::releaseIdle() {
+    releaseIdle_ = false;
+    leaves_->dropUnused(frame_);
+    preparedSymbols_.clear();
+    preparedGeneration_ = leaves_->generation();
+    text_->trim(frame_);
+    for (auto it = codeShapes_.begin(); it != codeShapes_.end();) it = it->second.lastUse < frame_ ? codeShapes_.erase(it) : std::next(it);
+    for (auto it = bitmaps_.begin(); it != bitmaps_.end();)
+        it = (it->second.data.expired() || it->second.lastUse < frame_) ? bitmaps_.erase(it) : std::next(it);
+    if (bitmapDrawer().compositor.get() != this) releaseIdleShared();
+}
+
+void Compositor::releaseIdleShared() {
+    // The range art the map samples on its return has just been drawn in the drawer: it stays.
+    if (BitmapDrawer& d = bitmapDrawer(); d.compositor) d.compositor->releaseIdle();
+    FontCache::shared().trim();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 std::uint64_t Compositor::bitmapDrawRasters() {
     auto& d = bitmapDrawer();
     return d.compositor ? d.compositor->leaves().rasterCount() : 0;
@@ -191,20 +221,26 @@ void Compositor::render() {
     SDL_SetRenderDrawColor(renderer_, (clearColor >> 16) & 255, (clearColor >> 8) & 255, clearColor & 255, 255);
     SDL_RenderClear(renderer_);
     exact_ = !continuous;
+    deferPrepare_ = continuous;
+    syncSpentMs_ = 0;
     beginFrame(SDL_Rect{0, 0, w, h});
     collect(*stage, stage->localMatrix(), 1, -1);
     endFrame();
     exact_ = true;
     SDL_RenderFlush(renderer_);
     if (continuous) {
-        // Outside the frame: a scale that stayed gets its exact raster, one a frame.
+        // Outside the frame: art put on the stage is rasterised within a share of the frame's time (a
+        // new screen over several frames, what it shows first), then a scale that stayed gets its
+        // exact raster, one a frame.
+        prepareSome(PREPARE_BUDGET_MS);
         int made = leaves_->refine(frame_);
         last_.refined = std::uint64_t(made);
         totals_.refined += std::uint64_t(made);
     }
     // The budget is checked every frame (a new screen can bring tens of megabytes at once), the
     // frame-count expiry of texts and shapes every 60.
-    if (leaves_->textureBytes() > leaves_->budgetBytes || frame_ % 60 == 0) trimCaches();
+    if (releaseIdle_) releaseIdle();
+    else if (leaves_->textureBytes() > leaves_->budgetBytes || frame_ % 60 == 0) trimCaches();
 }
 
 void Compositor::drawSubtree(const DisplayObject& o, const Matrix& matrix, float alpha) {
@@ -593,7 +629,8 @@ void Compositor::collectShape(const Shape& s, const Matrix& m, float alpha, int 
                 continue;
             }
         } else if (rounded) {
-            // A small raster of the shape's own parameters at the scale step, shared by equal shapes.
+            // A small raster of the shape's own parameters at the scale step, shared by equal shapes (code
+            // shapes grow and shrink from code: steps keep that from rasterising every frame).
             SDL_Rect area;
             if (!visibleArea(m.transformRect(lb), clip, area)) {
                 ++last_.culled;
@@ -730,7 +767,7 @@ void Compositor::prepareNode(const DisplayObject& o, float scale, int depth) {
     if (depth > 64) return;
     switch (o.kind()) {
     case DisplayObject::Kind::Shape:
-        if (const auto& leaf = static_cast<const Shape&>(o).leaf()) leaves_->prepare(*leaf, scale, frame_);
+        if (const auto& leaf = static_cast<const Shape&>(o).leaf()) want(leaf, scale, true);
         break;
     case DisplayObject::Kind::Clip:
         // Every frame of the timeline: children it creates later find their rasters made.
@@ -746,7 +783,7 @@ void Compositor::prepareNode(const DisplayObject& o, float scale, int depth) {
 
 void Compositor::prepareSymbol(const SymbolDef& s, float scale, int depth) {
     if (depth > 64) return;
-    const std::uint64_t key = (std::uint64_t(reinterpret_cast<std::uintptr_t>(&s)) << 8) ^ std::uint64_t(std::lround(LeafCache::scaleStep(scale) * 8));
+    const std::uint64_t key = (std::uint64_t(reinterpret_cast<std::uintptr_t>(&s)) << 20) ^ std::uint64_t(LeafCache::quantOf(LeafCache::exactScale(scale)));
     if (!preparedSymbols_.insert(key).second) return;
     for (const ChildDecl& d : s.children) {
         // The declared scale, and the ends of a scale motion.
@@ -761,7 +798,7 @@ void Compositor::prepareSymbol(const SymbolDef& s, float scale, int depth) {
             if (cs <= 0) continue;
             switch (d.kind) {
             case ChildDecl::Kind::Leaf:
-                if (d.leaf) leaves_->prepare(*d.leaf, cs, frame_);
+                if (d.leaf) want(d.leaf, cs, false);
                 break;
             case ChildDecl::Kind::Instance:
                 if (auto t = d.target.lock()) prepareSymbol(*t, cs, depth + 1);
@@ -773,6 +810,39 @@ void Compositor::prepareSymbol(const SymbolDef& s, float scale, int depth) {
             }
         }
     }
+}
+
+void Compositor::want(const std::shared_ptr<const ArtLeaf>& leaf, float scale, bool shown) {
+    if (!deferPrepare_) {
+        leaves_->prepare(*leaf, scale, frame_);
+        return;
+    }
+    if (leaves_->has(*leaf, scale)) return;
+    // A few pieces put on the stage mid-play (an effect, a ribbon) are made at once, as ever; what
+    // a whole new screen brings beyond that share of a frame waits for the frames after it.
+    if (syncSpentMs_ < SYNC_BUDGET_MS && pendingShown_.empty() && pendingLater_.empty()) {
+        const Uint64 t0 = SDL_GetPerformanceCounter();
+        leaves_->prepare(*leaf, scale, frame_);
+        syncSpentMs_ += double(SDL_GetPerformanceCounter() - t0) * 1000.0 / double(SDL_GetPerformanceFrequency());
+        return;
+    }
+    (shown ? pendingShown_ : pendingLater_).push_back({leaf, scale});
+}
+
+bool Compositor::prepareSome(double budgetMs) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double perMs = 1000.0 / double(SDL_GetPerformanceFrequency());
+    int made = 0;
+    for (auto* q : {&pendingShown_, &pendingLater_}) {
+        while (!q->empty()) {
+            // At least one a call, so a single large picture cannot hold the queue up forever.
+            if (made > 0 && double(SDL_GetPerformanceCounter() - start) * perMs >= budgetMs) return false;
+            Pending p = std::move(q->front());
+            q->pop_front();
+            if (auto leaf = p.leaf.lock()) made += leaves_->prepare(*leaf, p.scale, frame_) ? 1 : 0;
+        }
+    }
+    return true;
 }
 
 bool Compositor::readPixels(BitmapData& out) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -85,7 +86,20 @@ public:
     // Rasterises the art of a subtree (every frame of its clips) at the scales its world transform and
     // its declarations give; the stage's attach hook calls it for each subtree put on the stage.
     void prepare(const DisplayObject& subtree);
+    // Frames drawn one after another defer that work: it is done after each frame within a share of
+    // the frame's time, the art a subtree shows now first. True while some of that is still queued.
+    bool preparing() const { return !pendingShown_.empty() || !pendingLater_.empty(); }
+    static constexpr double PREPARE_BUDGET_MS = 14;  // of a 41.7 ms frame
+    bool prepareSome(double budgetMs);  // true once nothing is queued
     std::size_t rasterBytes() const;  // leaf, text, code-shape and bitmap textures held
+    // A screen full of art was left (a game ended): after the next frame, every raster that frame did
+    // not use goes, with the drawer's behind drawToBitmap and the idle font faces, and freed memory is
+    // given back to the system. Without frames (nothing draws), at once.
+    void releaseIdleAfterNextFrame() { releaseIdle_ = true; }
+    void releaseIdle();
+    static std::size_t bitmapDrawerBytes();
+    // The drawer's rasters its last draw did not use, idle font faces, freed heap back to the system.
+    static void releaseIdleShared();
 
     // One frame: the tree is flattened into draw items (culled, rasters fetched), covered items are
     // marked, and the rest goes to SDL in order.
@@ -136,11 +150,21 @@ private:
     long minUsefulCover() const { return std::min(coverMinPixels(), SPLIT_MIN_PIXELS); }
 
     void trimCaches();
+    bool releaseIdle_ = false;
     void collectShape(const Shape& s, const Matrix& m, float alpha, int clip);
     void collectText(const TextField& t, const Matrix& m, float alpha, int clip);
     void collectBitmap(const Bitmap& b, const Matrix& m, float alpha, int clip);
     void prepareNode(const DisplayObject& o, float scale, int depth);
     void prepareSymbol(const SymbolDef& s, float scale, int depth);
+    void want(const std::shared_ptr<const ArtLeaf>& leaf, float scale, bool shown);
+    struct Pending {
+        std::weak_ptr<const ArtLeaf> leaf;
+        float scale = 1;
+    };
+    std::deque<Pending> pendingShown_, pendingLater_;
+    bool deferPrepare_ = false;  // set once frames are drawn one after another
+    static constexpr double SYNC_BUDGET_MS = 8;  // made at once between two frames
+    double syncSpentMs_ = 0;
 
     std::weak_ptr<Stage> stage_;  // the runtime's; the compositor never keeps it alive
     SDL_Renderer* renderer_;

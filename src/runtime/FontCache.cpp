@@ -27,7 +27,7 @@ FontCache& FontCache::shared() {
 FontCache::FontCache() : regular_(kRegular), bold_(kBold) {}
 
 FontCache::~FontCache() {
-    fonts_.clear();
+    trim();
     if (ttfReady_) TTF_Quit();
 }
 
@@ -41,7 +41,7 @@ int FontCache::key(float size, bool bold) {
 }
 
 void FontCache::setFontFiles(std::string regular, std::string bold, int face) {
-    fonts_.clear();
+    trim();
     advances_.clear();
     regular_ = std::move(regular);
     bold_ = std::move(bold);
@@ -51,13 +51,24 @@ void FontCache::setFontFiles(std::string regular, std::string bold, int face) {
 
 TTF_Font* FontCache::font(float size, bool bold) {
     int k = key(size, bold);
-    if (auto it = fonts_.find(k); it != fonts_.end()) return it->second.get();
+    if (auto it = index_.find(k); it != index_.end()) {
+        lru_.splice(lru_.begin(), lru_, it->second);
+        return it->second->second.get();
+    }
+    auto remember = [this, k](TTF_Font* f) {
+        lru_.emplace_front(k, FontPtr(f));
+        index_[k] = lru_.begin();
+        while (lru_.size() > MAX_FACES) {
+            index_.erase(lru_.back().first);
+            lru_.pop_back();
+        }
+        return f;
+    };
     if (!ttfReady_) {
         if (TTF_Init() != 0) {
             if (!reported_) Log::print(std::string("text: font engine failed: ") + TTF_GetError());
             reported_ = true;
-            fonts_[k] = nullptr;
-            return nullptr;
+            return remember(nullptr);
         }
         ttfReady_ = true;
     }
@@ -65,12 +76,12 @@ TTF_Font* FontCache::font(float size, bool bold) {
     const std::string& path = bold ? bold_ : regular_;
     TTF_Font* f = TTF_OpenFontIndex(path.c_str(), px, face_);
     if (!f && bold) f = TTF_OpenFontIndex(regular_.c_str(), px, face_);  // no bold file: regular face
+    if (f) ++opens_;
     if (!f && !reported_) {
         Log::print("text: cannot open font " + path + " (" + TTF_GetError() + "), using estimated metrics");
         reported_ = true;
     }
-    fonts_[k].reset(f);
-    return f;
+    return remember(f);
 }
 
 float FontCache::advance(char32_t cp, float size, bool bold) {

@@ -17,9 +17,17 @@ namespace rt {
 namespace {
 constexpr int MAX_TEXTURE_SIDE = 4096;
 
-int step8Of(float step) { return int(std::lround(step * 8)); }
+constexpr float QUANT = 4096;
+constexpr float MIN_SCALE = 1.f / 64, MAX_SCALE = 16;
 
 }  // namespace
+
+int LeafCache::quantOf(float scale) { return int(std::lround(scale * QUANT)); }
+
+float LeafCache::exactScale(float s) {
+    s = std::clamp(std::fabs(s), MIN_SCALE, MAX_SCALE);
+    return float(quantOf(s)) / QUANT;
+}
 
 float LeafCache::scaleStep(float s) {
     s = std::fabs(s);
@@ -93,9 +101,9 @@ SurfacePtr LeafCache::rasterize(const ArtLeaf& leaf, float scale) {
 }
 
 LeafCache::Entry* LeafCache::make(const ArtLeaf& leaf, float step, std::uint64_t frame) {
-    const int s8 = step8Of(step);
-    Entry& e = entries_[keyOf(leaf.id, s8)];
-    steps_[leaf.id].push_back(s8);
+    const int q = quantOf(step);
+    Entry& e = entries_[keyOf(leaf.id, q)];
+    steps_[leaf.id].push_back(q);
     e.scale = step;
     e.lastUse = frame;
     SurfacePtr s = rasterize(leaf, step);
@@ -119,8 +127,8 @@ LeafCache::Entry* LeafCache::make(const ArtLeaf& leaf, float step, std::uint64_t
 
 const LeafCache::Entry* LeafCache::get(const ArtLeaf& leaf, float worldScale, std::uint64_t frame) {
     if (const Entry* e = nullptr; repeat(leaf.id, worldScale, frame, e)) return e;
-    float step = scaleStep(worldScale);
-    const std::uint64_t key = keyOf(leaf.id, step8Of(step));
+    float step = exactScale(worldScale);
+    const std::uint64_t key = keyOf(leaf.id, quantOf(step));
     if (key == lastKey_ && lastEntry_) return remember(key, lastEntry_, leaf.id, worldScale, frame);
     auto it = entries_.find(key);
     if (it != entries_.end()) return remember(key, &it->second, leaf.id, worldScale, frame);
@@ -130,8 +138,8 @@ const LeafCache::Entry* LeafCache::get(const ArtLeaf& leaf, float worldScale, st
 const LeafCache::Entry* LeafCache::getNearest(const std::shared_ptr<const ArtLeaf>& leaf, float worldScale,
                                               std::uint64_t frame) {
     if (const Entry* e = nullptr; repeat(leaf->id, worldScale, frame, e)) return e;
-    float step = scaleStep(worldScale);
-    const int s8 = step8Of(step);
+    float step = exactScale(worldScale);
+    const int s8 = quantOf(step);
     const std::uint64_t key = keyOf(leaf->id, s8);
     if (key == lastKey_ && lastEntry_) return remember(key, lastEntry_, leaf->id, worldScale, frame);
     auto it = entries_.find(key);
@@ -153,9 +161,13 @@ const LeafCache::Entry* LeafCache::getNearest(const std::shared_ptr<const ArtLea
     return e.texture ? &e : nullptr;
 }
 
+bool LeafCache::has(const ArtLeaf& leaf, float worldScale) const {
+    return entries_.count(keyOf(leaf.id, quantOf(exactScale(worldScale)))) != 0;
+}
+
 bool LeafCache::prepare(const ArtLeaf& leaf, float worldScale, std::uint64_t frame) {
-    float step = scaleStep(worldScale);
-    auto it = entries_.find(keyOf(leaf.id, step8Of(step)));
+    float step = exactScale(worldScale);
+    auto it = entries_.find(keyOf(leaf.id, quantOf(step)));
     if (it != entries_.end()) {
         it->second.lastUse = std::max(it->second.lastUse, frame);
         return false;
@@ -189,14 +201,23 @@ void LeafCache::forget(std::uint64_t key) {
     auto it = entries_.find(key);
     if (it == entries_.end()) return;
     bytes_ -= std::size_t(it->second.width) * it->second.height * 4;
-    const std::uint64_t id = key >> 8;
+    const std::uint64_t id = key >> QUANT_BITS;
     if (auto st = steps_.find(id); st != steps_.end()) {
-        std::erase(st->second, int(key & 0xff));
+        std::erase(st->second, int(key & QUANT_MASK));
         if (st->second.empty()) steps_.erase(st);
     }
     if (&it->second == lastEntry_) lastEntry_ = nullptr;
     entries_.erase(it);
     ++evictions_;
+}
+
+void LeafCache::dropUnused(std::uint64_t frame) {
+    std::vector<std::uint64_t> idle;
+    for (const auto& [key, e] : entries_)
+        if (e.lastUse < frame) idle.push_back(key);
+    for (std::uint64_t key : idle) forget(key);
+    wanted_.clear();
+    ++generation_;
 }
 
 void LeafCache::trim(std::uint64_t frame) {

@@ -20,9 +20,10 @@ struct TextureDeleter {
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 
-// Textures of drawn art leaves, rasterised once per scale step. A leaf drawn at world scale s uses the
-// raster of the smallest step >= s (steps of 1/8 up to 2, 1/4 up to 4, then whole numbers), so a
-// scale tween rasterises a few times at most, and the common scale 1 is pixel exact.
+// Textures of drawn art leaves, rasterised at the exact device scale they are drawn at (quantised to
+// 1/4096, so a still picture is a pixel-for-pixel copy at every screen size). While a scale moves, frames
+// drawn one after another use the nearest raster the leaf already has, stretched, and the exact one is
+// made once the scale has stayed (refine()).
 class LeafCache {
 public:
     explicit LeafCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -53,6 +54,7 @@ public:
     }
     // Rasterises the step for `worldScale` if it is missing (loading time); true when one was made.
     bool prepare(const ArtLeaf& leaf, float worldScale, std::uint64_t frame);
+    bool has(const ArtLeaf& leaf, float worldScale) const;
     // Rasterises at most `limit` steps asked for by getNearest() at one unchanged world scale in each
     // of the last `settled` frames up to `frame`: a tween that came to rest gets its exact raster.
     int refine(std::uint64_t frame, int settled = 6, int limit = 1);
@@ -74,9 +76,15 @@ public:
     // quarters of it: a session that visits every game keeps memory bounded, a screen shown again is
     // rasterised again.
     void trim(std::uint64_t frame);
+    // Every texture not used at `frame` goes.
+    void dropUnused(std::uint64_t frame);
     std::size_t budgetBytes = std::size_t(40) << 20;
 
+    // The raster scale for a world scale: the world scale itself, quantised (see keyOf).
+    static float exactScale(float worldScale);
+    // Coarse steps (1/8 up to 2, 1/4 up to 4, whole numbers above) for what is redrawn while it moves.
     static float scaleStep(float worldScale);
+    static int quantOf(float scale);  // scale in 1/4096, what keys hold
     // ARGB8888 pixels of the leaf's bounds at the given scale; nullptr on failure.
     static SurfacePtr rasterize(const ArtLeaf& leaf, float scale);
     // A large rectangle of fully opaque pixels (art whose strokes overhang its fill leaves a transparent
@@ -84,11 +92,13 @@ public:
     static SDL_Rect opaqueRect(SDL_Surface* argb);
 
 private:
-    static std::uint64_t keyOf(std::uint64_t leafId, int step8) { return (leafId << 8) | std::uint64_t(step8 & 0xff); }
+    static constexpr int QUANT_BITS = 20;  // scales up to 16 in 1/4096
+    static constexpr std::uint64_t QUANT_MASK = (std::uint64_t(1) << QUANT_BITS) - 1;
+    static std::uint64_t keyOf(std::uint64_t leafId, int q) { return (leafId << QUANT_BITS) | (std::uint64_t(q) & QUANT_MASK); }
     Entry* make(const ArtLeaf& leaf, float step, std::uint64_t frame);
     void forget(std::uint64_t key);
     SDL_Renderer* renderer_;
-    std::unordered_map<std::uint64_t, Entry> entries_;             // (leaf id, scale step in 1/8)
+    std::unordered_map<std::uint64_t, Entry> entries_;             // (leaf id, raster scale in 1/4096)
     // The last entry found: many sprites of one leaf in a row skip the hash (nodes stay put until erased),
     // and at the same world scale also the step's arithmetic.
     std::uint64_t lastKey_ = ~std::uint64_t(0);
@@ -103,7 +113,7 @@ private:
         e->lastUse = frame;
         return e->texture ? e : nullptr;
     }
-    std::unordered_map<std::uint64_t, std::vector<int>> steps_;  // leaf id -> steps it has, in 1/8
+    std::unordered_map<std::uint64_t, std::vector<int>> steps_;  // leaf id -> raster scales it has, in 1/4096
     struct Want {
         std::weak_ptr<const ArtLeaf> leaf;
         float step = 1;

@@ -143,6 +143,20 @@ TweenEngine& Runtime::tweens() { return impl_->tweens; }
 FrameRegistry& Runtime::frames() { return impl_->frames; }
 Compositor* Runtime::compositor() { return impl_->compositor.get(); }
 
+bool Runtime::preparingArt() {
+    Compositor* c = backend_ ? backend_->drawing() : nullptr;
+    if (!c) c = compositor();
+    return c && c->preparing();
+}
+
+void Runtime::releaseIdleMemory() {
+    Compositor* c = backend_ ? backend_->drawing() : nullptr;
+    if (!c) c = compositor();
+    if (c) c->releaseIdleAfterNextFrame();
+    else Compositor::releaseIdleShared();
+    sound().releaseIdle();
+}
+
 void Runtime::step() {
     Impl& m = *impl_;
     if (backend_) backend_->pollInput(*this);

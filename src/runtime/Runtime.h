@@ -56,6 +56,12 @@ public:
     TweenEngine& tweens();
     FrameRegistry& frames();
     Compositor* compositor();  // nullptr unless rendering
+    // A screen full of art was left: rasters, font faces and sounds it alone used go (after the next
+    // drawn frame, so what the next screen shows stays), and freed memory goes back to the system.
+    void releaseIdleMemory();
+    // Art put on the stage and still being rasterised over the coming frames (drawn frames only);
+    // a screen may keep new content hidden until this is false, so it never shows half drawn.
+    bool preparingArt();
     void setBackend(Backend* b) { backend_ = b; }
     Backend* backend() const { return backend_; }
 

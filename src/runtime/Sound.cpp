@@ -377,6 +377,20 @@ double Sound::durationMs(const std::string& name) const {
     return a.found ? a.durationMs : 0;
 }
 
+void Sound::releaseIdle() {
+    std::set<std::string> busy;
+    for (const auto& [id, p] : impl_->plays) busy.insert(p.name);
+    for (auto it = impl_->assets.begin(); it != impl_->assets.end();)
+        it = busy.count(it->first) ? std::next(it) : impl_->assets.erase(it);
+}
+
+std::size_t Sound::decodedBytes() const {
+    std::size_t n = 0;
+    for (const auto& [name, a] : impl_->assets)
+        if (a.chunk) n += a.chunk->alen;
+    return n;
+}
+
 void Sound::poll(double nowMs) {
     impl_->now = std::max(impl_->now, nowMs);
     // Only plays that existed when this poll began can finish in it: a callback that starts a sound

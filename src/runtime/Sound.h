@@ -52,6 +52,10 @@ public:
     bool mixerOpen() const;  // false headless or when the audio device did not open (bookkeeping only)
 
     void poll(double nowMs);  // runtime loop: completions
+    // Decoded sounds that are not playing go (a screen that used them was left); asked for again,
+    // they are decoded again.
+    void releaseIdle();
+    std::size_t decodedBytes() const;
     const std::vector<PlayRecord>& history() const;  // every play, for tests and the debug console
     std::vector<std::string> playingNames() const;
 

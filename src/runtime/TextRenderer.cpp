@@ -16,12 +16,15 @@ constexpr int MAX_SIDE = 4096;
 
 const TextRenderer::Entry* TextRenderer::get(const TextField& field, float worldScale, std::uint64_t frame) {
     if (field.fieldWidth <= 0 || field.fieldHeight <= 0) return nullptr;
-    const float scale = LeafCache::scaleStep(worldScale);
     if (field.weak_from_this().expired()) {
-        auto e = make(field, scale, frame);
+        auto e = make(field, LeafCache::exactScale(worldScale), frame);
         return e && e->texture ? e.get() : nullptr;
     }
     Memo& m = memo_[&field];
+    if (m.owner.expired()) m.seen = -1;  // a new field at a freed one's address
+    const bool moving = m.seen >= 0 && std::fabs(m.seen - worldScale) > 1e-5f;
+    m.seen = worldScale;
+    const float scale = moving ? LeafCache::scaleStep(worldScale) : LeafCache::exactScale(worldScale);
     if (m.entry && !m.owner.expired() && m.version == field.version() && m.width == field.fieldWidth &&
         m.height == field.fieldHeight && m.scale == scale && m.wrap == field.wordWrap && m.password == field.displayAsPassword &&
         m.multiline == field.multiline) {

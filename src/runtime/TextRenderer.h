@@ -14,8 +14,9 @@ namespace rt {
 class TextField;
 class DisplayObject;
 
-// Text fields as textures: the field's laid-out lines rendered with SDL2_ttf at the field's world scale,
-// cached by what they show (text, format, box, scale), so an unchanged field costs one copy a frame.
+// Text fields as textures: the field's laid-out lines rendered with SDL2_ttf at the field's device scale
+// (coarse scale steps while that scale changes from frame to frame, so a growing badge does not render
+// every frame), cached by what they show (text, format, box, scale): an unchanged field costs one copy.
 // A field remembers its entry while its version, box and scale stay, so the key is not rebuilt per frame.
 class TextRenderer {
 public:
@@ -42,6 +43,7 @@ private:
         std::weak_ptr<const DisplayObject> owner;
         std::uint64_t version = 0;
         float width = 0, height = 0, scale = 0;
+        float seen = -1;  // the world scale asked for last
         bool wrap = false, password = false, multiline = false;
         std::shared_ptr<Entry> entry;
     };

@@ -88,9 +88,7 @@ void Kelvanto_Android::onAdded() {
 // 3. Scale to the display root, then the layers.
 void Kelvanto_Android::init(const std::string& jobPath, const std::any&) {
     if (state_ != Stage::OnDisplay) return;
-    auto& st = rt::Runtime::current().stage();
-    scaleX = static_cast<float>(st.stageWidth()) / static_cast<float>(AppVO::STAGE_WIDTH);
-    scaleY = static_cast<float>(st.stageHeight()) / static_cast<float>(AppVO::STAGE_HEIGHT);
+    fitToStage();
     AppVO::ROOT = std::static_pointer_cast<rt::Container>(shared_from_this());
     AppVO::STAGE = rt::Runtime::current().stagePtr();
     GameConst::setDIR_ROOT(jobPath + GameConst::DIR_ROOT());
@@ -135,15 +133,15 @@ void Kelvanto_Android::gogogo() {
     }
 }
 
-// 4. First start: device kind, stretch, start movie.
+// 4. First start: device kind, fit, start movie.
 void Kelvanto_Android::firstStart() {
     if (state_ != Stage::LayersBuilt) return;
     state_ = Stage::ScreenSetUp;
     MyEventDispatcher::I().dispatchEvent(MyEvent::STAGE_SCREEN_INIT);
     auto& st = rt::Runtime::current().stage();
-    scaleX = static_cast<float>(st.stageWidth()) / static_cast<float>(AppVO::STAGE_WIDTH);
-    scaleY = static_cast<float>(st.stageHeight()) / static_cast<float>(AppVO::STAGE_HEIGHT);
-    x = y = 0;
+    // One scale for both axes: art never stretches; where the screen's shape differs from the
+    // design's, the bars show the screens' own extended backgrounds.
+    fitToStage();
     // The device kind stays as chosen now; a later resize (a desktop window) only fits the root again.
     st.addEventListener(rt::Event::RESIZE, [this](rt::Event&) { fitToStage(); }, false, 0, this);
     resizeStage_ = rt::Runtime::current().stagePtr();

@@ -38,14 +38,14 @@ namespace {
 
 struct Screen {
     int w, h;
-    // Expected fit of the 1024 x 768 game, kept in proportion / stretched.
-    UIGame::Fit fix, stretch;
+    // Expected fit of the 1024 x 768 game: kept in proportion with or without fixGame.
+    UIGame::Fit fix;
 };
 
 const Screen kScreens[] = {
-    {1024, 768, {0, 0, 1, 1, 1024, 768}, {0, 0, 1, 1, 1024, 768}},
-    {960, 640, {53.333f, 0, 0.83333f, 0.83333f, 853.333f, 640}, {0, 0, 0.9375f, 0.83333f, 960, 640}},
-    {1136, 640, {141.333f, 0, 0.83333f, 0.83333f, 853.333f, 640}, {0, 0, 1.109375f, 0.83333f, 1136, 640}},
+    {1024, 768, {0, 0, 1, 1, 1024, 768}},
+    {960, 640, {53.333f, 0, 0.83333f, 0.83333f, 853.333f, 640}},
+    {1136, 640, {141.333f, 0, 0.83333f, 0.83333f, 853.333f, 640}},
 };
 
 // The started app on its real map, the tiny game standing in for building 1's.
@@ -118,7 +118,7 @@ TEST_P(HostFlow, MapToTheGameToTheShareSheetAndBack) {
     auto gameRoot = h->game->displayObject();
 
     // Fit and mask.
-    const UIGame::Fit& want = fixGame ? sc.fix : sc.stretch;
+    const UIGame::Fit& want = sc.fix;
     EXPECT_NEAR(gameRoot->x, want.x, 0.01);
     EXPECT_NEAR(gameRoot->y, want.y, 0.01);
     EXPECT_NEAR(gameRoot->scaleX, want.scaleX, 0.0001);
@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(Designs, HostFlow, testing::Combine(testing::Values(0, 
                          [](const testing::TestParamInfo<std::tuple<int, bool>>& i) {
                              const Screen& s = kScreens[std::get<0>(i.param)];
                              return std::to_string(s.w) + "x" + std::to_string(s.h) +
-                                    (std::get<1>(i.param) ? "_fixGame" : "_stretch");
+                                    (std::get<1>(i.param) ? "_fixGame" : "_noFixGame");
                          });
 
 namespace {

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "HostFixture.h"
+#include "runtime/backend/HeadlessBackend.h"
 #include "contract/ReadDataEventVO.h"
 #include "contract/SaveDataEventVO.h"
 #include "shell/vo/GameLaunchVO.h"
@@ -44,20 +45,21 @@ struct FitCase {
 
 }  // namespace
 
-TEST(HostFit, KeepsProportionsOrStretches) {
+TEST(HostFit, KeepsProportionsWhateverTheFlag) {
     const FitCase cases[] = {
         {1024, 768, true, 0, 0, 1, 1, 1024, 768},
         {1024, 768, false, 0, 0, 1, 1, 1024, 768},
         {960, 640, true, 53.333f, 0, 0.83333f, 0.83333f, 853.33f, 640},
-        {960, 640, false, 0, 0, 0.9375f, 0.83333f, 960, 640},
+        {960, 640, false, 53.333f, 0, 0.83333f, 0.83333f, 853.33f, 640},
         {1136, 640, true, 141.333f, 0, 0.83333f, 0.83333f, 853.33f, 640},
-        {1136, 640, false, 0, 0, 1.10938f, 0.83333f, 1136, 640},
+        {1136, 640, false, 141.333f, 0, 0.83333f, 0.83333f, 853.33f, 640},
         // A design taller than the game: bands above and below instead.
         {1024, 1024, true, 0, 128, 1, 1, 1024, 768},
+        {1024, 1024, false, 0, 128, 1, 1, 1024, 768},
     };
     for (const auto& c : cases) {
         const auto f = UIGame::fit(1024, 768, c.W, c.H, c.fixGame);
-        SCOPED_TRACE(std::to_string(c.W) + "x" + std::to_string(c.H) + (c.fixGame ? " fix" : " stretch"));
+        SCOPED_TRACE(std::to_string(c.W) + "x" + std::to_string(c.H) + (c.fixGame ? " fix" : " no fix"));
         EXPECT_NEAR(f.x, c.x, 0.01);
         EXPECT_NEAR(f.y, c.y, 0.01);
         EXPECT_NEAR(f.scaleX, c.sx, 0.0001);
@@ -113,12 +115,30 @@ TEST_F(HostScreen, LaunchClearsTheCachesAndStartsTheGameInItsContainer) {
     EXPECT_EQ(lastGame->root->parent(), h->containerGame.get());
     EXPECT_EQ(h->getChildAt(h->numChildren() - 1), h->containerGame);
     ASSERT_TRUE(h->gameBg);
-    EXPECT_NEAR(h->gameBg->getBounds(h.get()).width, 1024, 1);
-    EXPECT_NEAR(h->gameBg->getBounds(h.get()).height, 768, 1);
+    EXPECT_NEAR(h->gameBg->getBounds(h.get()).width, 1024, 5);  // outlines overhang by a pixel or two
+    EXPECT_NEAR(h->gameBg->getBounds(h.get()).height, 768, 5);
     // The mask sits right above the skin and is never drawn.
     ASSERT_TRUE(h->mask_mc);
     EXPECT_EQ(h->getChildIndex(h->mask_mc.get()), h->getChildIndex(h->content.get()) + 1);
     EXPECT_FALSE(h->mask_mc->visible);
+}
+
+TEST_F(HostScreen, TheBackgroundCoversEveryDesignWithOneScale) {
+    start();
+    for (auto [w, h] : {std::pair{1024u, 768u}, {960u, 640u}, {1136u, 640u}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        AppVO::STAGE_WIDTH = w;
+        AppVO::STAGE_HEIGHT = h;
+        auto screen = std::make_shared<UIGame>();
+        ASSERT_TRUE(screen->gameBg);
+        EXPECT_FLOAT_EQ(screen->gameBg->scaleX, screen->gameBg->scaleY);
+        const rt::Rect b = screen->gameBg->getBounds(screen.get());
+        EXPECT_LE(b.x, 0.01f);
+        EXPECT_LE(b.y, 0.01f);
+        EXPECT_GE(b.right(), float(w) - 0.01f);
+        EXPECT_GE(b.bottom(), float(h) - 0.01f);
+        EXPECT_NEAR(b.x + b.right(), float(w), 1.f) << "centred";
+    }
 }
 
 TEST_F(HostScreen, StoredTextAndTips) {
@@ -363,21 +383,33 @@ TEST_F(HostScreen, AFileThatCannotBeWrittenIsReportedAndTheSheetStillOpens) {
 
 TEST_F(HostScreen, TheScreenSleepingAndWakingReachesTheGameOnTheDisplayRoot) {
     start();
+    // The app's focus comes as a device's does: input of the backend, at the next frame.
+    rt::HeadlessBackend device;
+    runtime->setBackend(&device);
+    struct Unset {
+        rt::Runtime& r;
+        ~Unset() { r.setBackend(nullptr); }
+    } unset{*runtime};
+    auto focus = [&](rt::HeadlessBackend::Input::Kind k) {
+        rt::HeadlessBackend::Input in;
+        in.kind = k;
+        device.push(in);
+        runtime->step();
+    };
     ASSERT_TRUE(launch(1));
     std::vector<std::string> seen;
     auto& stage = runtime->stage();
     for (const char* t : {ZavGameEvent::DEACTIVATE, ZavGameEvent::ACTIVATE})
         stage.addEventListener(t, [&seen](rt::Event& e) { seen.push_back(e.type); }, false, 0, this);
-    rt::Event sleep(rt::Event::DEACTIVATE), wake(rt::Event::ACTIVATE);
-    stage.dispatchEvent(sleep);
-    stage.dispatchEvent(wake);
+    focus(rt::HeadlessBackend::Input::FocusOut);
+    focus(rt::HeadlessBackend::Input::FocusIn);
     EXPECT_EQ(seen, (std::vector<std::string>{ZavGameEvent::DEACTIVATE, ZavGameEvent::ACTIVATE}));
 
     // Back on the map, no game is told anything.
     lastGame->send(ZavGameEvent::EXIT_GAME);
     runtime->runFrames(2);
     seen.clear();
-    stage.dispatchEvent(sleep);
+    focus(rt::HeadlessBackend::Input::FocusOut);
     EXPECT_TRUE(seen.empty());
     stage.removeEventListenersOf(this);
 }

@@ -141,16 +141,16 @@ TEST_F(StartUp, RealEncryptedFilesOfTheBuild) {
     EXPECT_EQ(GameVO::I().playList[1].size(), 7u);
 }
 
-TEST_F(StartUp, DeviceKindAndStretchFromTheScreenSize) {
+TEST_F(StartUp, DeviceKindAndUniformFitFromTheScreenSize) {
     struct Case {
         int w, h;
         unsigned kind, sw, sh;
         float sx, sy;
     } cases[] = {
         {2048, 1536, 1, 1024, 768, 2.0f, 2.0f},
-        {1280, 800, 2, 960, 640, 1280.0f / 960, 1.25f},
+        {1280, 800, 2, 960, 640, 1.25f, 1.25f},
         {1136, 640, 3, 1136, 640, 1.0f, 1.0f},
-        {1920, 1080, 3, 1136, 640, 1920.0f / 1136, 1080.0f / 640},
+        {1920, 1080, 3, 1136, 640, 1080.0f / 640, 1080.0f / 640},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));

@@ -7,6 +7,8 @@
 #include <cstdio>
 
 #include "runtime/Compositor.h"
+#include "runtime/FontCache.h"
+#include "runtime/Sound.h"
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
 
@@ -49,7 +51,12 @@ void HeadlessBackend::present(Runtime& rt) {
     c->continuous = true;
     const Uint64 t0 = SDL_GetPerformanceCounter();
     c->render();
-    frameMs_.push_back(double(SDL_GetPerformanceCounter() - t0) * 1000.0 / double(SDL_GetPerformanceFrequency()));
+    const Uint64 t1 = SDL_GetPerformanceCounter();
+    const double perMs = 1000.0 / double(SDL_GetPerformanceFrequency());
+    frameMs_.push_back(double(t1 - t0) * perMs);
+    // From the end of one drawn frame to the end of the next: what a player waits for.
+    if (lastEnd_) wholeMs_.push_back(double(t1 - lastEnd_) * perMs);
+    lastEnd_ = t1;
 }
 
 std::string HeadlessBackend::statsReport(Runtime& rt) const {
@@ -62,21 +69,48 @@ std::string HeadlessBackend::statsReport(Runtime& rt) const {
     const Compositor* c = rt.compositor();
     Compositor::Stats t = c ? c->totals() : Compositor::Stats{};
     const double n = t.frames ? double(t.frames) : 1.0;
-    char buf[640];
+    const double mb = 1 << 20;
+    char buf[900];
     std::snprintf(buf, sizeof buf,
                   "frames drawn: %llu\n"
                   "draw calls: %llu (%.1f a frame)\n"
                   "pixels filled: %llu (%.0f a frame)\n"
                   "rasterisations inside frames: %llu art, %llu text (refined after frames: %llu)\n"
                   "skipped draws: %llu covered, %llu off screen\n"
-                  "raster memory: %.1f MB\n"
-                  "frame ms: median %.3f, p90 %.3f, p99 %.3f, max %.3f\n",
+                  "raster memory: %.1f MB (bitmap drawer %.1f MB)\n"
+                  "font faces open: %zu (%llu opened)\n"
+                  "decoded sound: %.1f MB\n",
                   (unsigned long long)t.frames, (unsigned long long)t.drawCalls, double(t.drawCalls) / n,
                   (unsigned long long)t.pixels, double(t.pixels) / n, (unsigned long long)t.rasters, (unsigned long long)t.textRasters,
                   (unsigned long long)t.refined, (unsigned long long)t.occluded, (unsigned long long)t.culled,
-                  c ? double(c->rasterBytes()) / (1 << 20) : 0.0, pct(frameMs_, 50), pct(frameMs_, 90), pct(frameMs_, 99),
-                  pct(frameMs_, 100));
-    return buf;
+                  c ? double(c->rasterBytes()) / mb : 0.0, double(Compositor::bitmapDrawerBytes()) / mb,
+                  FontCache::shared().openFaces(), (unsigned long long)FontCache::shared().faceOpens(),
+                  double(rt.sound().decodedBytes()) / mb);
+    std::string out = buf;
+    // Only frames drawn one after another are timed; screenshots alone are not frames a player sees.
+    if (frameMs_.empty()) {
+        out += "frame ms: not timed (add --draw-every-frame)\n";
+    } else {
+        std::snprintf(buf, sizeof buf, "frame ms (%zu timed): median %.3f, p90 %.3f, p99 %.3f, max %.3f\n", frameMs_.size(),
+                      pct(frameMs_, 50), pct(frameMs_, 90), pct(frameMs_, 99), pct(frameMs_, 100));
+        out += buf;
+        std::snprintf(buf, sizeof buf, "whole frame ms (logic and drawing): median %.3f, p99 %.3f, max %.3f\n", pct(wholeMs_, 50),
+                      pct(wholeMs_, 99), pct(wholeMs_, 100));
+        out += buf;
+        // Where the longest ones were (frame numbers count drawn frames from the first).
+        std::vector<std::size_t> order(wholeMs_.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        const std::size_t n = std::min<std::size_t>(5, order.size());
+        std::partial_sort(order.begin(), order.begin() + long(n), order.end(),
+                          [this](std::size_t a, std::size_t b) { return wholeMs_[a] > wholeMs_[b]; });
+        out += "longest whole frames:";
+        for (std::size_t i = 0; i < n; ++i) {
+            std::snprintf(buf, sizeof buf, " #%zu %.1f ms", order[i] + 2, wholeMs_[order[i]]);
+            out += buf;
+        }
+        out += "\n";
+    }
+    return out;
 }
 
 }  // namespace rt

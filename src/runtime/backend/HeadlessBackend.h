@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -28,14 +29,16 @@ public:
     // Draws every frame with the runtime's compositor (as a window would), timing each draw, so a
     // headless script can measure drawing.
     bool drawEveryFrame = false;
-    const std::vector<double>& frameMs() const { return frameMs_; }
+    const std::vector<double>& frameMs() const { return frameMs_; }  // drawing only
+    const std::vector<double>& wholeFrameMs() const { return wholeMs_; }  // input, logic and drawing
     // Frames drawn, draw calls, pixels, rasterisations inside frames, skipped draws and draw-time
     // percentiles, one line each.
     std::string statsReport(Runtime& rt) const;
 
 private:
     std::deque<Input> queue_;
-    std::vector<double> frameMs_;
+    std::vector<double> frameMs_, wholeMs_;
+    std::uint64_t lastEnd_ = 0;
 };
 
 }  // namespace rt

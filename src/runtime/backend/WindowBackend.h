@@ -29,6 +29,7 @@ public:
     void present(Runtime& rt) override;
     bool realTime() const override { return true; }
     Compositor* compositor() const { return compositor_.get(); }
+    Compositor* drawing() override { return compositor_.get(); }
     SDL_Window* window() const { return window_; }
     bool fullScreen() const;
     // Switches the mode (a no-op when it is the mode already); the stage follows the new size.

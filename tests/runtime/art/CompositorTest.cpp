@@ -181,7 +181,7 @@ TEST_F(CompositorTest, ShapesFromCodeAndText) {
     EXPECT_EQ(outside, 0);
 }
 
-TEST_F(CompositorTest, LeavesRasteriseOncePerScaleStep) {
+TEST_F(CompositorTest, LeavesRasteriseOncePerDeviceScale) {
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
     ASSERT_NE(r, nullptr);
@@ -194,14 +194,18 @@ TEST_F(CompositorTest, LeavesRasteriseOncePerScaleStep) {
         EXPECT_EQ(e1->width, 20);
         EXPECT_EQ(cache.get(leaf, 1), e1);
         EXPECT_EQ(cache.rasterCount(), 1u);
-        const auto* e2 = cache.get(leaf, 1.05f);  // the next step up, 1.125
+        const auto* e2 = cache.get(leaf, 1.05f);  // its own device size, not a coarser step's
         ASSERT_NE(e2, nullptr);
-        EXPECT_EQ(e2->width, 23);
-        cache.get(leaf, 1.1f);
-        EXPECT_EQ(cache.rasterCount(), 2u);
+        EXPECT_EQ(e2->width, 21);
+        EXPECT_EQ(cache.get(leaf, 1.05f + 1e-6f), e2) << "a float's last bits make no new raster";
+        const auto* e3 = cache.get(leaf, 1.1f);
+        ASSERT_NE(e3, nullptr);
+        EXPECT_GE(e3->width, 22);
+        EXPECT_LE(e3->width, 23);
+        EXPECT_EQ(cache.rasterCount(), 3u);
 
         // Over budget, the least recently used go first; what this frame uses stays.
-        EXPECT_EQ(cache.textureBytes(), std::size_t(20 * 20 + 23 * 23) * 4);
+        EXPECT_EQ(cache.textureBytes(), std::size_t(20 * 20 + 21 * 21 + e3->width * e3->height) * 4);
         cache.get(leaf, 2.f, 5);  // 40 x 40, used at frame 5
         cache.get(leaf, 1.f, 3);
         cache.budgetBytes = 40 * 40 * 4 + 10;
@@ -209,10 +213,49 @@ TEST_F(CompositorTest, LeavesRasteriseOncePerScaleStep) {
         EXPECT_EQ(cache.size(), 1u);
         EXPECT_EQ(cache.textureBytes(), std::size_t(40 * 40 * 4));
         cache.get(leaf, 1.f, 6);
-        EXPECT_EQ(cache.rasterCount(), 4u);  // rasterised again when it is needed again
+        EXPECT_EQ(cache.rasterCount(), 5u);  // rasterised again when it is needed again
+
+        // Leaving a screen drops everything the last frame did not use.
+        cache.dropUnused(6);
+        EXPECT_EQ(cache.size(), 1u);
+        EXPECT_EQ(cache.textureBytes(), std::size_t(20 * 20 * 4));
     }
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(target);
+}
+
+// A still leaf at the 1920 x 1080 device scale of a 1136 x 640 design is copied pixel for pixel: the
+// frame holds exactly the raster made at that scale, no filtering.
+TEST_F(CompositorTest, AStillLeafIsDrawnPixelForPixelAtAWideScreensScale) {
+    const float scale = 1080.f / 640;
+    auto stage = std::make_shared<rt::Stage>(200, 200);
+    auto c = rt::Compositor::createFor(stage);
+    ASSERT_TRUE(c);
+    c->continuous = true;
+    auto holder = std::make_shared<rt::Container>();
+    holder->scaleX = holder->scaleY = scale;
+    holder->x = 37;
+    holder->y = 21;
+    const rt::ArtLeaf& leaf = *lib.find("dot")->children[0].leaf;
+    holder->addChild(lib.create("dot"));
+    stage->addChild(holder);
+    for (int i = 0; i < 8; ++i) c->render();  // still: its exact raster is made and used
+    rt::BitmapData frame;
+    ASSERT_TRUE(c->readPixels(frame));
+    rt::SurfacePtr want = rt::LeafCache::rasterize(leaf, rt::LeafCache::exactScale(scale));
+    ASSERT_TRUE(want);
+    const int x0 = int(std::lround(37 + leaf.bounds.x * scale)), y0 = int(std::lround(21 + leaf.bounds.y * scale));
+    int differing = 0, opaque = 0;
+    for (int y = 0; y < want->h; ++y)
+        for (int x = 0; x < want->w; ++x) {
+            const std::uint32_t src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(want->pixels) + y * want->pitch)[x];
+            if ((src >> 24) != 0xff) continue;  // edges blend with the clear colour
+            ++opaque;
+            differing += (frame.getPixel32(x0 + x, y0 + y) & 0xffffff) != (src & 0xffffff);
+        }
+    EXPECT_GT(opaque, 100);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(c->lastFrame().rasters, 0u);
 }
 
 TEST_F(CompositorTest, LeafHitTestFollowsDrawnAlpha) {

@@ -1,5 +1,6 @@
 #include "shell/display/ui/game/UIGame.h"
 
+#include <algorithm>
 #include <string>
 
 #include "contract/ReadDataEventVO.h"
@@ -47,13 +48,24 @@ std::string nameOf(rt::EventDispatcher* d) {
 
 UIGame::UIGame() : UISubLevel(std::string(SKIN)) {
     gameBg = skinChild("gameBg");
-    if (gameBg) {
-        gameBg->setWidth(static_cast<float>(AppVO::STAGE_WIDTH));
-        gameBg->setHeight(static_cast<float>(AppVO::STAGE_HEIGHT));
-    }
+    coverDesign(gameBg);
     containerGame = std::make_shared<rt::Container>();
     containerGame->name = "containerGame";
     addChild(containerGame);
+}
+
+// The background covers the design area with one scale, centred and cut at the edges: a wider design
+// shows less sky, never an oval sun (and one scale keeps its raster a pixel-for-pixel copy).
+void UIGame::coverDesign(const std::shared_ptr<rt::DisplayObject>& bg) {
+    if (!bg) return;
+    // The art is drawn for the game's design rectangle at the origin (its outlines overhang it a little).
+    const float w = static_cast<float>(GameConst::GAME_WIDTH), h = static_cast<float>(GameConst::GAME_HEIGHT);
+    const float W = static_cast<float>(AppVO::STAGE_WIDTH), H = static_cast<float>(AppVO::STAGE_HEIGHT);
+    if (w <= 0 || h <= 0 || W <= 0 || H <= 0) return;
+    const float s = std::max(W / w, H / h);
+    bg->scaleX = bg->scaleY = s;
+    bg->x = (W - w * s) / 2;
+    bg->y = (H - h * s) / 2;
 }
 
 UIGame::~UIGame() {
@@ -63,27 +75,23 @@ UIGame::~UIGame() {
 }
 
 UIGame::Fit UIGame::fit(double w, double h, double W, double H, bool fixGame) {
+    // A game keeps its proportions whatever fixGame says (the flag is still read and kept): a
+    // stretched game looks broken on every screen whose shape is not the game's.
+    (void)fixGame;
     Fit f;
     if (w <= 0 || h <= 0 || W <= 0 || H <= 0) return f;
     const double g = w / h, a = W / H;
-    if (fixGame) {
-        if (g > a) {
-            const double s = W / w;
-            f.scaleX = f.scaleY = static_cast<float>(s);
-            f.y = static_cast<float>((H - W / g) / 2);
-            f.maskWidth = static_cast<float>(W);
-            f.maskHeight = static_cast<float>(W / g);
-        } else {
-            const double s = H / h;
-            f.scaleX = f.scaleY = static_cast<float>(s);
-            f.x = static_cast<float>((W - H * g) / 2);
-            f.maskWidth = static_cast<float>(H * g);
-            f.maskHeight = static_cast<float>(H);
-        }
-    } else {
-        f.scaleX = static_cast<float>(W / w);
-        f.scaleY = static_cast<float>(H / h);
+    if (g > a) {
+        const double s = W / w;
+        f.scaleX = f.scaleY = static_cast<float>(s);
+        f.y = static_cast<float>((H - W / g) / 2);
         f.maskWidth = static_cast<float>(W);
+        f.maskHeight = static_cast<float>(W / g);
+    } else {
+        const double s = H / h;
+        f.scaleX = f.scaleY = static_cast<float>(s);
+        f.x = static_cast<float>((W - H * g) / 2);
+        f.maskWidth = static_cast<float>(H * g);
         f.maskHeight = static_cast<float>(H);
     }
     return f;
@@ -109,6 +117,19 @@ void UIGame::setData(std::any d) {
     vo.lastGameID = vo.curGameID;
     // The start data is an empty object: no screen chooses a question book.
     game->init(launch->url, GameConst::DIR_QUE(), std::any{});
+    revealWhenDrawn();
+}
+
+void UIGame::revealWhenDrawn() {
+    timers_.clear(revealTimer_);
+    containerGame->visible = !rt::Runtime::exists() || !rt::Runtime::current().preparingArt();
+    if (containerGame->visible) return;
+    revealChecks_ = 0;
+    revealTimer_ = timers_.setInterval(REVEAL_CHECK_MS, [this] {
+        if (rt::Runtime::exists() && rt::Runtime::current().preparingArt() && ++revealChecks_ < REVEAL_MAX_CHECKS) return;
+        containerGame->visible = true;
+        timers_.clear(revealTimer_);
+    });
 }
 
 void UIGame::fitGame(int w, int h) {
@@ -281,6 +302,8 @@ void UIGame::endGame() {
     listenGame(false);
     stopWaitingPress();
     timers_.clear(shareTimer_);
+    timers_.clear(revealTimer_);
+    containerGame->visible = true;
     data_.reset();  // the screen data holds the root too
     if (game) {
         auto g = std::move(game);
@@ -288,6 +311,9 @@ void UIGame::endGame() {
         auto root = g->displayObject();
         g->destroy();
         if (root) root->removeFromParent();
+        // The game's rasters, faces and sounds go once the next screen has drawn, so a session
+        // through every game comes back to the map's own footprint.
+        if (rt::Runtime::exists()) rt::Runtime::current().releaseIdleMemory();
     }
 }
 

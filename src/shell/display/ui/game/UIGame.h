@@ -23,6 +23,10 @@ public:
     std::string className() const override { return "UIGame"; }
     static constexpr const char* SKIN = "ui_game";
     static constexpr double SHARE_DELAY_MS = 100;
+    // A new game stays hidden behind the host's background while its art is rasterised over the
+    // first frames, at most this long (then it shows, drawing what is left as it comes).
+    static constexpr double REVEAL_CHECK_MS = 40;
+    static constexpr int REVEAL_MAX_CHECKS = 72;
 
     std::shared_ptr<rt::DisplayObject> gameBg;
     std::shared_ptr<rt::Container> containerGame;
@@ -35,6 +39,7 @@ public:
         float x = 0, y = 0, scaleX = 1, scaleY = 1, maskWidth = 0, maskHeight = 0;
     };
     static Fit fit(double w, double h, double W, double H, bool fixGame);
+    static void coverDesign(const std::shared_ptr<rt::DisplayObject>& bg);
 
     // [none, game root, game path, design width, design height] starts the game.
     void setData(std::any d) override;
@@ -59,6 +64,9 @@ private:
     std::vector<rt::ListenerId> stageIds_;  // the screen's sleep and wake, passed on to the game
     rt::ListenerId pressId_ = 0;
     rt::TimerHandle shareTimer_;
+    rt::TimerHandle revealTimer_;
+    int revealChecks_ = 0;
+    void revealWhenDrawn();
     rt::TimerScope timers_;
 };
 
