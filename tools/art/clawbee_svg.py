@@ -52,13 +52,16 @@ EXTRA_DEFS = [
 
 
 # --- scenery -------------------------------------------------------------------------------------
-def wave_path(y, amp, period, x0=-20, x1=1044):
+def wave_path(y, amp, period, x0=-20, x1=1044, trough_first=False):
+    """Half waves from x0 to past x1; trough_first starts half a period on, so a wave can begin at the
+    backdrop's edge in any phase without art reaching further out (an opaque backdrop to its edges)."""
     d = [f"M {f(x0)} {f(y)}"]
     x = x0
+    sign = 1 if trough_first else -1
     while x < x1:
-        d.append(f"Q {f(x + period / 4)} {f(y - amp)} {f(x + period / 2)} {f(y)}")
-        d.append(f"Q {f(x + 3 * period / 4)} {f(y + amp)} {f(x + period)} {f(y)}")
-        x += period
+        d.append(f"Q {f(x + period / 4)} {f(y + sign * amp)} {f(x + period / 2)} {f(y)}")
+        sign = -sign
+        x += period / 2
     return " ".join(d)
 
 
@@ -100,7 +103,7 @@ def sea(top=WATER_TOP, sun=(620, 214, 20), island_x=210, bubbles=True):
     for i, x in enumerate((90, 330, 600, 860)):
         s.append(f'<path d="M {x} {top + 6} L {x + 70} {top + 6} L {x + 170 + i * 10} 740 L {x + 40 + i * 10} 740 Z" '
                  f'fill="#ffffff" opacity="0.12"/>')
-    s.append(f'<path d="{wave_path(top + 16, 5, 128, -84)}" fill="none" stroke="#ffffff" stroke-width="4" '
+    s.append(f'<path d="{wave_path(top + 16, 5, 128, -20, trough_first=True)}" fill="none" stroke="#ffffff" stroke-width="4" '
              f'stroke-linecap="round" opacity="0.55"/>')
     floor = True
     if floor:
