@@ -50,32 +50,51 @@ double pct(std::vector<double> v, double p) {
     return v[i];
 }
 
-// The draw calls of the compositor's last frame, straight to SDL.
-void replay(rt::Compositor& c) {
+// The SDL calls the compositor made for its last frame (recorded as it made them: clears, clip
+// rectangles, fills, triangles, whole and partial copies with their blend modes), made again in a
+// bare loop with the same state changes and nothing else.
+void replay(rt::Compositor& c, const std::vector<rt::Compositor::SdlCall>& calls) {
+    using Call = rt::Compositor::SdlCall;
     SDL_Renderer* r = c.renderer();
-    SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    int clip = -2;
-    for (const auto& it : c.drawList()) {
-        if (it.skip) continue;
-        if (it.clip != clip) {
-            clip = it.clip;
-            SDL_RenderSetClipRect(r, &c.clipOf(it));
+    SDL_Texture* stateOf = nullptr;
+    Uint8 stateAlpha = 0;
+    bool stateSmooth = false;
+    auto state = [&](const Call& k) {
+        if (k.texture == stateOf && k.alpha == stateAlpha && k.smooth == stateSmooth) return;
+        SDL_SetTextureAlphaMod(k.texture, k.alpha);
+        SDL_SetTextureScaleMode(k.texture, k.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        stateOf = k.texture;
+        stateAlpha = k.alpha;
+        stateSmooth = k.smooth;
+    };
+    for (const Call& k : calls) {
+        switch (k.kind) {
+        case Call::Clear:
+            SDL_RenderSetClipRect(r, nullptr);
+            SDL_SetRenderDrawColor(r, (k.rgb >> 16) & 255, (k.rgb >> 8) & 255, k.rgb & 255, 255);
+            SDL_RenderClear(r);
+            break;
+        case Call::SetClip: SDL_RenderSetClipRect(r, &k.clip); break;
+        case Call::Fill:
+            SDL_SetRenderDrawColor(r, (k.rgb >> 16) & 255, (k.rgb >> 8) & 255, k.rgb & 255, k.alpha);
+            SDL_RenderFillRectF(r, &k.dst);
+            break;
+        case Call::Geometry: SDL_RenderGeometry(r, nullptr, c.vertices().data() + k.first, int(k.count), nullptr, 0); break;
+        case Call::Copy:
+            state(k);
+            SDL_RenderCopyF(r, k.texture, nullptr, &k.dst);
+            break;
+        case Call::CopyEx:
+            state(k);
+            SDL_RenderCopyExF(r, k.texture, nullptr, &k.dst, k.angle, nullptr, SDL_RendererFlip(k.flip));
+            break;
+        case Call::CopyPart:
+            state(k);
+            if (k.blend != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(k.texture, k.blend);
+            SDL_RenderCopy(r, k.texture, &k.src, &k.dstI);
+            if (k.blend != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(k.texture, SDL_BLENDMODE_BLEND);
+            break;
         }
-        if (it.op == rt::Compositor::DrawItem::Fill) {
-            SDL_SetRenderDrawColor(r, (it.rgb >> 16) & 255, (it.rgb >> 8) & 255, it.rgb & 255, it.alpha);
-            SDL_RenderFillRectF(r, &it.dst);
-            continue;
-        }
-        if (it.op == rt::Compositor::DrawItem::Geometry) {
-            SDL_RenderGeometry(r, nullptr, c.vertices().data() + it.first, int(it.count), nullptr, 0);
-            continue;
-        }
-        SDL_SetTextureAlphaMod(it.texture, it.alpha);
-        SDL_SetTextureScaleMode(it.texture, it.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-        if (it.op == rt::Compositor::DrawItem::Copy) SDL_RenderCopyF(r, it.texture, nullptr, &it.dst);
-        else SDL_RenderCopyExF(r, it.texture, nullptr, &it.dst, it.angle, nullptr, SDL_RendererFlip(it.flip));
     }
     SDL_RenderSetClipRect(r, nullptr);
     SDL_RenderFlush(r);
@@ -84,6 +103,8 @@ void replay(rt::Compositor& c) {
 // `frames` frames of `advance` then a draw, timed, each followed by a timed replay of its calls.
 void measure(benchmark::State& st, rt::Compositor& c, int frames, const std::function<void()>& advance) {
     std::vector<double> drawn, bare;
+    std::vector<rt::Compositor::SdlCall> calls;
+    c.recording = &calls;
     for (auto _ : st) {
         // Each frame's replay right after it: a shared machine's load falls on both alike.
         for (int i = 0; i < frames; ++i) {
@@ -91,12 +112,20 @@ void measure(benchmark::State& st, rt::Compositor& c, int frames, const std::fun
             double t0 = nowMs();
             c.render();
             double t1 = nowMs();
-            replay(c);
+            replay(c, calls);
             double t2 = nowMs();
             drawn.push_back(t1 - t0);
             bare.push_back(t2 - t1);
         }
     }
+    c.recording = nullptr;
+    long pixels = 0;
+    for (const auto& k : calls) {
+        if (k.kind == rt::Compositor::SdlCall::CopyPart) pixels += long(k.dstI.w) * k.dstI.h;
+        else if (k.kind == rt::Compositor::SdlCall::Copy) pixels += long(k.dst.w * k.dst.h);
+    }
+    st.counters["sdl_calls"] = double(calls.size());
+    st.counters["copied_Mpx"] = double(pixels) / 1e6;
     const double med = pct(drawn, 50), bareMed = pct(bare, 50);
     st.counters["median_ms"] = med;
     st.counters["p99_ms"] = pct(drawn, 99);
@@ -109,34 +138,44 @@ void measure(benchmark::State& st, rt::Compositor& c, int frames, const std::fun
     st.counters["texts_in_frames"] = double(c.totals().textRasters);
 }
 
-std::unique_ptr<rt::Runtime> makeRuntime() {
+std::unique_ptr<rt::Runtime> makeRuntime(int w = 1024, int h = 768) {
     rt::Log::setQuiet(true);
     rt::Runtime::Options o;
+    o.screenWidth = w;
+    o.screenHeight = h;
     o.render = true;
     o.assetDir = KV_DRAW_ASSETS;
     return std::make_unique<rt::Runtime>(o);
 }
 
 // The game in a plain host container over the host screen's background, started, past the countdown.
+// On a screen of another shape the game is kept in proportion, masked, between bands of the host's
+// background scaled with one scale to cover the screen, as the host screen does.
 struct Play {
-    std::unique_ptr<rt::Runtime> run = makeRuntime();
+    std::unique_ptr<rt::Runtime> run;
     std::shared_ptr<rt::Container> host = std::make_shared<rt::Container>();
     std::shared_ptr<bopkin::Zav_bopkin> game;
     long frames = 0;
-    Play() {
+    explicit Play(int w = 1024, int h = 768) : run(makeRuntime(w, h)) {
         run->compositor()->continuous = true;
+        const float s = std::min(float(w) / 1024, float(h) / 768), cover = std::max(float(w) / 1024, float(h) / 768);
         if (auto skin = run->art().create("ui_game"))
             if (auto bg = skin->findByName("gameBg")) {
-                bg->setWidth(1024);
-                bg->setHeight(768);
-                host->addChild(bg);
+                bg->scaleX = bg->scaleY = cover;
+                bg->x = (float(w) - 1024 * cover) / 2;
+                bg->y = (float(h) - 768 * cover) / 2;
+                run->stage().addChild(bg);
             }
+        host->scaleX = host->scaleY = s;
+        host->x = (float(w) - 1024 * s) / 2;
+        host->y = (float(h) - 768 * s) / 2;
+        host->maskRect = rt::Rect{0, 0, 1024, 768};
         game = std::make_shared<bopkin::Zav_bopkin>();
         run->stage().addChild(host);
         host->addChild(game);
         game->init("lib1/bopkin/", "lib1/que/");
         if (auto start = game->findByName("start_btn")) {
-            rt::Rect r = start->getBounds(nullptr);
+            rt::Rect r = start->getBounds(&run->stage());
             run->stage().pointerDown(r.x + r.width / 2, r.y + r.height / 2);
             run->stage().pointerUp(r.x + r.width / 2, r.y + r.height / 2);
         }
@@ -161,24 +200,29 @@ struct Play {
 };
 
 void BM_Play(benchmark::State& st) {
-    Play p;
+    Play p(int(st.range(0)), int(st.range(1)));
     if (!p.playing()) st.SkipWithError("the game did not start");
     measure(st, *p.run->compositor(), 480, [&] { p.frame(); });
 }
-BENCHMARK(BM_Play)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Play)->Args({1024, 768})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Map(benchmark::State& st) {
-    auto run = makeRuntime();
+    const int w = int(st.range(0)), h = int(st.range(1));
+    auto run = makeRuntime(w, h);
     run->compositor()->continuous = true;
     auto map = run->art().create("ui_map1");
     if (!map) {
         st.SkipWithError("no map art");
         return;
     }
+    const float s = std::min(float(w) / 1024, float(h) / 768);
+    map->scaleX = map->scaleY = s;
+    map->x = (float(w) - 1024 * s) / 2;
+    map->y = (float(h) - 768 * s) / 2;
     run->stage().addChild(map);
     measure(st, *run->compositor(), 480, [&] { run->step(); });
 }
-BENCHMARK(BM_Map)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Map)->Args({1024, 768})->Args({1920, 1080})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Sprites(benchmark::State& st) {
     auto run = makeRuntime();

@@ -6,6 +6,7 @@
 
 #include "app/GameRegistry.h"
 #include "app/MemoryDriver.h"
+#include "app/ParentsVerbs.h"
 #include "app/SaveDriver.h"
 #include "runtime/DisplayObject.h"
 #include "runtime/Runtime.h"
@@ -47,6 +48,7 @@ void kvAppStart(rt::Runtime& runtime, rt::ScriptRunner* script) {
     if (!script) return;
     SaveDriver::addCommands(*script);
     MemoryDriver::addCommands(*script);
+    ParentsVerbs::addCommands(*script);
     script->addCommand("expect screen", [](const std::vector<std::string>& args, std::string& error) {
         if (args.size() != 1) {
             error = "expect screen CLASS";

@@ -14,6 +14,7 @@
 #include "app/InstallDir.h"
 #include "app/WindowMode.h"
 #include "core/KelvantoConf.h"
+#include "core/WallClock.h"
 #include "runtime/Device.h"
 #include "runtime/Log.h"
 #include "runtime/Runtime.h"
@@ -33,6 +34,9 @@ const char* const USAGE = R"(usage: kelvanto [options]
   --documents DIR       documents directory (default: $XDG_DATA_HOME/kelvanto/documents)
   --assets DIR          installed assets: art/, sound/, lib1/ (default: ../share/kelvanto
                         beside the program when it is installed, else the build's)
+  --date YYYY-MM-DDTHH:MM
+                        the wall clock's start (local time), counting on by the app's clock; headless
+                        runs keep their records deterministic with it (default: the system's time)
   --headless            no window: virtual clock, as fast as the machine allows
   --fullscreen, --windowed
                         open full screen or in a window (default: as last time, full screen
@@ -64,6 +68,7 @@ struct Args {
     bool headless = false;
     std::optional<bool> fullScreen;
     std::string script, screenshotDir;
+    std::string date;
     long frames = -1;
     std::string sheetModule, sheetFile;
     bool drawEveryFrame = false, stats = false;
@@ -127,6 +132,12 @@ int parseArgs(int argc, char** argv, Args& a) {
             if (!value(a.documents)) return 3;
         } else if (o == "--assets") {
             if (!value(a.assets)) return 3;
+        } else if (o == "--date") {
+            if (!value(a.date)) return 3;
+            if (!core::WallClock::parse(a.date)) {
+                std::cerr << "kelvanto: --date wants YYYY-MM-DDTHH:MM, e.g. 2027-01-04T09:00\n";
+                return 3;
+            }
         } else if (o == "--script") {
             if (!value(a.script)) return 3;
         } else if (o == "--screenshot") {
@@ -254,6 +265,8 @@ int main(int argc, char** argv) {
         backend = std::move(hb);
     }
     runtime.setBackend(backend.get());
+
+    if (!a.date.empty()) core::WallClock::I().set(*core::WallClock::parse(a.date));
 
     std::unique_ptr<rt::ScriptRunner> runner;
     if (!a.script.empty()) {

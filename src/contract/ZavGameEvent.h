@@ -46,6 +46,9 @@ public:
     static constexpr const char* RESUME_GAME = "ZAV_GAME_继续游戏";
     static constexpr const char* ACTIVATE = "ZAV_GAME_激活屏幕";
     static constexpr const char* DEACTIVATE = "ZAV_GAME_休眠屏幕";
+    // Sent by the host on the display root: end the round in play as if its time were over (the
+    // day's play limit ran out a while ago). A game without a clock may ignore it.
+    static constexpr const char* TIME_UP = "ZAV_GAME_时间到";
 };
 
 }  // namespace contract

@@ -220,6 +220,13 @@ void Compositor::render() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, (clearColor >> 16) & 255, (clearColor >> 8) & 255, clearColor & 255, 255);
     SDL_RenderClear(renderer_);
+    if (recording) {
+        recording->clear();
+        SdlCall c;
+        c.kind = SdlCall::Clear;
+        c.rgb = clearColor;
+        recording->push_back(c);
+    }
     exact_ = !continuous;
     deferPrepare_ = continuous;
     syncSpentMs_ = 0;
@@ -501,6 +508,20 @@ void Compositor::occlude() {
                 ++last_.occluded;
                 break;
             }
+        if (!it.skip && it.op == DrawItem::Copy && it.exact && it.alpha == 255)
+            for (std::size_t k = 0; k < n; ++k) {
+                // A cover hiding most of a backdrop (a game between the bands of a wide screen): only
+                // what lies around the cover is drawn.
+                const SDL_Rect copied{int(std::lround(it.dst.x)), int(std::lround(it.dst.y)), int(std::lround(it.dst.w)),
+                                      int(std::lround(it.dst.h))};
+                SDL_Rect hidden;
+                if (SDL_IntersectRect(&covers[k], &copied, &hidden) != SDL_TRUE) continue;
+                if (long(hidden.w) * hidden.h * 2 < long(copied.w) * copied.h) continue;
+                it.cut = 1;
+                it.first = std::uint32_t(hidden.x) | (std::uint32_t(hidden.y) << 16);
+                it.count = std::uint32_t(hidden.x + hidden.w) | (std::uint32_t(hidden.y + hidden.h) << 16);
+                break;
+            }
         if (it.skip || !it.cover) continue;
         const long area = long(it.inner.w) * it.inner.h;
         if (area < coverMinPixels()) continue;  // small covers rarely hide anything
@@ -527,16 +548,37 @@ void Compositor::flush() {
         if (it.clip != current) {
             current = it.clip;
             SDL_RenderSetClipRect(renderer_, &clipRect(current));
+            if (recording) {
+                SdlCall c;
+                c.kind = SdlCall::SetClip;
+                c.clip = clipRect(current);
+                recording->push_back(c);
+            }
         }
         ++last_.drawCalls;
         last_.pixels += std::uint64_t(it.area.w) * std::uint64_t(it.area.h);
         if (it.op == DrawItem::Fill) {
             SDL_SetRenderDrawColor(renderer_, (it.rgb >> 16) & 255, (it.rgb >> 8) & 255, it.rgb & 255, it.alpha);
             SDL_RenderFillRectF(renderer_, &it.dst);
+            if (recording) {
+                SdlCall c;
+                c.kind = SdlCall::Fill;
+                c.dst = it.dst;
+                c.rgb = it.rgb;
+                c.alpha = it.alpha;
+                recording->push_back(c);
+            }
             continue;
         }
         if (it.op == DrawItem::Geometry) {
             SDL_RenderGeometry(renderer_, nullptr, vertices_.data() + it.first, int(it.count), nullptr, 0);
+            if (recording) {
+                SdlCall c;
+                c.kind = SdlCall::Geometry;
+                c.first = it.first;
+                c.count = it.count;
+                recording->push_back(c);
+            }
             continue;
         }
         if (it.texture != stateOf || it.alpha != stateAlpha || it.smooth != stateSmooth) {
@@ -545,6 +587,21 @@ void Compositor::flush() {
             stateOf = it.texture;
             stateAlpha = it.alpha;
             stateSmooth = it.smooth;
+        }
+        if (it.cut) {
+            const SDL_Rect a{int(std::lround(it.dst.x)), int(std::lround(it.dst.y)), int(std::lround(it.dst.w)), int(std::lround(it.dst.h))};
+            const int hx0 = int(it.first & 0xffff), hy0 = int(it.first >> 16);
+            const int hx1 = int(it.count & 0xffff), hy1 = int(it.count >> 16);
+            const bool unblended = splitOpaque && long(it.inner.w) * it.inner.h >= SPLIT_MIN_PIXELS;
+            const SDL_Rect around[4] = {
+                {a.x, a.y, a.w, hy0 - a.y},                    // above the cover
+                {a.x, hy1, a.w, a.y + a.h - hy1},              // below
+                {a.x, hy0, hx0 - a.x, hy1 - hy0},              // left
+                {hx1, hy0, a.x + a.w - hx1, hy1 - hy0},        // right
+            };
+            for (const SDL_Rect& r : around)
+                if (r.w > 0 && r.h > 0) copyRegion(it, r, unblended);
+            continue;
         }
         // Worth it only for large opaque parts (backgrounds, panels): a small sprite pays more for the
         // extra state changes than the blend costs.
@@ -555,6 +612,17 @@ void Compositor::flush() {
         }
         if (it.op == DrawItem::Copy) SDL_RenderCopyF(renderer_, it.texture, nullptr, &it.dst);
         else SDL_RenderCopyExF(renderer_, it.texture, nullptr, &it.dst, it.angle, nullptr, SDL_RendererFlip(it.flip));
+        if (recording) {
+            SdlCall c;
+            c.kind = it.op == DrawItem::Copy ? SdlCall::Copy : SdlCall::CopyEx;
+            c.texture = it.texture;
+            c.dst = it.dst;
+            c.alpha = it.alpha;
+            c.smooth = it.smooth;
+            c.angle = it.angle;
+            c.flip = it.flip;
+            recording->push_back(c);
+        }
     }
 }
 
@@ -562,23 +630,41 @@ void Compositor::flush() {
 // several times cheaper), the rim around it blended as usual. The pixels are the same.
 void Compositor::copySplit(const DrawItem& it) {
     const int x0 = int(std::lround(it.dst.x)), y0 = int(std::lround(it.dst.y));
-    const int w = int(std::lround(it.dst.w)), h = int(std::lround(it.dst.h));
-    const SDL_Rect& in = it.inner;
-    SDL_Rect src{in.x - x0, in.y - y0, in.w, in.h};
-    SDL_SetTextureBlendMode(it.texture, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer_, it.texture, &src, &in);
-    SDL_SetTextureBlendMode(it.texture, SDL_BLENDMODE_BLEND);
-    const SDL_Rect rim[4] = {
-        {x0, y0, w, in.y - y0},                                   // above
-        {x0, in.y + in.h, w, y0 + h - (in.y + in.h)},             // below
-        {x0, in.y, in.x - x0, in.h},                              // left
-        {in.x + in.w, in.y, x0 + w - (in.x + in.w), in.h},        // right
+    copyRegion(it, SDL_Rect{x0, y0, int(std::lround(it.dst.w)), int(std::lround(it.dst.h))}, true);
+}
+
+// The part of a pixel-for-pixel copy that lands in `region`: its opaque part unblended when asked, the
+// rest blended, each with the matching source rectangle.
+void Compositor::copyRegion(const DrawItem& it, const SDL_Rect& region, bool opaqueUnblended) {
+    const int x0 = int(std::lround(it.dst.x)), y0 = int(std::lround(it.dst.y));
+    auto copy = [&](const SDL_Rect& to, SDL_BlendMode blend) {
+        if (to.w <= 0 || to.h <= 0) return;
+        const SDL_Rect from{to.x - x0, to.y - y0, to.w, to.h};
+        if (blend != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(it.texture, blend);
+        SDL_RenderCopy(renderer_, it.texture, &from, &to);
+        if (blend != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(it.texture, SDL_BLENDMODE_BLEND);
+        if (!recording) return;
+        SdlCall c;
+        c.kind = SdlCall::CopyPart;
+        c.texture = it.texture;
+        c.src = from;
+        c.dstI = to;
+        c.blend = blend;
+        c.alpha = it.alpha;
+        c.smooth = it.smooth;
+        recording->push_back(c);
     };
-    for (const SDL_Rect& r : rim) {
-        if (r.w <= 0 || r.h <= 0) continue;
-        SDL_Rect s{r.x - x0, r.y - y0, r.w, r.h};
-        SDL_RenderCopy(renderer_, it.texture, &s, &r);
+    SDL_Rect in;
+    if (!opaqueUnblended || SDL_IntersectRect(&it.inner, &region, &in) != SDL_TRUE) {
+        copy(region, SDL_BLENDMODE_BLEND);
+        return;
     }
+    copy(in, SDL_BLENDMODE_NONE);
+    const SDL_Rect& r = region;
+    copy({r.x, r.y, r.w, in.y - r.y}, SDL_BLENDMODE_BLEND);                             // above
+    copy({r.x, in.y + in.h, r.w, r.y + r.h - (in.y + in.h)}, SDL_BLENDMODE_BLEND);      // below
+    copy({r.x, in.y, in.x - r.x, in.h}, SDL_BLENDMODE_BLEND);                           // left
+    copy({in.x + in.w, in.y, r.x + r.w - (in.x + in.w), in.h}, SDL_BLENDMODE_BLEND);    // right
 }
 
 void Compositor::collectShape(const Shape& s, const Matrix& m, float alpha, int clip) {

@@ -109,7 +109,7 @@ public:
         SDL_FRect dst{};
         SDL_Rect area{};   // device pixels it may touch, clipped
         SDL_Rect inner{};  // device pixels it surely paints, clipped (covers only)
-        std::uint32_t first = 0, count = 0;  // Geometry: its triangles' vertices in vertices()
+        std::uint32_t first = 0, count = 0;  // Geometry: its triangles' vertices in vertices(); a cut Copy: the cut's edges
         std::uint32_t rgb = 0;
         int clip = -1;  // index into clips_, -1 for none
         enum Op : std::uint8_t { Copy, CopyEx, Fill, Geometry } op = Copy;
@@ -119,7 +119,25 @@ public:
         bool cover = false;  // opaque over `inner`
         bool exact = false;  // a pixel-for-pixel unflipped copy: `inner` may be copied without blending
         bool skip = false;
+        // An exact copy mostly hidden by a cover above: only what lies around the hidden rectangle is
+        // drawn (its corners packed as x | y << 16 in first and count).
+        std::uint8_t cut = 0;
     };
+    // Every SDL call a frame makes, as made, when `recording` points at a list (benches replay them
+    // through a bare loop to measure what the compositor adds over the calls themselves).
+    struct SdlCall {
+        enum Kind : std::uint8_t { Clear, SetClip, Fill, Geometry, Copy, CopyEx, CopyPart } kind = Copy;
+        SDL_Texture* texture = nullptr;
+        SDL_Rect clip{}, src{}, dstI{};  // CopyPart: integer source and destination
+        SDL_FRect dst{};
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        std::uint8_t alpha = 255, flip = SDL_FLIP_NONE;
+        bool smooth = true;
+        double angle = 0;
+        std::uint32_t rgb = 0, first = 0, count = 0;
+    };
+    std::vector<SdlCall>* recording = nullptr;
+
     // The last frame's list (skipped items flagged), and its clip rectangles, for replaying in benches.
     const std::vector<DrawItem>& drawList() const { return items_; }
     const SDL_Rect& clipOf(const DrawItem& it) const { return clipRect(it.clip); }
@@ -130,6 +148,7 @@ private:
     void ensureSize();
     void hookStage();
     void copySplit(const DrawItem& it);
+    void copyRegion(const DrawItem& it, const SDL_Rect& region, bool opaqueUnblended);
 
     void beginFrame(const SDL_Rect& target);
     void endFrame();

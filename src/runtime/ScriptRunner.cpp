@@ -270,6 +270,17 @@ bool ScriptRunner::loadString(const std::string& text, const std::string& fileNa
     return true;
 }
 
+bool ScriptRunner::perform(const std::string& verb, const std::vector<std::string>& args, std::string& err) {
+    if (std::find(std::begin(BUILTINS), std::end(BUILTINS), verb) == std::end(BUILTINS)) {
+        err = "no built-in command \"" + verb + "\"";
+        return false;
+    }
+    Line l;
+    l.verb = verb;
+    l.args = args;
+    return checkBuiltin(l, err) && execute(l, err);
+}
+
 bool ScriptRunner::checkBuiltin(const Line& l, std::string& err) const {
     const auto& a = l.args;
     const std::string& v = l.verb;

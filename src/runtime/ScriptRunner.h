@@ -29,6 +29,8 @@ public:
     bool load(const std::string& path);
     bool loadString(const std::string& text, const std::string& fileName);
     bool run();  // runs every loaded line; false at the first failure
+    // A built-in command run from inside a registered one (a verb that taps what it read on screen).
+    bool perform(const std::string& verb, const std::vector<std::string>& args, std::string& err);
 
     const std::string& error() const { return error_; }  // "file:line: message"
     int exitCode() const { return error_.empty() ? 0 : 1; }

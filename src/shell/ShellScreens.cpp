@@ -9,6 +9,8 @@
 #include "shell/display/ui/map/UIMap1.h"
 #include "shell/manager/WindowManager.h"
 #include "shell/mobileTool/vo/AppVO.h"
+#include "shell/parents/PlayLimit.h"
+#include "shell/parents/UIRest.h"
 
 namespace shell {
 
@@ -18,6 +20,7 @@ void ShellScreens::bindAll() {
         return std::make_shared<UIMap1>(skin);
     });
     WindowManager::bindUI("UIGame", [] { return std::make_shared<UIGame>(); });
+    WindowManager::bindUI(PlayLimit::REST_SCREEN, [] { return std::make_shared<UIRest>(); });
 }
 
 }  // namespace shell

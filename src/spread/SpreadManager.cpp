@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Chance.h"
+#include "core/UserSettings.h"
 #include "runtime/Stage.h"
 #include "spread/display/Black.h"
 #include "spread/display/BoxSpread.h"
@@ -106,7 +107,8 @@ void SpreadManager::save() {
 }
 
 void SpreadManager::show(int id, bool must) {
-    if (!ok() || isShow) return;
+    // Switched off by a parent: nothing is shown, whatever the operator's list says.
+    if (!ok() || isShow || !core::UserSettings::I().promotion()) return;
     auto stage = stage_.lock();
     if (!stage) return;
     if (!must) {

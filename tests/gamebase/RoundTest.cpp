@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "FwFixture.h"
+#include "contract/ZavGameEvent.h"
 #include "gamebase/GameController.h"
 #include "gamebase/GameManager.h"
 #include "gamebase/display/ui/Clock.h"
@@ -120,6 +121,22 @@ TEST_F(Round, TimeOverEndsTheRoundOnceByTheGamesRule) {
     runtime().runFor(END_DELAY_MS - 100);
     EXPECT_EQ(SceneManager::I()->scene(), r);
     runtime().runFor(200);
+    EXPECT_EQ(SceneManager::I()->scene()->name(), "SceneEnd");
+}
+
+TEST_F(Round, TheHostsTimeUpEndsTheRoundAsTimeOverDoes) {
+    auto r = round();
+    countdown();
+    frames(24 * 2);
+    contract::ZavGameEvent up(contract::ZavGameEvent::TIME_UP);
+    stage().dispatchEvent(up);
+    EXPECT_TRUE(r->isOver());
+    EXPECT_FALSE(r->clock->running());
+    EXPECT_FALSE(gs()->win);
+    EXPECT_EQ(r->ended, 1);
+    stage().dispatchEvent(up);  // once only
+    EXPECT_EQ(r->ended, 1);
+    runtime().runFor(END_DELAY_MS + 100);
     EXPECT_EQ(SceneManager::I()->scene()->name(), "SceneEnd");
 }
 

@@ -2,7 +2,11 @@
 // game goes on each design, the game's requests, the end of a game and the share panel.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <ostream>
 #include <regex>
+#include <utility>
 
 #include "HostFixture.h"
 #include "runtime/backend/HeadlessBackend.h"
@@ -298,17 +302,114 @@ TEST_F(HostScreen, TappingShareWritesOneJpegAndOpensTheSheet) {
     EXPECT_EQ(jpegs().size(), 2u);
 }
 
-TEST_F(HostScreen, OnAPcNothingIsSharedOrWritten) {
+// HOME and XDG_CONFIG_HOME point into the test's folder while it runs.
+class PcShare : public HostScreen {
+protected:
+    std::optional<std::string> home_, config_;
+    void SetUp() override {
+        HostScreen::SetUp();
+        for (auto [name, keep] : {std::pair{"HOME", &home_}, std::pair{"XDG_CONFIG_HOME", &config_}})
+            if (const char* v = std::getenv(name)) *keep = v;
+        setenv("HOME", (root / "home").c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        shelltest::fs::create_directories(root / "home");
+    }
+    void TearDown() override {
+        for (auto [name, keep] : {std::pair{"HOME", &home_}, std::pair{"XDG_CONFIG_HOME", &config_}})
+            if (*keep) setenv(name, (*keep)->c_str(), 1);
+            else unsetenv(name);
+        HostScreen::TearDown();
+    }
+    std::vector<shelltest::fs::path> jpegsIn(const shelltest::fs::path& d) const {
+        std::vector<shelltest::fs::path> out;
+        if (shelltest::fs::is_directory(d))
+            for (auto& f : shelltest::fs::directory_iterator(d))
+                if (f.path().extension() == ".jpg") out.push_back(f.path());
+        return out;
+    }
+};
+
+struct UserDirsCase {
+    const char* name;
+    const char* userDirs;  // user-dirs.dirs, nullptr: none
+    const char* folder;    // where the picture goes, under the test's folder
+};
+void PrintTo(const UserDirsCase& c, std::ostream* os) { *os << c.name; }
+
+class PcShareTo : public PcShare, public testing::WithParamInterface<UserDirsCase> {};
+
+// Without a share sheet the picture goes to the user's pictures folder, as the desktop names it,
+// else their documents folder, else the app's documents directory; a tip names where.
+TEST_P(PcShareTo, TheShareButtonSavesThePictureAndSaysWhere) {
+    const UserDirsCase& c = GetParam();
+    if (c.userDirs) {
+        std::string text = c.userDirs;
+        if (auto at = text.find("@ROOT@"); at != std::string::npos) text.replace(at, 6, root.string());
+        shelltest::fs::create_directories(root / "home" / ".config");
+        shelltest::spit(root / "home" / ".config" / "user-dirs.dirs", text);
+    }
     start();
     AppVO::IS_PC = true;
     ASSERT_TRUE(launch(1));
     lastGame->send(ZavGameEvent::SHOW_SHARE_BUTTON, hosttest::share(5));
     runtime->runFrames(4);
     ASSERT_TRUE(host()->uiShare);
+    auto picture = host()->uiShare->picture();
+    tips.clear();
     tap(*host()->uiShare->share_btn->content);
-    EXPECT_TRUE(jpegs().empty());
+    const auto folder = shelltest::fs::weakly_canonical(root / c.folder);
+    auto files = jpegsIn(folder);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(std::regex_match(files[0].filename().string(), std::regex(R"(kelvanto-\d{13}\.jpg)")));
+    EXPECT_EQ(slurp(files[0]), *rt::ImageCodec::encodeJpeg(*picture, 70));
+    EXPECT_EQ(tips, std::vector<std::string>{"图片已保存到" + folder.string()});
+    // The same picture again: no second file, the same tip.
+    tap(*host()->uiShare->share_btn->content);
+    EXPECT_EQ(jpegsIn(folder).size(), 1u);
+    ASSERT_EQ(tips.size(), 2u);
+    EXPECT_EQ(tips[1], tips[0]);
     EXPECT_TRUE(NativeShare::I().history().empty());
     EXPECT_FALSE(NativeShare::I().sheet());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UserDirs, PcShareTo,
+    testing::Values(
+        UserDirsCase{"pictures",
+                     "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                     "  XDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+                     "home/Bilder"},
+        UserDirsCase{"pictures_off", "XDG_PICTURES_DIR=\"$HOME/\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
+                     "home/Dokumente"},
+        UserDirsCase{"absolute_and_last_wins", "XDG_PICTURES_DIR=\"$HOME/old\"\nXDG_PICTURES_DIR=\"@ROOT@/abs\"\n", "abs"},
+        UserDirsCase{"none", nullptr, "documents"}),
+    [](const testing::TestParamInfo<UserDirsCase>& i) { return std::string(i.param.name); });
+
+// A pictures folder that cannot be written: nothing claims success.
+TEST_F(PcShare, AFolderThatCannotTakeThePictureSaysSo) {
+    shelltest::fs::create_directories(root / "home" / ".config");
+    shelltest::spit(root / "home" / "blocked", "a file where the folder should be");
+    shelltest::spit(root / "home" / ".config" / "user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/blocked/pictures\"\n");
+    start();
+    AppVO::IS_PC = true;
+    ASSERT_TRUE(launch(1));
+    lastGame->send(ZavGameEvent::SHOW_SHARE_BUTTON, hosttest::share(5));
+    runtime->runFrames(4);
+    tips.clear();
+    tap(*host()->uiShare->share_btn->content);
+    // Not configured usably: the app's documents directory takes it.
+    ASSERT_EQ(jpegs().size(), 1u);
+    EXPECT_EQ(tips.size(), 1u);
+    // A file where that directory should be (refused for any user, root too).
+    shelltest::fs::rename(root / "documents", root / "documents.kept");
+    shelltest::spit(root / "documents", "not a folder");
+    lastGame->send(ZavGameEvent::SHOW_SHARE_BUTTON, hosttest::share(6));
+    runtime->runFrames(4);
+    tap(*host()->uiShare->share_btn->content);
+    shelltest::fs::remove(root / "documents");
+    shelltest::fs::rename(root / "documents.kept", root / "documents");
+    EXPECT_EQ(jpegs().size(), 1u);
+    EXPECT_EQ(tips.back(), "图片没能保存");
 }
 
 TEST_F(HostScreen, ExitGoesBackToTheMapAndEndsTheGame) {

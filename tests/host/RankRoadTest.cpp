@@ -9,6 +9,7 @@
 
 #include "HostFixture.h"
 #include "RankdProcess.h"
+#include "support/GrownUpAnswer.h"
 #include "rank/list/ListBoard.h"
 #include "rank/list/ListBoardName.h"
 #include "rank/manager/RankManager.h"
@@ -163,6 +164,9 @@ TEST_F(RankRoad, AGameEndRegistersUploadsAndTheBoardOpensFromTheSettingsBox) {
     EXPECT_EQ(rm.queueList().size(), 1u);
 
     tapBtn(login->register_btn);
+    // A new account is made only after a grown-up's answer.
+    EXPECT_FALSE(std::dynamic_pointer_cast<rank::BoxRegister>(ui.box()));
+    ASSERT_NO_FATAL_FAILURE(kvsupport::answerGrownUpCheck(*runtime));
     auto reg = std::dynamic_pointer_cast<rank::BoxRegister>(ui.box());
     ASSERT_TRUE(reg);
     type(reg->username_txt, "xiaoming@kelvanto.cn");

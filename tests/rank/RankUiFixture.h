@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "core/GrownUpCheck.h"
 #include "RankTestServer.h"
 #include "core/Singletons.h"
 #include "rank/manager/RankManager.h"
@@ -64,6 +65,10 @@ protected:
         rank::RankPlatform::I().unbind();
     }
     rt::Runtime& boot(int w = 1024, int h = 768, bool render = false) {
+        // The shell's grown-up check is not part of this library's tests (it has its own): here it
+        // lets every request through, as a grown-up who answers would. Set at each boot, because a
+        // test may release every single instance between boots.
+        core::GrownUpCheck::I().ask = [](std::function<void()> passed) { passed(); };
         rt::Runtime::Options o;
         o.screenWidth = w;
         o.screenHeight = h;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/GrownUpCheck.h"
 #include "../rank/RankdProcess.h"
 #include "core/Singletons.h"
 #include "runtime/BitmapData.h"
@@ -63,6 +64,10 @@ protected:
         fs::remove_all(root);
     }
     rt::Runtime& boot(const std::string& device = "android-tablet", int w = 1024, int h = 768) {
+        // The shell's grown-up check is not part of this library's tests (it has its own): here it
+        // lets every request through, as a grown-up who answers would. Set at each boot, because a
+        // test may release every single instance between boots.
+        core::GrownUpCheck::I().ask = [](std::function<void()> passed) { passed(); };
         rt::Runtime::Options o;
         o.screenWidth = w;
         o.screenHeight = h;

@@ -400,21 +400,29 @@ def end_row(i, y):
 
 
 SOFT = kit.SOFT_BROWN
+TOTAL_Y = 536
 
 
 def scene_end():
-    rows = "\n    ".join(end_row(i, 250 + (i - 1) * 86) for i in range(1, 5))
+    rows = "\n    ".join(end_row(i, 236 + (i - 1) * 74) for i in range(1, 5))
+    # Below the rows: what the catch adds up to, the play's score.
+    total = "\n    ".join([
+        f'<rect x="262" y="{TOTAL_Y - 38}" width="500" height="76" rx="38" fill="url(#{P}_sun)" {outline(3)}/>',
+        text("合计", 380, TOTAL_Y + 14, 40, OUT, 120, 52),
+        named("total", "", 600, TOTAL_Y),
+    ])
     # Bottom left: the host puts its share button at the bottom right.
     trophy_bee = (f'<g transform="translate(130 560) scale(0.95)">{wings()}{bee_body("happy")}</g>'
                   + kit.star(60, 470, 14, g("sun"), rotate=-12) + kit.star(206, 462, 18, g("sun"), rotate=14))
     return "\n    ".join([
         sea(sun=(910, 96, 30), island_x=None),
-        kit.panel(232, 150, 560, 400, g("cream")),
+        kit.panel(232, 150, 560, 434, g("cream")),
         f'<g transform="translate(512 150)">' + kit.panel(-210, -44, 420, 88, g("coral"), r=44, width=4) +
         text("全部过关！", 0, 16, 46, "#ffffff", 390, 60) + '</g>',
         rows,
+        total,
         trophy_bee,
-        kit.button("cover_btn", 512, 640, 320, 104, f"{P}_water", f"{P}_water_down", f"{P}_grey", "再玩一次", 44),
+        kit.button("cover_btn", 512, 640, 320, 104, f"{P}_water", f"{P}_water_down", f"{P}_grey", "回到首页", 44),
     ])
 
 
@@ -427,7 +435,7 @@ def scene_lose():
         f'<g transform="translate(512 330) scale(1.2)">{wings()}{bee_body("sad")}</g>',
         clock_icon(640, 270),
         text("差一点点，再试一次吧！", 512, 488, 32, SOFT, 460, 46),
-        kit.button("cover_btn", 512, 640, 320, 104, f"{P}_water", f"{P}_water_down", f"{P}_grey", "再玩一次", 44),
+        kit.button("cover_btn", 512, 640, 320, 104, f"{P}_water", f"{P}_water_down", f"{P}_grey", "回到首页", 44),
     ])
 
 

@@ -265,7 +265,7 @@ def digits_symbol(m, preview):
 def title_board(y):
     return (f'<g transform="translate(512 {y})">' + kit.shadow_rect(-300, -70, 600, 132, 66, 8) +
             kit.round_rect(-300, -70, 600, 132, 66, f"url(#{P}_sun)", 5) + kit.shine(-270, -60, 540, 24, 0.45) +
-            kit.text("巧算24点", 0, 28, 86, OUT, 560, 112) + '</g>')
+            kit.text("巧算二十四", 0, 28, 86, OUT, 560, 112) + '</g>')
 
 
 def cover_symbol(m):
@@ -315,7 +315,10 @@ def end_symbol(m):
     clock = (f'<circle r="46" fill="url(#{P}_cream)" {outline(4)}/><circle r="36" fill="url(#{P}_coral)"/>'
              f'<path d="M 0 0 L 0 -26 M 0 0 L 18 8" stroke="{OUT}" stroke-width="6" stroke-linecap="round"/>'
              f'<circle r="6" fill="{OUT}"/>')
-    result = kit.named("result_mc", kit.frame(1, trophy) + kit.frame(2, clock), 512, 150, play="stop", frames=2)
+    # Lost means the time ran out: the clock says it and so does the ribbon beside it.
+    timeout = (f'<g transform="translate(-120 0)">{clock}</g>' +
+               kit.banner(60, 0, 260, 76, f"url(#{P}_water)", "时间到啦", 44, "#ffffff"))
+    result = kit.named("result_mc", kit.frame(1, trophy) + kit.frame(2, timeout), 512, 142, play="stop", frames=2)
     s = [wall(False),
          f'<g transform="translate(512 330)">' + kit.panel(-250, -140, 500, 270, f"url(#{P}_cream)", 48) + '</g>',
          f'<g transform="translate(512 222)">' + kit.round_rect(-150, -36, 300, 72, 36, f"url(#{P}_coral)") +
@@ -326,7 +329,7 @@ def end_symbol(m):
          # "2" and "4" side by side, clear of the host's share button at the bottom right
          f'<g transform="translate(130 620)">{bottle_art(2)}{big_number("2")}</g>',
          f'<g transform="translate(236 620)">{bottle_art(4)}{big_number("4")}</g>',
-         kit.button("cover_btn", 512, 560, 320, 104, f"{P}_water", f"{P}_water_down", f"{P}_grey", "再玩一次", 44)]
+         kit.button("cover_btn", 512, 560, 320, 104, f"{P}_water", f"{P}_water_down", f"{P}_grey", "回到首页", 44)]
     m.symbol("numbrel.scene_end", s)
 
 

@@ -316,7 +316,7 @@ def build():
     fan = "".join(poker_pic(k, 512 + dx, 330 + abs(dx) * 0.18, dx * 0.12, 1.05)
                   for k, dx in ((2, -180), (4, -90), (1, 0), (6, 90), (3, 180)))
     cover = (backdrop() +
-             banner(512, 150, 620, 116, g("sun"), "塔罗牌配对", 76) +
+             banner(512, 150, 620, 116, g("sun"), "塔罗翻翻乐", 76) +
              fan +
              crystal_ball(180, 600, 1.1) + candle(860, 640, 1.1) + candle(920, 660, 0.8) +
              twinkles([(300, 250, 12, 10), (730, 250, 10, 0)]) +
@@ -367,7 +367,7 @@ def build():
            named("score_mc", "", 512, 390) +
            poker_pic(5, 170, 560, -12, 1.1) + poker_pic(3, 854, 560, 12, 1.1) +
            result +
-           button("cover_btn", 512, 610, 320, 104, f"{P}_water", f"{P}_water_down", f"{P}_grey", "再玩一次", 42))
+           button("cover_btn", 512, 610, 320, 104, f"{P}_water", f"{P}_water_down", f"{P}_grey", "回到首页", 42))
     m.symbol("oraku.scene_end", end)
     return m
 

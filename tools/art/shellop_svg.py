@@ -349,7 +349,7 @@ def scene_end():
     s.append(frame(1, win))
     s.append(frame(2, lose))
     s.append(named("score_mc", "", 512, 320))
-    s.append(button("cover_btn", 512, 560, 320, 104, f"{P}_water", f"{P}_water_down", f"{P}_grey", "再玩一次", 44))
+    s.append(button("cover_btn", 512, 560, 320, 104, f"{P}_water", f"{P}_water_down", f"{P}_grey", "回到首页", 44))
     return s
 
 

@@ -373,7 +373,7 @@ def scene_end(m):
             kit.star(-200, -60, 30, kit.SUN) + kit.star(200, -60, 30, kit.SUN) + '</g>',
             named("score_mc", "", 400, 330),
             result,
-            kit.button("cover_btn", 400, 610, 320, 110, f"{P}_water", f"{P}_water_down", f"{P}_grey", "再玩一次", 46)]
+            kit.button("cover_btn", 400, 610, 320, 110, f"{P}_water", f"{P}_water_down", f"{P}_grey", "回到首页", 46)]
     m.symbol("skyvek.scene_end", body, preview=(3300, 0))
 
 

@@ -293,7 +293,7 @@ def cover():
             f'<g transform="translate(760 675) scale(1.1) rotate(180)">{car_body(3)}</g>')
     return "\n    ".join([
         sky_town(),
-        kit.banner(512, 150, 640, 136, g("sun"), "交通小车", 88),
+        kit.banner(512, 150, 640, 136, g("sun"), "路口小交警", 88),
         f'<rect x="252" y="236" width="520" height="56" rx="28" fill="#ffffff" opacity="0.8" {outline(3)}/>',
         text("点一点小车，别让它们撞上！", 512, 276, 32, OUT, 500, 48),
         cars,
@@ -390,7 +390,7 @@ def end_scene():
         board,
         named("score_mc", "", 512, 290),
         cars,
-        kit.button("cover_btn", 512, 540, 320, 104, f"{P}_water", f"{P}_water_down", f"{P}_grey", "再玩一次", 44),
+        kit.button("cover_btn", 512, 540, 320, 104, f"{P}_water", f"{P}_water_down", f"{P}_grey", "回到首页", 44),
     ])
 
 

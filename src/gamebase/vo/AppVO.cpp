@@ -46,9 +46,11 @@ void AppVO::showTips(const std::string& str) {
     send(contract::ZavGameEvent::SHOW_TIPS, vo.wrap());
 }
 void AppVO::exitGame() { send(contract::ZavGameEvent::EXIT_GAME); }
-void AppVO::showShareButton(int score) {
+void AppVO::showShareButton(int score, bool won, int level) {
     contract::ShareButtonEventVO vo;
     vo.score = score;
+    vo.won = won || score == -1;
+    vo.level = level;
     send(contract::ZavGameEvent::SHOW_SHARE_BUTTON, vo.wrap());
 }
 void AppVO::hideShareButton() { send(contract::ZavGameEvent::HIDE_SHARE_BUTTON); }

@@ -38,7 +38,7 @@ public:
     static void load(ReadCallback callBack = {});
     static void showTips(const std::string& str);
     static void exitGame();
-    static void showShareButton(int score = -1);
+    static void showShareButton(int score = -1, bool won = false, int level = 0);
     static void hideShareButton();
     static void pauseGame();
     static void resumeGame();

@@ -5,6 +5,8 @@
 #include "rank/protocol/RankLib.h"
 #include "rank/ui/BoxLogin.h"
 #include "rank/ui/BoxRegister.h"
+#include "core/GrownUpCheck.h"
+#include "core/UserSettings.h"
 #include "rank/ui/TouchManager.h"
 #include "rank/ui/UIManager.h"
 #include "runtime/Log.h"
@@ -86,6 +88,10 @@ void RankManager::notSetUp() {
 bool RankManager::guard(const char* name, nlohmann::json param,
                         std::function<void(RankManager&, const nlohmann::json&)> replay) {
     if (!ok()) return false;
+    if (!core::UserSettings::I().leaderboard()) {
+        rt::Log::print(std::string("rank: the leaderboard is switched off in the parents' corner; ") + name + " not sent");
+        return false;
+    }
     if (!configured()) {
         notSetUp();
         return false;
@@ -156,17 +162,22 @@ void RankManager::refreshStageSize() {
 }
 
 void RankManager::showLogin() {
-    if (!ok()) return;
+    if (!ok() || !core::UserSettings::I().leaderboard()) return;
     if (!configured()) return notSetUp();
     refreshStageSize();
     UIManager::I().showBox<BoxLogin>();
 }
 
 void RankManager::showRegister() {
-    if (!ok()) return;
+    if (!ok() || !core::UserSettings::I().leaderboard()) return;
     if (!configured()) return notSetUp();
-    refreshStageSize();
-    UIManager::I().showBox<BoxRegister>();
+    // A new account is a grown-up's decision: the box opens only after the check.
+    core::GrownUpCheck::I().request([] {
+        auto m = RankManager::peek();
+        if (!m || !m->ok()) return;
+        m->refreshStageSize();
+        UIManager::I().showBox<BoxRegister>();
+    });
 }
 
 void RankManager::hideBox() {

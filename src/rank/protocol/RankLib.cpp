@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <type_traits>
 
+#include "core/UserSettings.h"
 #include "rank/protocol/ErrorConst.h"
 #include "rank/protocol/PostLoaderEx.h"
 #include "rank/records/RecordFields.h"
+#include "runtime/Log.h"
 
 namespace rank {
 
@@ -116,6 +118,12 @@ nlohmann::json RankLib::keyed(int type) const {
 template <class R>
 void RankLib::send(nlohmann::json param, DataEx dateEx, CallBack<R> callBack, ErrorFun errorFun,
                    TimeOutFtn timeOutFtn, int timeout) {
+    // The last gate before the network: whatever asked (a queued score included), nothing leaves
+    // while a parent has the leaderboard switched off.
+    if (!core::UserSettings::I().leaderboard()) {
+        rt::Log::print("rank: the leaderboard is switched off in the parents' corner; request not sent");
+        return;
+    }
     auto onAnswer = [this, callBack = std::move(callBack), errorFun](const nlohmann::json& answer,
                                                                       const std::any& dataEx) {
         if (answer.contains("state") && !answer["state"].is_structured() && RecordFields::toInt(answer["state"]) == 1) {

@@ -1,5 +1,6 @@
 #include "remote/ads/BannerView.h"
 
+#include "core/GrownUpCheck.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Clip.h"
 #include "runtime/Bitmap.h"
@@ -35,7 +36,11 @@ BannerView::BannerView(std::shared_ptr<rt::BitmapData> picture, std::string link
     label->mouseChildren = false;
     addChild(label);
     addEventListener(rt::PointerEvent::CLICK, [this](rt::Event&) {
-        if (!link_.empty() && link_ != "null" && rt::Runtime::exists()) rt::Runtime::current().device().openURL(link_);
+        if (link_.empty() || link_ == "null") return;
+        // A link out of the app opens only after the grown-up check.
+        core::GrownUpCheck::I().request([link = link_] {
+            if (rt::Runtime::exists()) rt::Runtime::current().device().openURL(link);
+        });
     }, false, 0, this);
 }
 

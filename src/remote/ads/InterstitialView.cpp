@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/GrownUpCheck.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Clip.h"
 #include "runtime/Bitmap.h"
@@ -63,7 +64,11 @@ InterstitialView::InterstitialView(std::shared_ptr<rt::BitmapData> picture, std:
     hit->fillRect(pictureX, pictureY, pictureWidth, pictureHeight, 0xffffff, 0.001f);
     holder->addChild(hit);
     holder->addEventListener(rt::PointerEvent::CLICK, [this](rt::Event&) {
-        if (!link_.empty() && link_ != "null" && rt::Runtime::exists()) rt::Runtime::current().device().openURL(link_);
+        if (link_.empty() || link_ == "null") return;
+        // A link out of the app opens only after the grown-up check.
+        core::GrownUpCheck::I().request([link = link_] {
+            if (rt::Runtime::exists()) rt::Runtime::current().device().openURL(link);
+        });
     }, false, 0, this);
     addChild(holder);
 

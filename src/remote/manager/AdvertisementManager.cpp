@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Chance.h"
+#include "core/UserSettings.h"
 #include "remote/manager/RemoteParamsManager.h"
 #include "runtime/Device.h"
 #include "runtime/Log.h"
@@ -41,7 +42,8 @@ void AdvertisementManager::init() {
     if (!rt::Runtime::exists() || hasInit_) return;
     if (rt::Runtime::current().device().profile().IS_PC) return;
     auto& p = RemoteParamsManager::I();
-    if (!p.isShowAd) return;
+    // The operator may turn ads off, never on against a parent's switch: off, nothing is requested.
+    if (!p.isShowAd || !core::UserSettings::I().houseAds()) return;
     hasInit_ = true;
     if (p.bannerConfig == TYPE_BAIDU || p.fullConfig == TYPE_BAIDU) {
         baidu_ = std::make_unique<AdNetworkClient>(TYPE_BAIDU, settings);
@@ -96,7 +98,8 @@ void AdvertisementManager::cacheAfterFailure() {
 void AdvertisementManager::showBanner(int pro, bool isTop) {
     ++bannerRequests;
     lastBannerTop = isTop;
-    if (!hasInit_ || !core::Chance::probability(pro) || !bannerEnabled) return;
+    if (!hasInit_ || !core::UserSettings::I().houseAds()) return;
+    if (!core::Chance::probability(pro) || !bannerEnabled) return;
     auto& p = RemoteParamsManager::I();
     if (p.bannerDelay != 0) {
         bannerEnabled = false;
@@ -129,7 +132,8 @@ void AdvertisementManager::hideBanner() {
 void AdvertisementManager::showInterstitial(int pro) {
     ++interstitialRequests;
     lastInterstitialPro = pro;
-    if (!hasInit_ || !core::Chance::probability(pro) || !fullAdEnabled) return;
+    if (!hasInit_ || !core::UserSettings::I().houseAds()) return;
+    if (!core::Chance::probability(pro) || !fullAdEnabled) return;
     auto& p = RemoteParamsManager::I();
     if (p.fullAdDelay != 0) {
         fullAdEnabled = false;

@@ -100,7 +100,13 @@ void WindowManager::backKey() {
     prev();
 }
 
-void WindowManager::showUI(const std::string& cls, int showType, const std::any& data) {
+void WindowManager::replaceUI(const std::string& cls) {
+    request(cls, {}, 0);
+    list.clear();
+}
+
+void WindowManager::showUI(const std::string& requested, int showType, const std::any& data) {
+    const std::string cls = redirect ? redirect(requested) : requested;
     isChanging = true;
     MyEventDispatcher::I().dispatchEvent(MyEvent::UPDATE_TOOL_BAR, cls);
     std::shared_ptr<UISubLevel> shown;

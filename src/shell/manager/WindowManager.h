@@ -39,6 +39,10 @@ public:
     // The bottom-most child of the content when it is a screen, else none.
     std::shared_ptr<UISubLevel> currentUI() const;
     void showUI(const std::string& cls, int showType = 0, const std::any& data = {});
+    // Shows `cls` in place of the current screen and forgets the history (the rest screen and back).
+    void replaceUI(const std::string& cls);
+    // Which screen stands for a requested class (the play limit's rest screen for the map); none: itself.
+    std::function<std::string(const std::string&)> redirect;
 
 private:
     void request(const std::string& cls, const std::any& data, int showType);

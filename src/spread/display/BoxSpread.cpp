@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/GrownUpCheck.h"
 #include "runtime/ArtLibrary.h"
 #include "runtime/Device.h"
 #include "runtime/PointerEvent.h"
@@ -79,8 +80,11 @@ void BoxSpread::tapped(bool onClose) {
         SpreadManager::I().dispatchEvent(e);
         return;
     }
-    if (!vo.gameUrl.empty() && vo.gameUrl != "null" && rt::Runtime::exists())
-        rt::Runtime::current().device().openURL(vo.gameUrl);  // http and https only
+    if (!vo.gameUrl.empty() && vo.gameUrl != "null")
+        // A link out of the app opens only after the grown-up check; http and https only.
+        core::GrownUpCheck::I().request([url = vo.gameUrl] {
+            if (rt::Runtime::exists()) rt::Runtime::current().device().openURL(url);
+        });
     SpreadEvent e(SpreadEvent::CLICK_IMAGE);
     SpreadManager::I().dispatchEvent(e);
 }

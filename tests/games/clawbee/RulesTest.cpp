@@ -281,13 +281,16 @@ TEST_F(Rules, PassingTheFifthLevelShowsTheEndSceneWithTheCatchList) {
     EXPECT_EQ(shown("n2"), "5");
     EXPECT_EQ(shown("m2"), "1000");
     EXPECT_EQ(shown("n1"), "0");
+    EXPECT_EQ(shown("total"), "6400");
 }
 
 TEST_F(Rules, TheEndSceneCountsEachKindAndItsWorth) {
     launch();
     frames(2);
+    gs()->gameScore = 1100;
     gamebase::GameController::I()->showScene<clawbee::SceneEnd>(clawbee::ScoreListVO{{}, {2, 4, 2, 1, 2, 9}}.wrap());
     frames(1);
+    EXPECT_EQ(shown("total"), "1100");
     const std::vector<std::pair<std::string, std::string>> expect{
         {"1", "100"}, {"3", "600"}, {"0", "0"}, {"1", "400"}};
     for (int i = 1; i <= 4; ++i) {

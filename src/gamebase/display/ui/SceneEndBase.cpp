@@ -15,7 +15,7 @@ void SceneEndBase::created() {
     showOutcome(r.win);
     showScore(r.score);
     GameManager::I()->startBoxSound(r.win ? "win" : "lose");
-    AppVO::showShareButton(r.score);
+    AppVO::showShareButton(r.score, r.win, r.level);
     // The class goes by value: the tap that uses it releases this scene.
     cover_btn = linkButton("cover_btn", [cover = cover_] { GameController::I()->showScene(cover); });
 }

@@ -22,6 +22,7 @@ protected:
     struct Result {
         int score = 0;
         bool win = false;
+        int level = 0;  // the level reached, for a game of levels
     };
 
     SceneEndBase(const std::string& skin, UIClass cover, float scoreScale);

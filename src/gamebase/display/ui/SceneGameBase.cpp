@@ -4,7 +4,10 @@
 
 #include "gamebase/GameController.h"
 #include "gamebase/GameManager.h"
+#include "contract/ZavGameEvent.h"
 #include "gamebase/event/GameEvent.h"
+#include "gamebase/vo/AppVO.h"
+#include "runtime/Stage.h"
 
 namespace gamebase {
 
@@ -28,6 +31,12 @@ void SceneGameBase::addListeners() {
         if (isOver_) return;
         endRound(timeOver_->win, timeOver_->delayMs, timeOver_->scene);
     });
+    // The host's "time up" is the same end as the clock's (removed with the stage's listeners).
+    if (auto stage = AppVO::STAGE.lock())
+        listen(stage, contract::ZavGameEvent::TIME_UP, [this](rt::Event&) {
+            if (isOver_) return;
+            endRound(timeOver_->win, timeOver_->delayMs, timeOver_->scene);
+        });
 }
 
 void SceneGameBase::removeListeners() {

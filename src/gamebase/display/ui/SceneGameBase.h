@@ -20,7 +20,8 @@ namespace gamebase {
 //   startPlay      taps open, playing, the clock runs (held while paused)
 //   stopPlay       taps closed, not playing, the clock stopped (between levels, a pending move)
 //   endRound       over: stopPlay, `win`, roundEnded(), then the next scene after a delay
-//   time over      TIME_OVER from the clock ends the round by the game's TimeOver rule, once
+//   time over      TIME_OVER from the clock, or the host's TIME_UP on the display root, ends the
+//                  round by the game's TimeOver rule, once
 //   pause/resume   PAUSE_GAME / RESUME_GAME: the clock held and `pause` set; the game's movers
 //                  through pauseMovers() / resumeMovers(), each once per pause
 class SceneGameBase : public UISceneBase {

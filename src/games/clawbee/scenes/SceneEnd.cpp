@@ -23,7 +23,7 @@ SceneEnd::Result SceneEnd::result() const {
     return {gs->gameScore, gs->win};
 }
 
-void SceneEnd::showScore(int) {
+void SceneEnd::showScore(int score) {
     auto digits = [this](const std::string& name) -> std::unique_ptr<UIScore> {
         auto target = std::dynamic_pointer_cast<rt::Container>(getChildByName(name));
         if (!target) {
@@ -39,6 +39,8 @@ void SceneEnd::showScore(int) {
         n_[static_cast<size_t>(i)] = digits("n" + std::to_string(i + 1));
         m_[static_cast<size_t>(i)] = digits("m" + std::to_string(i + 1));
     }
+    total_ = digits("total");
+    if (total_) total_->setScore(score);
     show({});
 }
 
@@ -63,6 +65,7 @@ void SceneEnd::destory() {
         if (s) s->destory();
     for (auto& s : m_)
         if (s) s->destory();
+    if (total_) total_->destory();
     SceneEndBase::destory();
 }
 

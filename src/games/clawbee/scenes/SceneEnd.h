@@ -9,7 +9,8 @@
 namespace clawbee {
 
 // All five levels passed. Given the ids of the fish caught, it shows per fish kind how many were
-// caught (`n1`..`n4`) and what they were worth (`m1`..`m4`), and hands the score to the host.
+// caught (`n1`..`n4`) and what they were worth (`m1`..`m4`), the play's score below them
+// (`total`), and hands the score to the host.
 class SceneEnd : public gamebase::SceneEndBase {
 public:
     static constexpr int SPACING = 22;
@@ -30,6 +31,7 @@ protected:
 private:
     void show(const std::vector<int>& ids);
     std::array<std::unique_ptr<gamebase::UIScore>, 4> n_, m_;
+    std::unique_ptr<gamebase::UIScore> total_;
     std::array<int, 4> counts_{};
 };
 

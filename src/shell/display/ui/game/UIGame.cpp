@@ -30,6 +30,10 @@
 #include "shell/manager/VolumeManager.h"
 #include "shell/manager/WindowManager.h"
 #include "shell/mobileTool/vo/AppVO.h"
+#include "shell/parents/PlayLimit.h"
+#include "shell/parents/ProgressLog.h"
+#include "core/UserSettings.h"
+#include "core/WallClock.h"
 #include "shell/vo/GameLaunchVO.h"
 #include "shell/vo/GameVO.h"
 #include "shell/vo/ShareDataVO.h"
@@ -115,6 +119,8 @@ void UIGame::setData(std::any d) {
     auto& vo = GameVO::I();
     vo.lastGameType = vo.curGameType;
     vo.lastGameID = vo.curGameID;
+    roundFrom_ = rt::Runtime::current().clock().now();
+    PlayLimit::I().gameStarted();
     // The start data is an empty object: no screen chooses a question book.
     game->init(launch->url, GameConst::DIR_QUE(), std::any{});
     revealWhenDrawn();
@@ -212,16 +218,36 @@ void UIGame::onGameEvent(rt::Event& e) {
             ShowEffectEventVO::of<EffectTips>("EffectTips", tip ? tip->text : std::string(), AppVO::CENTER_POINT(), false, 3));
     } else if (e.type == ZavGameEvent::SHOW_SHARE_BUTTON) {
         const auto* s = contract::ShareButtonEventVO::read(data);
+        recordRound(s);
         gameEnd(s ? s->score : -1);
     } else if (e.type == ZavGameEvent::HIDE_SHARE_BUTTON) {
         removeShare();
     }
 }
 
+void UIGame::recordRound(const contract::ShareButtonEventVO* s) {
+    auto& vo = GameVO::I();
+    ProgressLog::Round r;
+    r.at = core::WallClock::I().now();
+    r.gameId = vo.curGameID;
+    if (auto type = vo.playList.find(vo.curGameType); type != vo.playList.end())
+        if (auto g = type->second.find(vo.curGameID); g != type->second.end()) r.game = g->second.name;
+    if (r.game.empty()) r.game = "游戏" + std::to_string(vo.curGameID);
+    r.score = s ? s->score : -1;
+    r.won = s && s->won;
+    r.level = s ? s->level : 0;
+    const double now = rt::Runtime::current().clock().now();
+    r.seconds = static_cast<int>((now - roundFrom_) / 1000.0 + 0.5);
+    roundFrom_ = now;  // a next round from the game's own cover counts from here
+    ProgressLog::I().add(r);
+    PlayLimit::I().roundOver();
+}
+
 void UIGame::gameEnd(int score) {
     auto& vo = GameVO::I();
     int rankScore = 0;
-    if (score > 0) {
+    // With the leaderboard off in the parents' corner there is nothing to upload and no board button.
+    if (score > 0 && core::UserSettings::I().leaderboard()) {
         // A logged-in player's score goes up at once; anyone else first sees the result, and the
         // share panel's board button leads to the login box and then uploads this score. With no
         // leaderboard server there is no button: the upload's guard says once that it is not set up.
@@ -299,6 +325,7 @@ void UIGame::removeShare() {
 }
 
 void UIGame::endGame() {
+    if (game && PlayLimit::exists()) PlayLimit::I().gameEnded();
     listenGame(false);
     stopWaitingPress();
     timers_.clear(shareTimer_);

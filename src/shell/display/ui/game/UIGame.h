@@ -10,6 +10,8 @@
 
 namespace rt { class BitmapData; class Container; class Shape; }
 
+namespace contract { struct ShareButtonEventVO; }
+
 namespace shell {
 
 class UIShare;
@@ -54,6 +56,8 @@ private:
     void fitGame(int w, int h);
     void onGameEvent(rt::Event& e);
     void gameEnd(int score);
+    void recordRound(const contract::ShareButtonEventVO* s);  // into the progress file
+    double roundFrom_ = 0;                                    // app clock at the round's start
     void showShare(int score, int rankScore);
     void removeShare();
     void stopWaitingPress();
