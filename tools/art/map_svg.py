@@ -18,13 +18,16 @@ O2 = 'stroke="#3b2a1a" stroke-width="2.5" stroke-linejoin="round" stroke-linecap
 INK = OUT
 
 # Grid sizes and cells (row, column) per device kind: buildings 1..7, then the door.
+# `band`: the strip along the top kept free for the house banner (its height on that design, the
+# banner's margin and a finger's slack): no tap area reaches into it. `gear_y`: the settings button's
+# centre; on the 4:3 design the banner is wide enough to reach its corner, so it sits below the band.
 KINDS = {
-    "ui_map1": dict(W=1024, H=768, rows=27, cols=51, s=1.0,
-                    cells=[(6, 40), (2, 28), (24, 15), (13, 15), (8, 13), (18, 29), (19, 48)], door=(25, 23)),
-    "ui_map1_ip4": dict(W=960, H=640, rows=15, cols=32, s=0.86,
-                        cells=[(4, 24), (1, 17), (14, 9), (8, 8), (5, 6), (11, 18), (12, 30)], door=(7, 29)),
-    "ui_map1_ip5": dict(W=1136, H=640, rows=15, cols=38, s=0.86,
-                        cells=[(4, 29), (2, 21), (14, 11), (9, 11), (6, 8), (11, 21), (13, 34)], door=(8, 35)),
+    "ui_map1": dict(W=1024, H=768, rows=27, cols=51, s=1.0, band=126, gear_y=170,
+                    cells=[(8, 40), (9, 28), (24, 15), (16, 15), (10, 13), (18, 29), (19, 48)], door=(25, 23)),
+    "ui_map1_ip4": dict(W=960, H=640, rows=15, cols=32, s=0.86, band=70, gear_y=52,
+                        cells=[(4, 24), (4, 17), (14, 9), (8, 8), (5, 6), (11, 18), (12, 30)], door=(7, 29)),
+    "ui_map1_ip5": dict(W=1136, H=640, rows=15, cols=38, s=0.86, band=80, gear_y=52,
+                        cells=[(4, 29), (4, 21), (14, 11), (9, 11), (6, 8), (11, 21), (13, 34)], door=(8, 35)),
 }
 # Which buildings lie in the skin itself (drawn behind the robot) and which among the walkers.
 IN_CONTAINER = {3, 4, 6, 7}
@@ -379,7 +382,7 @@ def skin(name, k, rng):
             # the tree's canopy reaches ~100 px above its foot
             if x - hw - r - 10 < px < x + hw + r + 10 and y - h - 10 < py and py - 100 < y + 16:
                 return False
-        if px > W - 150 and py < 200:  # settings button
+        if px > W - 150 and py < k["gear_y"] + 150:  # settings button
             return False
         return 16 < px < W - 16 and 40 < py < H - 8
 
@@ -497,7 +500,7 @@ def skin(name, k, rng):
     taps.append(f'<g kv:name="doorHot" opacity="0"><rect x="{f(door[0] - 30)}" y="{f(door[1] - 60)}" width="60" height="70" rx="12" fill="#9b7bff"/></g>')
     o.append("    " + "".join(taps) + "\n")
     # ---- settings button: up, pressed, disabled
-    bx, by = W - 56, 52
+    bx, by = W - 56, k["gear_y"]
     o.append(f'    <g kv:name="setting_btn" transform="translate({bx} {by})">'
              f'<g kv:frame="1">{gear("url(#map_violet)", 1.0)}</g>'
              f'<g kv:frame="2">{gear("#7f62e8", 0.92)}</g>'
@@ -576,6 +579,10 @@ def main():
         o[0] = o[0].replace('">', f'" transform="translate({x} 0)">', 1)
         body += o
         ok = check(name, k, info) and ok
+        for n, (_, by, _, bh, _, _) in info["bodies"].items():
+            if by - bh - 8 < k["band"]:
+                print(f"{name}: building {n}'s tap area reaches into the banner's band (top {by - bh - 8:.0f} < {k['band']})")
+                ok = False
         x += k["W"] + 40
     parts = [building_symbol(n) for n in range(1, 8)] + [scenery_symbols(), robot_symbols()]
     # Preview row under the maps (the loader ignores a symbol's own transform).

@@ -16,11 +16,12 @@ namespace shell {
 
 const UIMap1::Layout& UIMap1::layout(unsigned deviceKind) {
     static const Layout kinds[3] = {
-        {27, 51, {MapVO(6, 40), MapVO(2, 28), MapVO(24, 15), MapVO(13, 15), MapVO(8, 13), MapVO(18, 29), MapVO(19, 48)},
+        // The top rows stay clear of buildings: the house banner shows there.
+        {27, 51, {MapVO(8, 40), MapVO(9, 28), MapVO(24, 15), MapVO(16, 15), MapVO(10, 13), MapVO(18, 29), MapVO(19, 48)},
          MapVO(25, 23)},
-        {15, 32, {MapVO(4, 24), MapVO(1, 17), MapVO(14, 9), MapVO(8, 8), MapVO(5, 6), MapVO(11, 18), MapVO(12, 30)},
+        {15, 32, {MapVO(4, 24), MapVO(4, 17), MapVO(14, 9), MapVO(8, 8), MapVO(5, 6), MapVO(11, 18), MapVO(12, 30)},
          MapVO(7, 29)},
-        {15, 38, {MapVO(4, 29), MapVO(2, 21), MapVO(14, 11), MapVO(9, 11), MapVO(6, 8), MapVO(11, 21), MapVO(13, 34)},
+        {15, 38, {MapVO(4, 29), MapVO(4, 21), MapVO(14, 11), MapVO(9, 11), MapVO(6, 8), MapVO(11, 21), MapVO(13, 34)},
          MapVO(8, 35)},
     };
     return kinds[deviceKind >= 1 && deviceKind <= 3 ? deviceKind - 1 : 0];
