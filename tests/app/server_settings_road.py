@@ -2,7 +2,7 @@
 """The whole app headless against the real kelvanto-rankd on loopback, pointed at it three ways:
 by the user's kelvanto.conf, by --rank-url over a kelvanto.conf naming a dead address, and not at
 all. Pointed at the server, the settings box's board button opens the login box, the player
-registers through the boxes and the board opens: the server's log shows that registration and
+registers through the boxes (a grown-up answering the check first) and the board opens: the server's log shows that registration and
 the board's request. Without an address the board button is off and the server hears nothing.
 Usage: server_settings_road.py APP RANKD WORK"""
 import json
@@ -26,6 +26,9 @@ tap **/board_btn
 wait 1s
 expect visible **/rank_boxLayer/**/login_btn
 tap **/rank_boxLayer/**/register_btn
+wait 2 frames
+expect visible **/GrownUpGate/question_txt
+gate answer
 wait 1s
 tap **/rank_boxLayer/**/username_txt/_txt
 text {user}@kelvanto.cn
