@@ -19,6 +19,7 @@
 #include "runtime/KeyboardEvent.h"
 #include "runtime/TextCaret.h"
 #include "runtime/Utf8.h"
+#include "support/PictureRef.h"
 
 #include <SDL_keycode.h>
 
@@ -209,7 +210,7 @@ TEST_F(RankBoxesTest, TheShownBoardsTabAsksAgainOnlyWhileItsListIsEmpty) {
     settle();
     EXPECT_EQ(board(), box);
     EXPECT_EQ(box->boardID(), 3);
-    EXPECT_EQ(box->name_txt->text(), "二十四点");
+    EXPECT_EQ(box->name_txt->text(), "成语打地鼠");
     EXPECT_TRUE(tabs->itemList()[2]->selected());
     EXPECT_EQ(server->received().back()["id"], 50003);
 
@@ -443,5 +444,47 @@ TEST_F(RankBoxesTest, Pictures) {
         runtime.reset();
     }
 }
+
+struct BoardDesign {
+    const char* name;
+    int w, h;
+};
+void PrintTo(const BoardDesign& d, std::ostream* os) { *os << d.name; }
+
+class BoardTabs : public RankBoxesTest, public ::testing::WithParamInterface<BoardDesign> {};
+
+// Five-ideograph game names fit their tabs whole on every design size: each name's line is no
+// wider than its field, and the box looks as its stored picture does.
+TEST_P(BoardTabs, FiveIdeographNamesFitTheirTabs) {
+    const BoardDesign d = GetParam();
+    auto& m = startLoggedIn(d.w, d.h, 4);
+    server->script({Reply::answer(ranksAnswer(6, 2))});
+    m.getRanks(2);
+    settle();
+    ASSERT_TRUE(board());
+    auto tabs = board()->listBoardName->itemList();
+    ASSERT_GE(tabs.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        auto item = std::dynamic_pointer_cast<BoardNameItem>(tabs[i]);
+        ASSERT_TRUE(item);
+        auto t = item->name_txt;
+        ASSERT_TRUE(t);
+        EXPECT_EQ(rt::Utf8::decode(t->text()).size(), 5u) << t->text();
+        EXPECT_LE(t->textWidth(), t->fieldWidth) << t->text() << " at size " << t->format().size;
+        EXPECT_GE(t->format().size, 16) << "still readable";
+    }
+    rt::BitmapData pic(d.w, d.h, 0xff000000);
+    pic.draw(runtime->stage());
+    EXPECT_TRUE(kvsupport::matchesReference(pic, std::filesystem::path(KV_RANK_REFS) / (std::string("tabs_") + d.name + ".png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, BoardTabs,
+                         ::testing::Values(BoardDesign{"1024x768", 1024, 768}, BoardDesign{"1136x640", 1136, 640},
+                                           BoardDesign{"1920x1080", 1920, 1080}),
+                         [](const ::testing::TestParamInfo<BoardDesign>& i) {
+                             std::string n = i.param.name;
+                             std::replace(n.begin(), n.end(), 'x', '_');
+                             return n;
+                         });
 
 }  // namespace
