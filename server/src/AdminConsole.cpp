@@ -8,25 +8,19 @@
 #include <nlohmann/json.hpp>
 #include <sodium.h>
 
+#include "ClientAddress.h"
 #include "FormBody.h"
 #include "NameRules.h"
+#include "OperatorToken.h"
+#include "RankConfig.h"
 #include "RankService.h"
+#include "ServerLog.h"
 
 namespace rankd {
 
 namespace {
 
 using nlohmann::json;
-
-std::string hash(const std::string& text) {
-    unsigned char out[32];
-    crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char*>(text.data()), text.size(), nullptr, 0);
-    return std::string(reinterpret_cast<const char*>(out), sizeof out);
-}
-
-bool sameHash(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
-}
 
 std::string html(const std::string& s) {
     std::string out;
@@ -39,21 +33,6 @@ std::string html(const std::string& s) {
             case '"': out += "&quot;"; break;
             case '\'': out += "&#39;"; break;
             default: out += c;
-        }
-    }
-    return out;
-}
-
-std::string urlEncode(const std::string& s) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.') {
-            out += char(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
         }
     }
     return out;
@@ -109,6 +88,10 @@ HttpResponse redirect(const std::string& to) {
     return r;
 }
 
+const char* const kSessionCookie = "kv_session";
+
+HttpResponse textAnswer(int status, const std::string& text) { return {status, "text/plain", text + "\n"}; }
+
 const char* const kScript = R"js(// Console helpers: ask before a change, keep the figures live.
 document.addEventListener('submit', function (e) {
   var q = e.target.getAttribute('data-confirm');
@@ -134,38 +117,44 @@ const char* const kStyle =
 
 }  // namespace
 
-AdminConsole::AdminConsole(RankService& service, std::string token, NowFn now)
-    : service_(service), tokenHash_(hash(token)), now_(std::move(now)) {
-    unsigned char mac[32];
-    const std::string what = "kelvanto-rankd console forms";
-    crypto_generichash(mac, sizeof mac, reinterpret_cast<const unsigned char*>(what.data()), what.size(),
-                       reinterpret_cast<const unsigned char*>(tokenHash_.data()), tokenHash_.size());
-    char hex[65];
-    sodium_bin2hex(hex, sizeof hex, mac, sizeof mac);
-    csrf_ = hex;
+AdminConsole::AdminConsole(RankService& service, const RankConfig& config, ServerLog& log, NowFn now)
+    : service_(service),
+      log_(log),
+      operators_(config.operators),
+      trustedProxies_(config.trustedProxies),
+      lockSeconds_(config.adminLoginSeconds),
+      now_(now),
+      sessions_(now),
+      logins_(0, 0, config.adminLoginFailures, config.adminLoginSeconds, now) {
+    if (!config.adminToken.empty()) operators_.emplace("admin", OperatorToken::hashHex(config.adminToken));
 }
 
-bool AdminConsole::authorised(const HttpRequest& r) const {
-    std::string given = cookie(r, "kv_admin");
-    if (const std::string* auth = r.header("authorization"); auth && auth->rfind("Bearer ", 0) == 0) {
-        given = auth->substr(7);
+std::optional<AdminConsole::Session> AdminConsole::sessionOf(const HttpRequest& r) {
+    return sessions_.find(cookie(r, kSessionCookie));
+}
+
+bool AdminConsole::bearerAuthorised(const HttpRequest& r) const {
+    const std::string* auth = r.header("authorization");
+    if (!auth || auth->rfind("Bearer ", 0) != 0) return false;
+    const std::string given = auth->substr(7);
+    bool ok = false;
+    for (const auto& [name, hashHex] : operators_) ok |= OperatorToken::matches(given, hashHex);
+    return ok;
+}
+
+HttpResponse AdminConsole::page(const std::string& title, const std::string& body, const Session* session) const {
+    // The script and the navigation are for a logged-in operator only; the login page needs neither.
+    std::string head = session ? "<script src=\"/admin/console.js\" defer></script>" : "";
+    std::string nav;
+    if (session) {
+        nav = "<nav><a href=\"/admin\">Boards</a><a href=\"/admin/players\">Players</a><a href=\"/admin/audit\">Audit "
+              "log</a><form class=\"inline\" method=\"post\" action=\"/admin/logout\"><input type=\"hidden\" "
+              "name=\"csrf\" value=\"" + session->csrf + "\">" + html(session->op) +
+              " <button id=\"logout\">Log out</button></form></nav>";
     }
-    return !given.empty() && sameHash(hash(given), tokenHash_);
-}
-
-std::string AdminConsole::operatorOf(const HttpRequest& r) const {
-    std::string op = cookie(r, "kv_operator");
-    if (op.empty()) op = "operator";
-    return op.substr(0, 64);
-}
-
-HttpResponse AdminConsole::page(const std::string& title, const std::string& body) const {
     std::string out = "<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>" + html(title) +
-                      " – kelvanto-rankd</title><style>" + kStyle +
-                      "</style><script src=\"/admin/console.js\" defer></script></head><body>"
-                      "<nav><a href=\"/admin\">Boards</a><a href=\"/admin/players\">Players</a>"
-                      "<a href=\"/admin/audit\">Audit log</a></nav><h1>" +
-                      html(title) + "</h1>" + body + "</body></html>";
+                      " – kelvanto-rankd</title><style>" + kStyle + "</style>" + head + "</head><body>" + nav +
+                      "<h1>" + html(title) + "</h1>" + body + "</body></html>";
     HttpResponse r{200, "text/html; charset=utf-8", std::move(out)};
     r.headers.push_back({"Content-Security-Policy", "default-src 'self'; style-src 'unsafe-inline'"});
     r.headers.push_back({"X-Frame-Options", "DENY"});
@@ -175,8 +164,17 @@ HttpResponse AdminConsole::page(const std::string& title, const std::string& bod
 
 HttpResponse AdminConsole::handle(const HttpRequest& r) {
     if (r.path == "/admin/login") return login(r);
-    if (!authorised(r)) {
-        if (r.path == "/metrics") return {401, "text/plain", "operator token required\n"};
+    if (r.path == "/metrics" && bearerAuthorised(r) && (r.method == "GET" || r.method == "HEAD")) {
+        auto [boards, players] = service_.backend().counts();
+        return {200, "text/plain; version=0.0.4", service_.metrics().render(boards, players)};
+    }
+    const std::optional<Session> session = sessionOf(r);
+    if (!session) {
+        // Pages lead to the login form; what a script or a scraper asks for gets a plain refusal.
+        if (r.path == "/metrics") return textAnswer(401, "operator token required");
+        if (r.path == "/admin/console.js" || r.path == "/admin/figures" || r.method != "GET") {
+            return textAnswer(401, "log in first");
+        }
         return redirect("/admin/login");
     }
     if (r.method == "GET" || r.method == "HEAD") {
@@ -184,10 +182,10 @@ HttpResponse AdminConsole::handle(const HttpRequest& r) {
             auto [boards, players] = service_.backend().counts();
             return {200, "text/plain; version=0.0.4", service_.metrics().render(boards, players)};
         }
-        if (r.path == "/admin" || r.path == "/admin/") return dashboard();
-        if (r.path == "/admin/players") return players(r);
-        if (r.path == "/admin/player") return player(number(FormBody::field(r.query, "id").value_or("")));
-        if (r.path == "/admin/audit") return audit();
+        if (r.path == "/admin" || r.path == "/admin/") return dashboard(*session);
+        if (r.path == "/admin/players") return players(r, *session);
+        if (r.path == "/admin/player") return player(number(FormBody::field(r.query, "id").value_or("")), *session);
+        if (r.path == "/admin/audit") return audit(*session);
         if (r.path == "/admin/figures") return figures();
         if (r.path == "/admin/console.js") {
             HttpResponse js{200, "text/javascript; charset=utf-8", kScript};
@@ -195,30 +193,59 @@ HttpResponse AdminConsole::handle(const HttpRequest& r) {
             return js;
         }
     } else if (r.method == "POST") {
-        return change(r);
+        const std::string given = field(r.body, "csrf");
+        if (given.size() != session->csrf.size() ||
+            sodium_memcmp(given.data(), session->csrf.data(), given.size()) != 0) {
+            return textAnswer(403, "missing or wrong form token");
+        }
+        if (r.path == "/admin/logout") return logout(r, *session);
+        return change(r, *session);
     }
-    return {404, "text/plain", "not found\n"};
+    return textAnswer(404, "not found");
 }
 
 HttpResponse AdminConsole::login(const HttpRequest& r) {
-    if (r.method == "POST") {
-        std::string token = field(r.body, "token");
-        if (!token.empty() && sameHash(hash(token), tokenHash_)) {
-            auto res = redirect("/admin");
-            res.headers.push_back({"Set-Cookie", "kv_admin=" + urlEncode(token) +
-                                                     "; Path=/; HttpOnly; SameSite=Strict"});
-            res.headers.push_back({"Set-Cookie", "kv_operator=" + urlEncode(field(r.body, "operator").substr(0, 64)) +
-                                                     "; Path=/; HttpOnly; SameSite=Strict"});
-            return res;
-        }
-        auto res = page("Log in", "<p role=\"alert\">Wrong token.</p>");
+    const std::string form = "<form method=\"post\" action=\"/admin/login\"><p><label>Operator name "
+                             "<input name=\"operator\" maxlength=\"64\" autocomplete=\"username\" required></label></p>"
+                             "<p><label>Token <input name=\"token\" type=\"password\" autocomplete=\"current-password\" "
+                             "required></label></p><p><button>Log in</button></p></form>";
+    if (r.method != "POST") return page("Log in", form, nullptr);
+    const std::string address = ClientAddress::of(r, trustedProxies_);
+    if (!logins_.tryAttempt(0, address)) {
+        log_.write("console_login_locked", {{"addr", address}});
+        auto res = page("Log in", "<p role=\"alert\">Too many failed logins from this address. Try again in " +
+                                      std::to_string(lockSeconds_) + " seconds.</p>",
+                        nullptr);
+        res.status = 429;
+        res.headers.push_back({"Retry-After", std::to_string(lockSeconds_)});
+        return res;
+    }
+    const std::string name = field(r.body, "operator"), token = field(r.body, "token");
+    auto it = operators_.find(name);
+    // The token is hashed whether or not the name is known, so the answer's time tells neither.
+    const bool ok = OperatorToken::matches(token, it != operators_.end() ? it->second : std::string(64, '0')) &&
+                    it != operators_.end();
+    if (!ok) {
+        log_.write("console_login_failed", {{"addr", address}});
+        auto res = page("Log in", "<p role=\"alert\">Wrong name or token.</p>" + form, nullptr);
         res.status = 403;
         return res;
     }
-    return page("Log in",
-                "<form method=\"post\" action=\"/admin/login\"><p><label>Your name (for the audit log) "
-                "<input name=\"operator\" maxlength=\"64\" required></label></p><p><label>Operator token "
-                "<input name=\"token\" type=\"password\" required></label></p><p><button>Log in</button></p></form>");
+    logins_.succeeded(0, address);
+    auto opened = sessions_.open(name);
+    log_.write("console_login", {{"operator", name}, {"addr", address}});
+    auto res = redirect("/admin");
+    res.headers.push_back({"Set-Cookie", std::string(kSessionCookie) + "=" + opened.id +
+                                             "; Path=/; HttpOnly; SameSite=Strict"});
+    return res;
+}
+
+HttpResponse AdminConsole::logout(const HttpRequest& r, const Session& session) {
+    sessions_.close(cookie(r, kSessionCookie));
+    log_.write("console_logout", {{"operator", session.op}});
+    auto res = redirect("/admin/login");
+    res.headers.push_back({"Set-Cookie", std::string(kSessionCookie) + "=; Path=/; Max-Age=0; HttpOnly; SameSite=Strict"});
+    return res;
 }
 
 std::string AdminConsole::figuresJson() {
@@ -240,7 +267,7 @@ HttpResponse AdminConsole::figures() {
     return r;
 }
 
-HttpResponse AdminConsole::dashboard() {
+HttpResponse AdminConsole::dashboard(const Session& session) {
     json f = json::parse(figuresJson());
     std::string body = "<h2>Live figures</h2><table id=\"figures\"><tr>";
     for (const char* k : {"requests", "errors", "limited", "storage", "boards", "players"}) body += "<th>" + std::string(k) + "</th>";
@@ -269,7 +296,7 @@ HttpResponse AdminConsole::dashboard() {
             body += "<tr><td>" + std::to_string(i + 1) + "</td><td><a href=\"/admin/player?id=" +
                     std::to_string(row.playerId) + "\">" + html(row.name) + "</a></td><td>" + scoreText(row.score) +
                     "</td><td><form class=\"inline\" method=\"post\" action=\"/admin/remove\" data-confirm=\"Remove "
-                    "this score?\"><input type=\"hidden\" name=\"csrf\" value=\"" + csrf_ +
+                    "this score?\"><input type=\"hidden\" name=\"csrf\" value=\"" + session.csrf +
                     "\"><input type=\"hidden\" name=\"id\" value=\"" + std::to_string(row.playerId) +
                     "\"><input type=\"hidden\" name=\"gameid\" value=\"" + std::to_string(gameid) +
                     "\"><input type=\"hidden\" name=\"board\" value=\"" + std::to_string(boardId) +
@@ -278,10 +305,10 @@ HttpResponse AdminConsole::dashboard() {
         }
         body += "</table>";
     }
-    return page("Boards", body);
+    return page("Boards", body, &session);
 }
 
-HttpResponse AdminConsole::players(const HttpRequest& r) {
+HttpResponse AdminConsole::players(const HttpRequest& r, const Session& session) {
     std::string q = FormBody::field(r.query, "q").value_or("");
     std::string body = "<form method=\"get\" action=\"/admin/players\"><label>Nickname or user name "
                        "<input name=\"q\" value=\"" + html(q) + "\"></label> <button>Search</button></form>";
@@ -294,13 +321,13 @@ HttpResponse AdminConsole::players(const HttpRequest& r) {
         }
         body += "</table>";
     }
-    return page("Players", body);
+    return page("Players", body, &session);
 }
 
-HttpResponse AdminConsole::player(std::int64_t id, const std::string& note) {
+HttpResponse AdminConsole::player(std::int64_t id, const Session& session, const std::string& note) {
     auto info = service_.backend().playerInfo(id);
-    if (!info) return page("Player", "<p>No such player.</p>");
-    const std::string hidden = "<input type=\"hidden\" name=\"csrf\" value=\"" + csrf_ +
+    if (!info) return page("Player", "<p>No such player.</p>", &session);
+    const std::string hidden = "<input type=\"hidden\" name=\"csrf\" value=\"" + session.csrf +
                                "\"><input type=\"hidden\" name=\"id\" value=\"" + std::to_string(id) + "\">";
     std::string body = note.empty() ? "" : "<p role=\"alert\">" + html(note) + "</p>";
     body += "<p>User name: " + html(info->userName) + " · " +
@@ -330,27 +357,23 @@ HttpResponse AdminConsole::player(std::int64_t id, const std::string& note) {
     body += "<form method=\"post\" action=\"/admin/rename\" data-confirm=\"Rename this player?\">" + hidden +
             "<label>New nickname <input name=\"name\" required></label> <label>Reason <input name=\"reason\" "
             "required></label> <button>Rename</button></form>";
-    return page("Player " + info->name, body);
+    return page("Player " + info->name, body, &session);
 }
 
-HttpResponse AdminConsole::audit() {
+HttpResponse AdminConsole::audit(const Session& session) {
     std::string body = "<table><tr><th>Time (UTC)</th><th>Operator</th><th>Action</th><th>Target</th><th>Reason</th></tr>";
     for (const auto& a : service_.backend().auditLog(200)) {
         body += "<tr><td>" + timeText(a.atMs) + "</td><td>" + html(a.op) + "</td><td>" + html(a.action) + "</td><td>" +
                 html(a.target) + "</td><td>" + html(a.reason) + "</td></tr>";
     }
-    return page("Audit log", body + "</table>");
+    return page("Audit log", body + "</table>", &session);
 }
 
-HttpResponse AdminConsole::change(const HttpRequest& r) {
-    const std::string given = field(r.body, "csrf");
-    if (given.size() != csrf_.size() || sodium_memcmp(given.data(), csrf_.data(), csrf_.size()) != 0) {
-        return {403, "text/plain", "missing or wrong form token\n"};
-    }
+HttpResponse AdminConsole::change(const HttpRequest& r, const Session& session) {
     std::int64_t id = number(field(r.body, "id"));
     std::string reason = field(r.body, "reason").substr(0, 500);
     if (id <= 0 || reason.empty()) return {400, "text/plain", "player and reason required\n"};
-    RankBackend::AuditEntry a{now_(), operatorOf(r), "", "player " + std::to_string(id), reason};
+    RankBackend::AuditEntry a{now_(), session.op, "", "player " + std::to_string(id), reason};
     auto& backend = service_.backend();
     if (r.path == "/admin/remove") {
         std::int64_t gameid = number(field(r.body, "gameid")), board = number(field(r.body, "board"));
@@ -365,7 +388,7 @@ HttpResponse AdminConsole::change(const HttpRequest& r) {
         std::string name = field(r.body, "name");
         // The protocol's nickname rule; an empty name passes it but is no name.
         if (name.empty() || !NameRules::nickname(name)) {
-            auto res = player(id, "The new nickname breaks the nickname rule: letters, digits and Chinese characters, "
+            auto res = player(id, session, "The new nickname breaks the nickname rule: letters, digits and Chinese characters, "
                                   "at most 15 (Chinese characters and q-z count double).");
             res.status = 400;
             return res;

@@ -1,9 +1,12 @@
 #include "RankConfig.h"
 
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <sstream>
+
+#include "OperatorToken.h"
 
 namespace rankd {
 
@@ -220,6 +223,21 @@ bool RankConfig::set(const std::string& key, const std::string& value, std::stri
         // Short tokens can be guessed over the network.
         ok = value.empty() || value.size() >= 16;
         if (ok) adminToken = value;
+    } else if (key == "operator") {
+        // "NAME HASH": a name the audit log can show as it is, and a token hash, never the token.
+        std::istringstream in(value);
+        std::string name, hashHex, rest;
+        ok = bool(in >> name >> hashHex) && !(in >> rest) && name.size() <= 64 &&
+             OperatorToken::wellFormedHash(hashHex);
+        for (unsigned char c : name) ok = ok && (std::isalnum(c) || c == '_' || c == '-' || c == '.');
+        if (ok && !operators.emplace(name, hashHex).second) {
+            error = "operator \"" + name + "\" is listed twice";
+            return false;
+        }
+    } else if (key == "admin_login_failures") {
+        ok = parseNumber(value, adminLoginFailures, 0, 1000000);
+    } else if (key == "admin_login_seconds") {
+        ok = parseNumber(value, adminLoginSeconds, 1, 86400 * 365);
     } else if (key == "achievement") {
         AchievementDef def;
         ok = parseAchievement(value, def);
@@ -263,6 +281,7 @@ RankConfig::Args RankConfig::parseArgs(int argc, const char* const* argv, RankCo
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") return Args::Help;
+        if (a == "--hash-token") return Args::HashToken;
         if (a == "--config") {
             if (i + 1 >= argc) {
                 error = "--config needs a file";
@@ -296,11 +315,14 @@ RankConfig::Args RankConfig::parseArgs(int argc, const char* const* argv, RankCo
 
 std::string RankConfig::usage() {
     return "usage: kelvanto-rankd [--listen ADDR] [--port N] [--db FILE] [--web DIR] [--config FILE] [--help]\n"
+           "       kelvanto-rankd --hash-token < TOKEN_FILE\n"
            "  --listen ADDR   address to listen on (default 127.0.0.1)\n"
            "  --port N        TCP port (default 8787; 0 picks a free one)\n"
            "  --db FILE       SQLite database file (default rank.db)\n"
            "  --web DIR       serve the browser app built by scripts/web (DIR: build-web/site) at /play/\n"
-           "  --config FILE   settings file of \"key = value\" lines (see rankd.conf.example)\n"
+           "  --config FILE   settings file of \"key = value\" lines (see /etc/kelvanto/rankd.conf)\n"
+           "  --hash-token    reads an operator's token (one line, at least 16 characters) and prints\n"
+           "                  the hash its \"operator = NAME HASH\" line takes\n"
            "Prints \"listening on ADDR:PORT\" once it accepts requests; stops on SIGINT or SIGTERM.\n";
 }
 

@@ -86,7 +86,13 @@ struct RankConfig {
     // empty. The token is a secret: never logged or shown.
     std::string adminListen = "127.0.0.1";
     int adminPort = 8788;
-    std::string adminToken;
+    std::string adminToken;  // the operator named "admin" (older configurations); /metrics too
+    // Named operators ("operator = NAME HASH", one line each): the console's audit log names who
+    // did what. HASH is what `kelvanto-rankd --hash-token` prints for the operator's own token.
+    std::map<std::string, std::string> operators;  // name -> hex BLAKE2b of the token
+    // Failed console logins from one address that lock it out, and for how long.
+    int adminLoginFailures = 5, adminLoginSeconds = 60;
+    bool consoleOn() const { return !adminToken.empty() || !operators.empty(); }
 
     // Storage: "sqlite" (the file `db`, one server) or "postgres" (the libpq connection string
     // `pg`, any number of servers; never logged, it may hold a password). `redis` is HOST:PORT of
@@ -113,8 +119,8 @@ struct RankConfig {
     // Reads a configuration file of "key = value" lines ('#' starts a comment).
     bool loadFile(const std::string& path, std::string& error);
 
-    enum class Args { Run, Help, Error };
-    // Parses --config FILE, --listen ADDR, --port N, --db FILE, --help.
+    enum class Args { Run, Help, HashToken, Error };
+    // Parses --config FILE, --listen ADDR, --port N, --db FILE, --hash-token, --help.
     static Args parseArgs(int argc, const char* const* argv, RankConfig& config, std::string& error);
     static std::string usage();
     // gameid 50000 with boards 50001..50007, the boards the app registers.

@@ -107,9 +107,9 @@ bool RankServer::start(std::string& error) {
         service_.reset();  // frees the database for another attempt
         return false;
     }
-    // The console and /metrics: only with an operator token, on their own address.
-    if (!config_.adminToken.empty()) {
-        console_ = std::make_unique<AdminConsole>(*service_, config_.adminToken, now_);
+    // The console and /metrics: only with an operator, on their own address.
+    if (config_.consoleOn()) {
+        console_ = std::make_unique<AdminConsole>(*service_, config_, *log_, now_);
         AdminConsole* console = console_.get();
         ServerLog* log = log_.get();
         auto adminHandler = [console, log](HttpRequest& req, const HttpServer::Respond& respond) {

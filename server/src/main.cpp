@@ -8,25 +8,41 @@
 #include <sys/resource.h>
 #include <sodium.h>
 
+#include "OperatorToken.h"
 #include "RankConfig.h"
 #include "RankServer.h"
 
 int main(int argc, char** argv) {
     rankd::RankConfig config;
     std::string error;
-    switch (rankd::RankConfig::parseArgs(argc, argv, config, error)) {
+    const auto args = rankd::RankConfig::parseArgs(argc, argv, config, error);
+    switch (args) {
         case rankd::RankConfig::Args::Help:
             std::cout << rankd::RankConfig::usage();
             return 0;
         case rankd::RankConfig::Args::Error:
             std::cerr << "kelvanto-rankd: " << error << "\n" << rankd::RankConfig::usage();
             return 2;
+        case rankd::RankConfig::Args::HashToken:
         case rankd::RankConfig::Args::Run:
             break;
     }
     if (sodium_init() < 0) {
         std::cerr << "kelvanto-rankd: libsodium did not initialise\n";
         return 1;
+    }
+    if (args == rankd::RankConfig::Args::HashToken) {
+        // Read from stdin so the token stays out of the process list and the shell's history.
+        std::string token;
+        std::getline(std::cin, token);
+        if (!token.empty() && token.back() == '\r') token.pop_back();
+        if (token.size() < rankd::OperatorToken::kMinLength) {
+            std::cerr << "kelvanto-rankd: a token needs at least " << rankd::OperatorToken::kMinLength
+                      << " characters (openssl rand -hex 24 makes one)\n";
+            return 2;
+        }
+        std::cout << rankd::OperatorToken::hashHex(token) << "\n";
+        return 0;
     }
     // Block the stop signals in every thread; the main thread waits for them below.
     sigset_t stopSignals;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "app/ArtSheet.h"
 #include "app/InstallDir.h"
 #include "app/WindowMode.h"
+#include "core/KelvantoConf.h"
 #include "core/WallClock.h"
 #include "runtime/Device.h"
 #include "runtime/Log.h"
@@ -48,6 +50,12 @@ const char* const USAGE = R"(usage: kelvanto [options]
   --stats               at exit, print draw calls, pixels, rasterisations and frame-time percentiles
   --art-sheet MODULE FILE.png
                         draw every symbol of an art module with all its frames, then exit
+  --rank-url URL        the leaderboard server's endpoint, e.g. https://rank.example.org/api/Test.php
+  --params-url URL      the online parameter file, e.g. https://rank.example.org/static/params.json
+  --ads-url URL         the house-ad folder, e.g. https://rank.example.org/static/ads
+                        (each wins over rank_url, params_url, ads_url in kelvanto.conf: the user's
+                        $XDG_CONFIG_HOME/kelvanto/kelvanto.conf over /etc/kelvanto/kelvanto.conf;
+                        with no leaderboard address the app has no leaderboard)
   --help                this text
 )";
 
@@ -66,6 +74,7 @@ struct Args {
     long frames = -1;
     std::string sheetModule, sheetFile;
     bool drawEveryFrame = false, stats = false;
+    std::map<core::KelvantoConf::Key, std::string> urls;
 };
 
 bool parseSize(const std::string& s, int& w, int& h) {
@@ -149,6 +158,14 @@ int parseArgs(int argc, char** argv, Args& a) {
             a.stats = true;
         } else if (o == "--art-sheet") {
             if (!value(a.sheetModule) || !value(a.sheetFile)) return 3;
+        } else if (o == "--rank-url" || o == "--params-url" || o == "--ads-url") {
+            using Key = core::KelvantoConf::Key;
+            const Key k = o == "--rank-url" ? Key::RankUrl : o == "--params-url" ? Key::ParamsUrl : Key::AdsUrl;
+            if (!value(a.urls[k])) return 3;
+            if (!a.urls[k].empty() && !core::KelvantoConf::validUrl(a.urls[k])) {
+                std::cerr << "kelvanto: " << o << " wants an http or https URL\n";
+                return 3;
+            }
         } else {
             std::cerr << "kelvanto: unknown option " << o << "\n" << USAGE;
             return 3;
@@ -202,6 +219,14 @@ int main(int argc, char** argv) {
     rt::Device::Profile profile = rt::Device::profileNamed(a.device);
     bool sheet = !a.sheetModule.empty();
     bool headless = a.headless || sheet;
+
+    // Before anything reads an address: the files, then the command line over them.
+    auto& conf = core::KelvantoConf::I();
+    conf.loadFiles(core::KelvantoConf::standardFiles());
+    for (const auto& [key, url] : a.urls) {
+        std::string error;
+        conf.setFromCommandLine(key, url, error);  // checked while parsing
+    }
 
     rt::Runtime::Options o;
     o.screenWidth = a.width ? a.width : profile.screenWidth;

@@ -198,6 +198,9 @@ void Kelvanto_Android::services() {
             for (auto& [id, play] : it->second) rank.registerRank(id, play.name, false, "", "");
     }
     MyEventDispatcher::I().dispatchEvent(MyEvent::SHOW_MUST_UI, ShowUIEventVO("UIMap1"));
+    // The start movie's rasters go once the map has drawn: every game's round starts from the map's
+    // own footprint.
+    rt::Runtime::current().releaseIdleMemory();
 }
 
 // Without the game list the app has nothing to offer: say so on a full screen, naming the file.

@@ -27,6 +27,10 @@ check 2 'is not a directory' --headless --assets "$tmp/none"
 check 1 'it is a directory' --headless --script "$tmp"
 check 1 'No such file or directory' --headless --script "$tmp/missing.kvs"
 check 1 'at most 1 hour' --headless --script "$tmp/long.kvs"
+check 2 '--rank-url wants an http or https URL' --headless --rank-url ftp://rank.example/api
+check 2 '--ads-url wants an http or https URL' --headless --ads-url 'javascript:alert(1)'
+check 2 '--params-url needs a value' --headless --params-url
+for opt in --rank-url --params-url --ads-url; do check 0 "$opt URL" --help; done
 # A second app on the same storage folder says so and stops (this shell holds the lock the
 # way a running app does); once the holder lets go, the app starts.
 mkdir -p "$tmp/s"

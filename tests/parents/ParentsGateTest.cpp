@@ -15,6 +15,7 @@
 #include "remote/manager/AdvertisementManager.h"
 #include "runtime/BitmapData.h"
 #include "runtime/Device.h"
+#include "runtime/KeyboardEvent.h"
 #include "runtime/Stage.h"
 
 using namespace shell;
@@ -60,11 +61,21 @@ TEST_F(ParentsGate, ARightAnswerLetsThroughOnceAndAWrongOneAsksAgain) {
     runtime->runFrames(3);
     EXPECT_EQ(passed, 1);
 
-    // Closed without an answer: nothing is let through.
+    // Closed without an answer, by its button or the back key: nothing is let through, and the
+    // back key reaches nothing else.
     ASSERT_NO_FATAL_FAILURE(ask());
     ASSERT_NO_FATAL_FAILURE(tapNamed(*gate(), "close_btn"));
     EXPECT_FALSE(gate());
+    ASSERT_NO_FATAL_FAILURE(ask());
+    int backsBelow = 0;
+    runtime->stage().addEventListener(rt::KeyboardEvent::KEY_UP, [&](rt::Event&) { ++backsBelow; });
+    runtime->stage().keyDown(rt::KeyboardEvent::BACK, "", 0);
+    runtime->stage().keyUp(rt::KeyboardEvent::BACK, "", 0);
+    EXPECT_FALSE(gate());
+    EXPECT_EQ(backsBelow, 0);
     EXPECT_EQ(passed, 1);
+    runtime->stage().keyUp(rt::KeyboardEvent::BACK, "", 0);  // with the check gone, the key goes on
+    EXPECT_EQ(backsBelow, 1);
 }
 
 TEST_F(ParentsGate, ThreeWrongAnswersLockItForAMinuteOfTheAppClock) {

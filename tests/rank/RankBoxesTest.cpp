@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "RankUiFixture.h"
+#include "rank/protocol/Message.h"
 #include "rank/list/ListBoard.h"
 #include "rank/list/ListBoardName.h"
 #include "rank/ui/BoardItem.h"
@@ -18,6 +19,7 @@
 #include "runtime/KeyboardEvent.h"
 #include "runtime/TextCaret.h"
 #include "runtime/Utf8.h"
+#include "support/PictureRef.h"
 
 #include <SDL_keycode.h>
 
@@ -208,7 +210,7 @@ TEST_F(RankBoxesTest, TheShownBoardsTabAsksAgainOnlyWhileItsListIsEmpty) {
     settle();
     EXPECT_EQ(board(), box);
     EXPECT_EQ(box->boardID(), 3);
-    EXPECT_EQ(box->name_txt->text(), "二十四点");
+    EXPECT_EQ(box->name_txt->text(), "成语打地鼠");
     EXPECT_TRUE(tabs->itemList()[2]->selected());
     EXPECT_EQ(server->received().back()["id"], 50003);
 
@@ -384,10 +386,16 @@ TEST_F(RankBoxesTest, Pictures) {
         type(login->username_txt, "xiaoming@kelvanto.cn");
         type(login->password_txt, "secret77");
         runtime->step();
+        EXPECT_EQ(login->username_txt->field()->displayText(), "xiaoming@kelvanto.cn");
+        EXPECT_EQ(login->password_txt->text(), "secret77");
+        EXPECT_EQ(login->password_txt->field()->displayText().find("secret"), std::string::npos) << "shown masked";
+        EXPECT_FALSE(ui().loading());
         shot("login_" + sz);
         server->script({Reply::never()});
         tap(login->login_btn);
         runtime->runFrames(5);
+        ASSERT_TRUE(ui().loading());
+        EXPECT_TRUE(ui().loading()->stage());
         shot("login_waiting_" + sz);
         server->release();
         runUntil([&] { return !ui().loading(); }, 24 * 7);
@@ -399,6 +407,8 @@ TEST_F(RankBoxesTest, Pictures) {
         type(reg->passwordAgain_txt, "secret78");
         tap(reg->register_btn);
         runtime->step();
+        EXPECT_EQ(tipText(), Message::INPUT_PASSWORD_CONFIRM);
+        EXPECT_EQ(server->count(), 1u) << "a mismatch goes to no server";
         shot("register_tip_" + sz);
 
         m.saveKid("picture-key");
@@ -407,21 +417,74 @@ TEST_F(RankBoxesTest, Pictures) {
         server->script({Reply::answer(ranksAnswer(20, 5))});
         m.getRanks(2);
         runtime->step();
+        ASSERT_TRUE(ui().loading());
         shot("board_loading_" + sz);
         settle();
+        ASSERT_TRUE(board());
         auto list = board()->listBoard;
         list->defaultSelect(6);
         runtime->step();
+        EXPECT_FALSE(ui().loading());
+        EXPECT_TRUE(list->hasData());
+        EXPECT_EQ(row(0)->name_txt->text(), "小明");
+        EXPECT_EQ(row(6)->name_txt->text(), "豆豆");
+        // Scrolled so the seventh row is the first in view.
+        EXPECT_TRUE(list->inView(list->itemList()[6]));
+        EXPECT_FALSE(list->inView(list->itemList()[0]));
+        EXPECT_EQ(board()->rankItem->rank_txt()->text(), "5");
         shot("board_" + sz);
         server->script({Reply::answer({{"state", 1}, {"type", 4}, {"error", 11000}})});
         tap(*board()->listBoardName->itemList()[3]);  // a tab in view
         settle();
         EXPECT_EQ(tipText(), "排行榜不存在");
+        EXPECT_TRUE(board()->listBoardName->itemList()[3]->selected());
         shot("board_error_" + sz);
         core::Singletons::releaseAll();
         drop();
         runtime.reset();
     }
 }
+
+struct BoardDesign {
+    const char* name;
+    int w, h;
+};
+void PrintTo(const BoardDesign& d, std::ostream* os) { *os << d.name; }
+
+class BoardTabs : public RankBoxesTest, public ::testing::WithParamInterface<BoardDesign> {};
+
+// Five-ideograph game names fit their tabs whole on every design size: each name's line is no
+// wider than its field, and the box looks as its stored picture does.
+TEST_P(BoardTabs, FiveIdeographNamesFitTheirTabs) {
+    const BoardDesign d = GetParam();
+    auto& m = startLoggedIn(d.w, d.h, 4);
+    server->script({Reply::answer(ranksAnswer(6, 2))});
+    m.getRanks(2);
+    settle();
+    ASSERT_TRUE(board());
+    auto tabs = board()->listBoardName->itemList();
+    ASSERT_GE(tabs.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        auto item = std::dynamic_pointer_cast<BoardNameItem>(tabs[i]);
+        ASSERT_TRUE(item);
+        auto t = item->name_txt;
+        ASSERT_TRUE(t);
+        EXPECT_EQ(rt::Utf8::decode(t->text()).size(), 5u) << t->text();
+        EXPECT_LE(t->textWidth(), t->fieldWidth) << t->text() << " at size " << t->format().size;
+        EXPECT_GE(t->format().size, 16) << "still readable";
+    }
+    rt::BitmapData pic(d.w, d.h, 0xff000000);
+    pic.draw(runtime->stage());
+    EXPECT_TRUE(kvsupport::matchesReference(pic, std::filesystem::path(KV_RANK_REFS) / (std::string("tabs_") + d.name + ".png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, BoardTabs,
+                         ::testing::Values(BoardDesign{"1024x768", 1024, 768}, BoardDesign{"1136x640", 1136, 640},
+                                           BoardDesign{"1920x1080", 1920, 1080}),
+                         [](const ::testing::TestParamInfo<BoardDesign>& i) {
+                             std::string n = i.param.name;
+                             std::replace(n.begin(), n.end(), 'x', '_');
+                             return n;
+                         });
 
 }  // namespace

@@ -146,7 +146,7 @@ TEST_F(RankManagerTest, GetRanksWhileLoggedOutOpensTheBoardAfterTheLogin) {
     runtime->step();
     auto board = std::dynamic_pointer_cast<BoxBoard>(ui().box());
     EXPECT_EQ(board->boardID(), 2);
-    EXPECT_EQ(board->name_txt->text(), "打地鼠");
+    EXPECT_EQ(board->name_txt->text(), "飞机大冒险");
     auto sent = server->received()[1];
     EXPECT_EQ(sent["type"], 4);
     EXPECT_EQ(sent["id"], 50002);

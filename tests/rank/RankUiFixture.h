@@ -27,6 +27,7 @@
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
+#include "support/Pictures.h"
 
 namespace ranktest {
 
@@ -85,7 +86,8 @@ protected:
         boot(w, h, render);
         auto& m = rank::RankManager::I();
         m.init(runtime->stagePtr(), nullptr, 50000);
-        const char* names[] = {"翻牌", "打地鼠", "二十四点", "飞机大战", "小车快跑", "抓鱼", "海龟"};
+        // The games' names as the game list spells them (five ideographs each).
+        const char* names[] = {"塔罗翻翻乐", "飞机大冒险", "成语打地鼠", "路口小交警", "巧算二十四", "海龟吐泡泡", "海底抓抓乐"};
         for (int i = 1; i <= boards; ++i) m.registerRank(i, names[(i - 1) % 7]);
         runUntil([&] { return m.ok(); }, 24);
         return m;
@@ -131,6 +133,7 @@ protected:
         const auto d = std::filesystem::path(KV_RANK_SHOTS);
         std::filesystem::create_directories(d);
         EXPECT_TRUE(runtime->compositor()->screenshot((d / (name + ".png")).string()));
+        kvsupport::expectScreen(*runtime, "rank/" + name);
     }
 };
 

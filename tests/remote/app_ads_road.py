@@ -40,14 +40,17 @@ try:
     line = server.stdout.readline()
     port = int(line.rsplit(":", 1)[1])
     base = f"http://127.0.0.1:{port}/static"
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", KV_RANK_PORT=str(port))
+    # No settings file of the user's: the addresses come from the command line and the environment.
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", XDG_CONFIG_HOME=os.path.join(work, "config"))
+    env.pop("KV_RANK_URL", None)
     env.pop("KV_PARAMS_URL", None)
     env.pop("KV_ADS_URL", None)
 
     def run(name, script, storage, extra):
         shots = os.path.join(work, "shots")
         os.makedirs(shots, exist_ok=True)
-        r = subprocess.run([app, "--headless", "--script", os.path.join(scripts, script), "--screenshot", shots,
+        r = subprocess.run([app, "--headless", "--rank-url", f"http://127.0.0.1:{port}/api/Test.php",
+                            "--script", os.path.join(scripts, script), "--screenshot", shots,
                             "--storage", os.path.join(work, storage), "--documents", os.path.join(work, storage + "_doc")],
                            env=dict(env, **extra), capture_output=True, text=True, timeout=300)
         print(f"--- {name}: status {r.returncode}")

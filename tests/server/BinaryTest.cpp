@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,13 +25,14 @@ struct Child {
     pid_t pid = -1;
     FILE* out = nullptr;
 
-    explicit Child(std::vector<std::string> args) {
+    explicit Child(std::vector<std::string> args, const std::string& stdinFile = {}) {
         int fds[2];
         if (pipe(fds) != 0) return;
         posix_spawn_file_actions_t fa;
         posix_spawn_file_actions_init(&fa);
         posix_spawn_file_actions_adddup2(&fa, fds[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&fa, fds[0]);
+        if (!stdinFile.empty()) posix_spawn_file_actions_addopen(&fa, STDIN_FILENO, stdinFile.c_str(), O_RDONLY, 0);
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -128,5 +130,21 @@ TEST(Binary, ServesOnAnEphemeralPortAndLogsNoSecrets) {
     }
     EXPECT_EQ(requests, 3);
     EXPECT_NE(all.find("\"event\":\"stopped\""), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Binary, HashesAnOperatorTokenReadFromStdin) {
+    auto dir = tempDir();
+    ASSERT_FALSE(dir.empty());
+    const std::string token = "a-long-random-operator-token-77";
+    std::ofstream(dir / "token") << token << "\n";
+    std::ofstream(dir / "short") << "short\n";
+    Child good({KV_RANKD_BINARY, "--hash-token"}, (dir / "token").string());
+    // BLAKE2b-256 of the token as Python's hashlib computes it.
+    EXPECT_EQ(good.line(), "382577989b117ae8d539afff524f4f773429ec8c1c32217a9a1f4747942cf8a9\n");
+    EXPECT_EQ(good.stop(0), 0);
+    Child bad({KV_RANKD_BINARY, "--hash-token"}, (dir / "short").string());
+    EXPECT_EQ(bad.line(), "");
+    EXPECT_EQ(bad.stop(0), 2);
     std::filesystem::remove_all(dir);
 }

@@ -1,11 +1,14 @@
 // The operator's tools over HTTP: score bounds, uploads per minute, /metrics after a known mix of
 // requests, and the console (token, CSRF token, escaping, moderation with its audit entries).
+#include "ConsoleSessions.h"
+#include "OperatorToken.h"
 #include "RankdFixture.h"
 
 using nlohmann::json;
 
 namespace {
 constexpr const char* kToken = "operator-token-0123456789";
+constexpr const char* kLeeToken = "lee-own-token-9876543210";
 
 json ranksRequest(const std::string& key) {
     return {{"type", 4}, {"keyId", key}, {"begin", 0}, {"end", 9}, {"id", 50001}, {"gameid", 50000}};
@@ -27,22 +30,24 @@ protected:
         config.adminPort = 0;
     }
     void startConsole() {
-        config.adminToken = kToken;
+        config.operators["Kim"] = rankd::OperatorToken::hashHex(kToken);
+        config.operators["Lee"] = rankd::OperatorToken::hashHex(kLeeToken);
         start();
         ASSERT_GT(server->adminPort(), 0);
         admin = std::make_unique<httplib::Client>("127.0.0.1", server->adminPort());
     }
-    // Logs in and keeps the console's cookies.
-    void logIn() {
-        auto res = admin->Post("/admin/login", "operator=Kim&token=" + std::string(kToken),
-                               "application/x-www-form-urlencoded");
+    httplib::Result tryLogIn(const std::string& name, const std::string& token) {
+        return admin->Post("/admin/login", "operator=" + name + "&token=" + token, "application/x-www-form-urlencoded");
+    }
+    // Logs in and keeps the console's cookie.
+    void logIn(const std::string& name = "Kim", const std::string& token = kToken) {
+        auto res = tryLogIn(name, token);
         ASSERT_TRUE(res);
         ASSERT_EQ(res->status, 303);
-        for (std::size_t i = 0; i < res->get_header_value_count("Set-Cookie"); ++i) {
-            std::string c = res->get_header_value("Set-Cookie", i);
-            EXPECT_TRUE(contains(c, "HttpOnly") && contains(c, "SameSite=Strict")) << c;
-            cookies += (cookies.empty() ? "" : "; ") + c.substr(0, c.find(';'));
-        }
+        ASSERT_EQ(res->get_header_value_count("Set-Cookie"), 1u);
+        std::string c = res->get_header_value("Set-Cookie");
+        EXPECT_TRUE(contains(c, "HttpOnly") && contains(c, "SameSite=Strict")) << c;
+        cookies = c.substr(0, c.find(';'));
     }
     httplib::Result get(const std::string& path) { return admin->Get(path, {{"Cookie", cookies}}); }
     httplib::Result postForm(const std::string& path, const std::string& form) {
@@ -120,9 +125,14 @@ TEST_F(Operator, MetricsCountAKnownMixOfRequests) {
 TEST_F(Operator, TheConsoleNeedsTheTokenAndFormsNeedTheirToken) {
     startConsole();
     EXPECT_EQ(admin->Get("/admin")->status, 303);  // to the login page
-    EXPECT_EQ(admin->Post("/admin/login", "operator=X&token=not-the-token-at-all", "application/x-www-form-urlencoded")->status,
-              403);
-    EXPECT_EQ(admin->Get("/admin", {{"Cookie", "kv_admin=not-the-token-at-all"}})->status, 303);
+    EXPECT_EQ(tryLogIn("Kim", "not-the-token-at-all")->status, 403);
+    EXPECT_EQ(tryLogIn("Kim", kLeeToken)->status, 403);  // a token opens only its own operator
+    EXPECT_EQ(tryLogIn("Nobody", kToken)->status, 403);
+    // Neither the token nor a made-up session id stands in for a session.
+    for (const std::string& c : {"kv_session=" + std::string(kToken), "kv_session=" + std::string(64, 'a'),
+                                 "kv_admin=" + std::string(kToken)}) {
+        EXPECT_EQ(admin->Get("/admin", {{"Cookie", c}})->status, 303) << c;
+    }
     logIn();
     EXPECT_EQ(get("/admin")->status, 200);
     std::string key = registerPlayer("Ava");
@@ -201,6 +211,109 @@ TEST_F(Operator, RenamingObeysTheNicknameRule) {
     EXPECT_TRUE(contains(get("/admin/audit")->body, "rename to Star7"));
 }
 
+// The audit row that mentions `action`, as text.
+std::string auditRow(const std::string& page, const std::string& action) {
+    auto at = page.find(action);
+    if (at == std::string::npos) return {};
+    auto begin = page.rfind("<tr>", at), end = page.find("</tr>", at);
+    return page.substr(begin, end - begin);
+}
+
+TEST_F(Operator, EachOperatorHasASessionOfTheirOwnUntilLogout) {
+    startConsole();
+    std::string ava = registerPlayer("Ava"), bob = registerPlayer("Bob");
+    upload(ava, 5);
+    logIn("Lee", kLeeToken);
+    const std::string lee = cookies, leeCsrf = csrf();
+    logIn("Kim", kToken);
+    const std::string kim = cookies, kimCsrf = csrf();
+    // The cookie is a random id: no token in it, and a new one at every login.
+    for (const std::string& c : {kim, lee}) {
+        ASSERT_EQ(c.rfind("kv_session=", 0), 0u) << c;
+        EXPECT_EQ(c.size(), std::string("kv_session=").size() + 64) << c;
+        EXPECT_FALSE(contains(c, kToken) || contains(c, kLeeToken) || contains(c, rankd::OperatorToken::hashHex(kToken)));
+    }
+    EXPECT_NE(kim, lee);
+    EXPECT_NE(kimCsrf, leeCsrf);
+    // A form token belongs to its session.
+    cookies = lee;
+    EXPECT_EQ(postForm("/admin/hide", "csrf=" + kimCsrf + "&id=2&hidden=1&reason=x")->status, 403);
+    EXPECT_EQ(postForm("/admin/hide", "csrf=" + leeCsrf + "&id=2&hidden=1&reason=spam")->status, 303);
+    cookies = kim;
+    EXPECT_EQ(postForm("/admin/remove", "csrf=" + kimCsrf + "&id=1&gameid=50000&board=50001&reason=test+score")->status,
+              303);
+    const std::string log = get("/admin/audit")->body;
+    EXPECT_TRUE(contains(auditRow(log, "<td>remove score</td>"), "<td>Kim</td>")) << log;
+    EXPECT_TRUE(contains(auditRow(log, "<td>hide</td>"), "<td>Lee</td>")) << log;
+
+    // Logout needs the form token (no logging out from another site), then ends that session only.
+    EXPECT_EQ(postForm("/admin/logout", "")->status, 403);
+    EXPECT_EQ(get("/admin")->status, 200);
+    auto out = postForm("/admin/logout", "csrf=" + kimCsrf);
+    ASSERT_EQ(out->status, 303);
+    EXPECT_TRUE(contains(out->get_header_value("Set-Cookie"), "Max-Age=0"));
+    EXPECT_EQ(get("/admin")->status, 303);  // the old cookie, sent again, is nobody
+    EXPECT_EQ(postForm("/admin/hide", "csrf=" + kimCsrf + "&id=2&hidden=0&reason=x")->status, 401);
+    cookies = lee;
+    EXPECT_EQ(get("/admin")->status, 200);
+}
+
+TEST_F(Operator, FailedLoginsLockTheirAddressForAWhile) {
+    config.adminLoginFailures = 3;
+    config.adminLoginSeconds = 60;
+    config.trustedProxies = {"127.0.0.1"};  // so the test can speak for two addresses
+    startConsole();
+    auto from = [&](const std::string& address, const std::string& token) {
+        return admin->Post("/admin/login", {{"X-Forwarded-For", address}}, "operator=Kim&token=" + token,
+                           "application/x-www-form-urlencoded");
+    };
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(from("10.0.0.1", "wrong-token-000000000")->status, 403) << i;
+    auto locked = from("10.0.0.1", kToken);  // even the right token, while locked
+    EXPECT_EQ(locked->status, 429);
+    EXPECT_EQ(locked->get_header_value("Retry-After"), "60");
+    EXPECT_FALSE(locked->has_header("Set-Cookie"));
+    EXPECT_EQ(from("10.0.0.2", kToken)->status, 303);  // another address is not held up
+    nowMs += 59000;
+    EXPECT_EQ(from("10.0.0.1", kToken)->status, 429);
+    nowMs += 1000;
+    EXPECT_EQ(from("10.0.0.1", kToken)->status, 303);
+}
+
+TEST_F(Operator, SessionsEndWhenIdleAndAfterTwelveHours) {
+    startConsole();
+    logIn();
+    nowMs += rankd::ConsoleSessions::kIdleMs - 1000;
+    EXPECT_EQ(get("/admin")->status, 200);  // each request keeps it alive
+    nowMs += rankd::ConsoleSessions::kIdleMs;
+    EXPECT_EQ(get("/admin")->status, 303);
+
+    logIn();
+    const std::int64_t step = rankd::ConsoleSessions::kIdleMs / 2;
+    for (std::int64_t used = step; used < rankd::ConsoleSessions::kMaxAgeMs; used += step) {
+        nowMs += step;
+        ASSERT_EQ(get("/admin")->status, 200) << used;
+    }
+    nowMs += step;
+    EXPECT_EQ(get("/admin")->status, 303);
+}
+
+TEST_F(Operator, TheLoginPageLoadsNoScriptAndTheScriptNeedsASession) {
+    startConsole();
+    auto form = admin->Get("/admin/login");
+    ASSERT_EQ(form->status, 200);
+    EXPECT_FALSE(contains(form->body, "<script")) << form->body;
+    for (const char* path : {"/admin/console.js", "/admin/figures"}) {
+        auto res = admin->Get(path);
+        EXPECT_EQ(res->status, 401) << path;
+        EXPECT_EQ(res->get_header_value("Content-Type"), "text/plain") << path;
+    }
+    logIn();
+    auto js = get("/admin/console.js");
+    EXPECT_EQ(js->status, 200);
+    EXPECT_EQ(js->get_header_value("Content-Type"), "text/javascript; charset=utf-8");
+    EXPECT_TRUE(contains(get("/admin")->body, "<script src=\"/admin/console.js\""));
+}
+
 TEST_F(Operator, WithoutATokenThereIsNoConsole) {
     start();
     EXPECT_EQ(server->adminPort(), 0);
@@ -211,8 +324,10 @@ TEST_F(Operator, WithoutATokenThereIsNoConsole) {
 #ifdef KV_CONSOLE_TEST_DIR
 #include "ScratchProcess.h"
 
-// Debian's Chromium driven by Playwright (scripts/setup installs both) against a seeded board.
+// Debian's Chromium driven by Playwright (scripts/setup installs both) against a seeded board:
+// login, the session cookie, a removal with its audit entry, logout, and the login throttle.
 TEST_F(Operator, ABrowserFindsAndRemovesAForgedScore) {
+    config.adminLoginFailures = 3;
     startConsole();
     std::string ava = registerPlayer("Ava"), cheat = registerPlayer("Cheat");
     upload(ava, 120);
@@ -220,10 +335,14 @@ TEST_F(Operator, ABrowserFindsAndRemovesAForgedScore) {
     std::string out;
     const std::string dir = KV_CONSOLE_TEST_DIR;
     std::vector<std::string> argv{"node", dir + "/console.mjs", "http://127.0.0.1:" + std::to_string(server->adminPort()),
-                                  kToken};
+                                  "Kim", kToken};
     if (const char* shot = std::getenv("KV_CONSOLE_SCREENSHOT")) argv.push_back(shot);
     int rc = ScratchProcess::run(argv, uid_t(-1), gid_t(-1), out);
     ASSERT_EQ(rc, 0) << out << "(scripts/setup installs chromium and the npm packages)";
     EXPECT_EQ(names(call(ranksRequest(ava))), std::vector<std::string>{"Ava"});
+    // The browser left the address locked; the lock runs out.
+    EXPECT_EQ(tryLogIn("Kim", kToken)->status, 429);
+    nowMs += config.adminLoginSeconds * 1000;
+    logIn();
 }
 #endif

@@ -88,3 +88,20 @@ TEST(RankConfig, SharedStoreSettings) {
         EXPECT_FALSE(c.set(key, value, error)) << key << " = " << value;
     }
 }
+
+TEST(RankConfig, OperatorsAreNamedWithTheirTokensHash) {
+    RankConfig c;
+    std::string error;
+    const std::string hash(64, 'b');
+    EXPECT_FALSE(c.consoleOn());
+    ASSERT_TRUE(c.set("operator", "Kim " + hash, error)) << error;
+    ASSERT_TRUE(c.set("operator", "lee.ops " + std::string(64, 'C'), error)) << error;
+    EXPECT_TRUE(c.consoleOn());
+    EXPECT_EQ(c.operators.at("Kim"), hash);
+    for (const std::string& bad : {"Kim " + hash,  // listed twice
+                                   std::string("Ann"), "Ann " + hash.substr(1), "Ann " + std::string(63, 'b') + "g",
+                                   std::string("Ann some-token-in-clear-text"), "Ann " + hash + " extra", "<b>Ann</b> " + hash}) {
+        EXPECT_FALSE(c.set("operator", bad, error)) << bad;
+    }
+    EXPECT_EQ(c.operators.size(), 2u);
+}

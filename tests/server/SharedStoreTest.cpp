@@ -363,7 +363,10 @@ TEST_F(SharedStore, AHiddenPlayerLeavesTheBoardsOfEveryServer) {
     ASSERT_EQ(top(1), (std::vector<std::string>{"Bob", "Ava"}));  // the set is in Redis now
 
     httplib::Client console("127.0.0.1", server->adminPort());
-    httplib::Headers auth{{"Authorization", "Bearer " + config.adminToken}};
+    auto login = console.Post("/admin/login", "operator=admin&token=" + config.adminToken, "application/x-www-form-urlencoded");
+    ASSERT_EQ(login->status, 303);
+    std::string cookie = login->get_header_value("Set-Cookie");
+    httplib::Headers auth{{"Cookie", cookie.substr(0, cookie.find(';'))}};
     std::string page = console.Get("/admin", auth)->body;
     auto at = page.find("name=\"csrf\" value=\"");
     ASSERT_NE(at, std::string::npos);

@@ -27,7 +27,8 @@ try:
     with open(os.path.join(static, "params.json"), "w") as fh:
         json.dump({"spread": f"3||三号乐园||{base}/promo/app3.png||https://example.org/app3", "spreadCountPerDay": "2",
                    "isShowAd": "false"}, fh)
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", KV_RANK_PORT=str(port),
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy",
+               KV_RANK_URL=f"http://127.0.0.1:{port}/api/Test.php", XDG_CONFIG_HOME=os.path.join(work, "config"),
                KV_PARAMS_URL=base + "/params.json")
     env.pop("KV_ADS_URL", None)
     shots = os.path.join(work, "shots")

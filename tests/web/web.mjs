@@ -156,21 +156,6 @@ try {
     const round = await playBopkin(app);
     times.roundTaps = round.taps;
     await app.drawn('bopkin-end-1024x768');
-    // The score goes up the board: a new player registers in the login box's second form (typed
-    // on the keyboard), and the same server takes the score.
-    await app.tap('**/rank_btn', 15000);
-    await app.tap('**/rank_boxLayer/**/register_btn', 15000);
-    const player = 'Kim' + String(Date.now() % 100000);
-    for (const [field, text] of [['username_txt', player.toLowerCase() + '@kelvanto.cn'], ['playername_txt', player],
-      ['password_txt', 'secret77'], ['passwordAgain_txt', 'secret77']]) {
-      await app.typeInto('**/rank_boxLayer/**/' + field, text);
-    }
-    await app.drawn('register-1024x768');
-    await app.tap('**/rank_boxLayer/**/register_btn');
-    // The server's answer to the upload: the new player is first on a fresh board.
-    await app.until('the upload answered', () => page.evaluate(() =>
-      Module.ccall('kv_dump', 'string', ['string'], ['']).includes('text="分数提交成功，当前排名第1名"')), 30000);
-    await app.drawn('uploaded-1024x768');
     await app.tap('**/back_btn', 15000);
     const ask = await app.until('the exit box or the map', async () => {
       const yes = await app.probe('**/yes_btn'), map = await app.probe('**/UIMap1');

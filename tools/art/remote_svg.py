@@ -20,7 +20,7 @@ def ad_label():
     w, h = 74, 36
     return (f'<rect x="2" y="5" width="{w}" height="{h}" rx="18" fill="{OUT}" opacity="0.3"/>' +
             round_rect(0, 0, w, h, 18, f"url(#{P}_coral)", 3.5) + shine(10, 5, w - 20, 8, 0.4) +
-            text("广告", w / 2, 26, 22, WHITE, w - 12, 30))
+            text("广告", w / 2, 20.5, 22, WHITE, w - 12, 30))  # the glyphs centred in the pill
 
 
 def close_icon():

@@ -1,6 +1,7 @@
 #include "rank/manager/RankManager.h"
 
 #include "rank/manager/RankConnectManager.h"
+#include "rank/protocol/Message.h"
 #include "rank/protocol/RankLib.h"
 #include "rank/ui/BoxLogin.h"
 #include "rank/ui/BoxRegister.h"
@@ -62,7 +63,7 @@ void RankManager::loaded() {
 }
 
 void RankManager::flushPending() {
-    if (ok() && !kid_.empty()) pending_->flush();
+    if (ok() && !kid_.empty() && configured()) pending_->flush();  // kept, not sent, while no server is set
 }
 
 void RankManager::holdPendingScores(bool hold) {
@@ -75,11 +76,24 @@ void RankManager::registerRank(int boardID, const std::string& boardName, bool o
     boardList_[boardID] = BoardVO{boardID, boardName, override, prefix, suffix, multiple};
 }
 
+bool RankManager::configured() const { return !RankLib::instance().server.empty(); }
+
+void RankManager::notSetUp() {
+    if (notSetUpTold_ || !ok()) return;
+    notSetUpTold_ = true;
+    rt::Log::print("rank: no leaderboard server is set (rank_url in kelvanto.conf, or --rank-url); no leaderboard");
+    showTips(Message::NOT_SET_UP);
+}
+
 bool RankManager::guard(const char* name, nlohmann::json param,
                         std::function<void(RankManager&, const nlohmann::json&)> replay) {
     if (!ok()) return false;
     if (!core::UserSettings::I().leaderboard()) {
         rt::Log::print(std::string("rank: the leaderboard is switched off in the parents' corner; ") + name + " not sent");
+        return false;
+    }
+    if (!configured()) {
+        notSetUp();
         return false;
     }
     if (!kid_.empty()) return true;
@@ -130,9 +144,13 @@ void RankManager::getAchievements() {
     RankConnectManager::I().getAchievements();
 }
 
-void RankManager::save(const nlohmann::json& data, int id) { RankConnectManager::I().save(data, id); }
+void RankManager::save(const nlohmann::json& data, int id) {
+    if (configured()) RankConnectManager::I().save(data, id);
+}
 
-void RankManager::load(int id) { RankConnectManager::I().load(id); }
+void RankManager::load(int id) {
+    if (configured()) RankConnectManager::I().load(id);
+}
 
 void RankManager::refreshStageSize() {
     if (stageSizeRefreshed_) return;
@@ -145,12 +163,14 @@ void RankManager::refreshStageSize() {
 
 void RankManager::showLogin() {
     if (!ok() || !core::UserSettings::I().leaderboard()) return;
+    if (!configured()) return notSetUp();
     refreshStageSize();
     UIManager::I().showBox<BoxLogin>();
 }
 
 void RankManager::showRegister() {
     if (!ok() || !core::UserSettings::I().leaderboard()) return;
+    if (!configured()) return notSetUp();
     // A new account is a grown-up's decision: the box opens only after the check.
     core::GrownUpCheck::I().request([] {
         auto m = RankManager::peek();

@@ -65,6 +65,11 @@ public:
     void holdPendingScores(bool hold);
 
     bool ok() const { return hasInit_ && hasLoad_; }
+    // Whether the installation names a leaderboard server. Without one there is no leaderboard:
+    // every call that would reach the server or open a login box does nothing, and the first one
+    // of the run says so in a tip (notSetUp).
+    bool configured() const;
+    void notSetUp();
     bool hasInit() const { return hasInit_; }
     bool hasLoad() const { return hasLoad_; }
     bool loggedIn() const { return !kid_.empty(); }
@@ -87,6 +92,7 @@ private:
 
     bool hasInit_ = false;
     bool hasLoad_ = false;
+    bool notSetUpTold_ = false;
     bool stageSizeRefreshed_ = false;
     std::string kid_;
     int gameID_ = 0;

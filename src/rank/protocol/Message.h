@@ -21,6 +21,8 @@ public:
     static constexpr const char* TIME_OUT = "超时，请稍后再试";
     static constexpr const char* UPLOAD_SCORE_RESULT = "分数提交成功，当前排名第{0}名";
     static constexpr const char* UNKNOWN_ERROR = "未知错误";
+    // The installation names no leaderboard server (rank_url in kelvanto.conf).
+    static constexpr const char* NOT_SET_UP = "排行榜还没有设置";
     // The transfer failed or the answer was not the server's: a parent should check the network.
     static constexpr const char* NETWORK_ERROR = "网络连接失败，请稍后再试";
     // A score that did not reach the server is kept and sent by itself later.

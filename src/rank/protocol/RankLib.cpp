@@ -1,5 +1,7 @@
 #include "rank/protocol/RankLib.h"
 
+#include "core/KelvantoConf.h"
+
 #include <cstdlib>
 #include <type_traits>
 
@@ -8,10 +10,6 @@
 #include "rank/protocol/PostLoaderEx.h"
 #include "rank/records/RecordFields.h"
 #include "runtime/Log.h"
-
-#ifndef KV_RANK_SERVER_URL
-#define KV_RANK_SERVER_URL "http://127.0.0.1:8787/api/Test.php"
-#endif
 
 namespace rank {
 
@@ -76,12 +74,7 @@ RankLib& RankLib::instance() {
     return lib;
 }
 
-std::string RankLib::defaultServer() {
-    if (const char* url = std::getenv("KV_RANK_URL"); url && *url) return url;
-    if (const char* port = std::getenv("KV_RANK_PORT"); port && *port)
-        return std::string("http://127.0.0.1:") + port + "/api/Test.php";
-    return KV_RANK_SERVER_URL;
-}
+std::string RankLib::defaultServer() { return core::KelvantoConf::I().rankUrl(); }
 
 RankLib::RankLib() : server(defaultServer()) {}
 

@@ -31,8 +31,8 @@ public:
     static constexpr int DEFAULT_TIMEOUT = 5000;
 
     static RankLib& instance();
-    // The server URL setting: KV_RANK_URL from the environment, else the loopback server on
-    // KV_RANK_PORT, else the build's default.
+    // The server URL setting (rank_url of kelvanto.conf, --rank-url, KV_RANK_URL); "" when the
+    // installation has none, and then there is no leaderboard.
     static std::string defaultServer();
 
     int gameId = 0;

@@ -1,5 +1,8 @@
 #include "rank/ui/BoardNameItem.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "rank/event/RankEvent.h"
 #include "rank/event/RankEventDispatcher.h"
 #include "runtime/Clip.h"
@@ -12,6 +15,10 @@ BoardNameItem::BoardNameItem() : UIBase("rank_board_name_item") {
     typeName = "rank::BoardNameItem";
     name_txt = skinChild<rt::TextField>("name_txt");
     bg = skinChild<rt::Clip>("bg");
+    if (name_txt) {
+        nameSize_ = name_txt->format().size;
+        nameY_ = name_txt->y;
+    }
     skin_->mouseChildren = false;
     visible = false;
     addEventListener(rt::PointerEvent::CLICK, [this](rt::Event&) {
@@ -28,7 +35,22 @@ void BoardNameItem::setData(std::any data) {
     visible = d != nullptr;
     if (!d) return;
     if (name_txt) name_txt->setText(d->board.name);
+    fitName();
     setSelected(d->current);
+}
+
+void BoardNameItem::fitName() {
+    if (!name_txt || nameSize_ <= 0) return;
+    auto f = name_txt->format();
+    f.size = nameSize_;
+    name_txt->setFormat(f);
+    name_txt->y = nameY_;
+    const float w = name_txt->textWidth(), room = name_txt->fieldWidth - 2;
+    if (w <= room || w <= 0) return;
+    const float h = name_txt->textHeight();
+    f.size = std::max(8.0f, std::floor(nameSize_ * room / w * 2) / 2);
+    name_txt->setFormat(f);
+    name_txt->y = nameY_ + (h - name_txt->textHeight()) / 2;  // the smaller line keeps the tab's middle
 }
 
 void BoardNameItem::setSelected(bool v) {

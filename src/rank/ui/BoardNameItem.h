@@ -16,7 +16,8 @@ struct BoardNameItemData {
 };
 
 // A board tab: the board's name on a background, frame 2 at full opacity when selected, frame 1 at
-// 0.7 otherwise. A tap sends "click_board_name_item" with the tab's board. No data hides it.
+// 0.7 otherwise. A tap sends "click_board_name_item" with the tab's board. No data hides it. A name
+// wider than the tab is drawn smaller until it fits (a game's name may have five or more ideographs).
 class BoardNameItem : public UIBase {
 public:
     static constexpr float IDLE_ALPHA = 0.7f;
@@ -28,6 +29,10 @@ public:
 
     std::shared_ptr<rt::TextField> name_txt;
     std::shared_ptr<rt::Clip> bg;
+
+private:
+    void fitName();
+    float nameSize_ = 0, nameY_ = 0;
 };
 
 }  // namespace rank

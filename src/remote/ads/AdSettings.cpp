@@ -1,12 +1,12 @@
 #include "remote/ads/AdSettings.h"
 
-#include <cstdlib>
+#include "core/KelvantoConf.h"
 
 namespace remote {
 
 AdSettings AdSettings::current() {
     AdSettings s;
-    if (const char* v = std::getenv("KV_ADS_URL"); v && *v) s.server = v;
+    s.server = core::KelvantoConf::I().adsUrl();
     while (!s.server.empty() && s.server.back() == '/') s.server.pop_back();
     return s;
 }

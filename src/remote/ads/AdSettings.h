@@ -4,7 +4,7 @@
 namespace remote {
 
 // Where house ads come from and how large they are drawn. `server` is the base URL of the
-// operator's house-ad folder (KV_ADS_URL in the environment); empty, the ad clients behave as a
+// operator's house-ad folder (ads_url of kelvanto.conf, --ads-url, KV_ADS_URL); empty, the ad clients behave as a
 // device without ad support. Sizes are in density-independent pixels of the display root.
 struct AdSettings {
     std::string server;

@@ -4,13 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/KelvantoConf.h"
 #include "runtime/Log.h"
 #include "runtime/Runtime.h"
 
 namespace remote {
 
 TavrelClient::TavrelClient() {
-    if (const char* url = std::getenv("KV_PARAMS_URL"); url && *url) source = url;
+    source = core::KelvantoConf::I().paramsUrl();
 }
 
 void TavrelClient::startWithAppkey(const std::string& key, const std::string& ch) {

@@ -13,7 +13,8 @@ namespace remote {
 // send nothing (nothing about the child leaves the device); fetching the parameters is one GET of
 // the operator's parameter file, a JSON object of key -> text. The last file fetched is kept in the
 // app storage, so a start without network reads the values of the last one.
-// Setting: KV_PARAMS_URL (environment), the file's http or https URL; unset, nothing is fetched.
+// Setting: params_url of kelvanto.conf (or --params-url, KV_PARAMS_URL), the file's http or https
+// URL; unset, nothing is fetched.
 class TavrelClient : public core::Single<TavrelClient> {
 public:
     static constexpr const char* CACHE_FILE = "tavrel_params.json";

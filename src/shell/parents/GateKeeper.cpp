@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/GrownUpCheck.h"
+#include "runtime/KeyboardEvent.h"
 #include "runtime/Log.h"
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
@@ -13,10 +14,12 @@
 namespace shell {
 
 namespace {
+constexpr int BACK_PRIORITY = 100;  // above the key manager's
 double appNow() { return rt::Runtime::exists() ? rt::Runtime::current().clock().now() : 0.0; }
 }  // namespace
 
 GateKeeper::~GateKeeper() {
+    if (backId_ && rt::Runtime::exists()) rt::Runtime::current().stage().removeEventListener(backId_);
     if (gate_) gate_->removeFromParent();
 }
 
@@ -38,7 +41,15 @@ void GateKeeper::open(std::function<void()> passed) {
         gate_->x = root->x;
         gate_->y = root->y;
     }
-    rt::Runtime::current().stage().addChild(gate_);
+    auto& stage = rt::Runtime::current().stage();
+    stage.addChild(gate_);
+    // The back key (released) closes the check, and neither the box beneath nor the quit tip sees it.
+    backId_ = stage.addEventListener(rt::KeyboardEvent::KEY_UP, [this](rt::Event& e) {
+        auto* k = dynamic_cast<rt::KeyboardEvent*>(&e);
+        if (!k || k->keyCode != rt::KeyboardEvent::BACK) return;
+        e.stopImmediatePropagation();
+        close();
+    }, false, BACK_PRIORITY);
     gate_->onAnswer = [this](int v) { answered(v); };
     gate_->onClose = [this] { close(); };
     if (locked()) {
@@ -52,6 +63,8 @@ void GateKeeper::open(std::function<void()> passed) {
 
 void GateKeeper::close() {
     timers_.clear(tick_);
+    if (backId_ && rt::Runtime::exists()) rt::Runtime::current().stage().removeEventListener(backId_);
+    backId_ = 0;
     passed_ = {};
     if (!gate_) return;
     auto g = std::move(gate_);

@@ -4,6 +4,7 @@
 
 #include "core/Single.h"
 #include "runtime/Clock.h"
+#include "runtime/EventDispatcher.h"
 
 namespace shell {
 
@@ -36,6 +37,7 @@ private:
     int answer_ = -1;
     rt::TimerScope timers_;
     rt::TimerHandle tick_;
+    rt::ListenerId backId_ = 0;  // the back key closes the check before anything else sees it
 };
 
 }  // namespace shell

@@ -5,6 +5,7 @@
 #include "core/UserSettings.h"
 #include "core/WallClock.h"
 #include "remote/manager/AdvertisementManager.h"
+#include "runtime/KeyboardEvent.h"
 #include "runtime/Runtime.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
@@ -35,6 +36,11 @@ std::weak_ptr<ParentsCorner>& current() {
     static std::weak_ptr<ParentsCorner> c;
     return c;
 }
+rt::ListenerId& backId() {
+    static rt::ListenerId id = 0;
+    return id;
+}
+constexpr int BACK_PRIORITY = 90;  // above the key manager's, below the grown-up check's
 
 struct SwitchDef {
     const char* name;
@@ -71,11 +77,21 @@ void ParentsCorner::open() {
         c->x = root->x;
         c->y = root->y;
     }
-    rt::Runtime::current().stage().addChild(c);
+    auto& stage = rt::Runtime::current().stage();
+    stage.addChild(c);
     current() = c;
+    // The back key (released) closes the corner, and neither the box beneath nor the quit tip sees it.
+    backId() = stage.addEventListener(rt::KeyboardEvent::KEY_UP, [](rt::Event& e) {
+        auto* k = dynamic_cast<rt::KeyboardEvent*>(&e);
+        if (!k || k->keyCode != rt::KeyboardEvent::BACK) return;
+        e.stopImmediatePropagation();
+        ParentsCorner::close();
+    }, false, BACK_PRIORITY);
 }
 
 void ParentsCorner::close() {
+    if (backId() && rt::Runtime::exists()) rt::Runtime::current().stage().removeEventListener(backId());
+    backId() = 0;
     if (auto c = current().lock()) {
         c->removeFromParent();
         // Released on the next frame: close is called from the corner's own button.

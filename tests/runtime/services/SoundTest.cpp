@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -83,6 +84,7 @@ TEST_F(SoundTest, KnowsAssetsAndTheirLength) {
 struct RepeatCase {
     int loops;
     double endsAt;
+    friend void PrintTo(const RepeatCase& c, std::ostream* os) { *os << c.loops << " loops, ends at " << c.endsAt; }
 };
 
 class SoundRepeats : public SoundTest, public ::testing::WithParamInterface<RepeatCase> {};
@@ -247,10 +249,13 @@ protected:
         ::unsetenv("SDL_DISKAUDIOFILE");
         ::unsetenv("SDL_DISKAUDIODELAY");
     }
-    // Polls until `done` or a bound on rounds; the disk driver needs no real time to pass.
+    // Polls until `done`. The disk driver renders as fast as its thread is given the processor, so on
+    // a loaded machine that can take many rounds: the bound is a generous time, only so that a broken
+    // completion fails instead of hanging (the checks themselves never look at the time).
     template <class P>
     static void pollUntil(Sound& s, P done) {
-        for (int i = 0; i < 200000 && !done(); ++i) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < giveUp) {
             s.poll(0);
             std::this_thread::yield();
         }

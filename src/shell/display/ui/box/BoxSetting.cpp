@@ -67,7 +67,8 @@ BoxSetting::~BoxSetting() {
 void BoxSetting::setButtons() {
     auto& p = remote::RemoteParamsManager::I();
     auto& u = core::UserSettings::I();
-    if (board_btn) board_btn->setEnabled(p.useRank && u.leaderboard());
+    // Without a leaderboard server the board button stays off; the first try elsewhere says why.
+    if (board_btn) board_btn->setEnabled(p.useRank && u.leaderboard() && rank::RankManager::I().configured());
     if (more_btn) more_btn->setEnabled(p.isShowMore && p.spread != "null" && u.promotion());
 }
 

@@ -249,9 +249,10 @@ void UIGame::gameEnd(int score) {
     // With the leaderboard off in the parents' corner there is nothing to upload and no board button.
     if (score > 0 && core::UserSettings::I().leaderboard()) {
         // A logged-in player's score goes up at once; anyone else first sees the result, and the
-        // share panel's board button leads to the login box and then uploads this score.
+        // share panel's board button leads to the login box and then uploads this score. With no
+        // leaderboard server there is no button: the upload's guard says once that it is not set up.
         auto& rm = rank::RankManager::I();
-        if (rm.ok() && !rm.loggedIn()) rankScore = score;
+        if (rm.ok() && rm.configured() && !rm.loggedIn()) rankScore = score;
         else rm.uploadScore(vo.curGameID, score);
     }
 
