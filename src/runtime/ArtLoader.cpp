@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <map>
 #include <sstream>
@@ -76,12 +77,32 @@ private:
     const char* p_;
 };
 
-float numAttr(const pugi::xml_node& n, const char* name, float def = 0) {
+// Coordinates and sizes beyond this are no art of ours: positions this far off would overflow the
+// compositor's pixel arithmetic, so such a value is refused like a malformed one.
+constexpr float MAX_COORDINATE = 1e6f;
+constexpr float MAX_FONT_SIZE = 1000;
+
+// Called with the element and the attribute whose value is not one number (an optional "px" after
+// it) within MAX_COORDINATE.
+using BadNumber = std::function<void(const pugi::xml_node&, const char*)>;
+
+float numAttr(const pugi::xml_node& n, const char* name, float def = 0, const BadNumber* bad = nullptr) {
     auto a = n.attribute(name);
     if (!a) return def;
     NumberReader r(a.value());
     float v;
-    return r.number(v) ? v : def;
+    if (r.number(v) && std::fabs(v) <= MAX_COORDINATE) {
+        if (r.done()) return v;
+        if (r.peek() == 'p') {
+            r.next();
+            if (r.peek() == 'x') {
+                r.next();
+                if (r.done()) return v;
+            }
+        }
+    }
+    if (bad && *bad) (*bad)(n, name);
+    return def;
 }
 
 std::string trim(const std::string& s) {
@@ -426,6 +447,7 @@ void pathBounds(const char* d, Outline& o) {
 }
 
 void elementBounds(const pugi::xml_node& n, const Matrix& parent, StrokeState stroke, BoundsAcc& acc) {
+    auto num = [&](const char* name) { return numAttr(n, name); };
     std::string tag = n.name();
     if (tag == "defs" || tag == "title" || tag == "desc" || tag == "metadata" || tag == "style" ||
         tag == "linearGradient" || tag == "radialGradient" || tag == "text" || tag == "use")
@@ -440,21 +462,21 @@ void elementBounds(const pugi::xml_node& n, const Matrix& parent, StrokeState st
         for (auto c : n.children())
             if (c.type() == pugi::node_element) elementBounds(c, m, stroke, acc);
     } else if (tag == "rect") {
-        float x = numAttr(n, "x"), y = numAttr(n, "y"), w = numAttr(n, "width"), h = numAttr(n, "height");
+        float x = num("x"), y = num("y"), w = num("width"), h = num("height");
         if (w <= 0 || h <= 0) return;
         o.pt(x, y); o.pt(x + w, y); o.pt(x, y + h); o.pt(x + w, y + h);
     } else if (tag == "circle" || tag == "ellipse") {
-        float cx = numAttr(n, "cx"), cy = numAttr(n, "cy");
-        float rx = tag == "circle" ? numAttr(n, "r") : numAttr(n, "rx");
-        float ry = tag == "circle" ? rx : numAttr(n, "ry");
+        float cx = num("cx"), cy = num("cy");
+        float rx = tag == "circle" ? num("r") : num("rx");
+        float ry = tag == "circle" ? rx : num("ry");
         if (rx <= 0 || ry <= 0) return;
         for (int i = 0; i < 64; ++i) {
             float a = 2 * PI * i / 64.f;
             o.pt(cx + rx * std::cos(a), cy + ry * std::sin(a));
         }
     } else if (tag == "line") {
-        o.pt(numAttr(n, "x1"), numAttr(n, "y1"));
-        o.pt(numAttr(n, "x2"), numAttr(n, "y2"));
+        o.pt(num("x1"), num("y1"));
+        o.pt(num("x2"), num("y2"));
     } else if (tag == "polyline" || tag == "polygon") {
         NumberReader r(n.attribute("points").value());
         float x, y;
@@ -683,12 +705,22 @@ private:
         return s + ">";
     }
 
-    Ctx inherit(const pugi::xml_node& n, Ctx c) const {
+    Ctx inherit(const pugi::xml_node& n, Ctx c) {
         c.stroke = strokeOf(n, c.stroke);
         std::uint32_t rgb;
         if (parseColor(prop(n, "fill"), rgb)) { c.fill = rgb; c.hasFill = true; }
         std::string fs = prop(n, "font-size");
-        if (!fs.empty()) c.fontSize = std::strtof(fs.c_str(), nullptr);
+        if (!fs.empty()) {
+            NumberReader r(fs.c_str());
+            float v = 0;
+            const bool read = r.number(v);
+            if (read && r.peek() == 'p') {
+                r.next();
+                if (r.peek() == 'x') r.next();
+            }
+            if (read && r.done() && v > 0 && v <= MAX_FONT_SIZE) c.fontSize = v;
+            else report(lineOf(n), "bad font-size \"" + fs + "\" (want a size above 0, at most 1000), ignored");
+        }
         std::string fw = prop(n, "font-weight");
         if (!fw.empty()) c.bold = fw == "bold" || fw == "bolder" || std::atoi(fw.c_str()) >= 600;
         return c;
@@ -748,7 +780,21 @@ private:
         for (size_t i = 0; i < c.wrappers.size(); ++i) r.body += "</g>";
         transformOf(n);  // reports a transform it cannot read
         elementBounds(n, c.m, c.stroke, r.bounds);
+        checkNumbers(n);
         if (last > 0) s.maxFrame = std::max(s.maxFrame, last);
+    }
+
+    // The drawn art's single-number attributes (the rasteriser reads them too): a malformed one is
+    // reported rather than drawn as whatever the rasteriser makes of it.
+    void checkNumbers(const pugi::xml_node& n) {
+        const std::string tag = n.name();
+        if (tag == "defs" || tag == "linearGradient" || tag == "radialGradient") return;  // fractions, percent
+        static const char* const names[] = {"x",  "y",  "width", "height", "rx", "ry", "r",
+                                            "cx", "cy", "x1",    "y1",     "x2", "y2", "stroke-width"};
+        for (const char* name : names)
+            if (n.attribute(name)) numAttr(n, name, 0, &badNumber_);
+        for (auto c : n.children())
+            if (c.type() == pugi::node_element) checkNumbers(c);
     }
 
     // The frame range a node carries itself (kv:frame), or the enclosing one.
@@ -905,7 +951,7 @@ private:
             if (!sym.empty() && sym[0] == '#') sym = sym.substr(1);
             if (sym.empty()) report(lineOf(n), "<use> without a symbol");
             d.symbol = sym;
-            Matrix m = c.m * own * translateM(numAttr(n, "x"), numAttr(n, "y"));
+            Matrix m = c.m * own * translateM(numAttr(n, "x", 0, &badNumber_), numAttr(n, "y", 0, &badNumber_));
             applyCommon(d, n, c, m);
             d.key = d.name.empty() ? "#" + std::to_string(d.id) : "n:" + d.name + "|s:" + d.symbol;
         } else if (tag == "text") {
@@ -937,10 +983,10 @@ private:
             if (auto mc = kv(n, "maxchars")) t.maxChars = std::max(0, std::atoi(mc.value()));
             float est = 0;
             for (char32_t cp : Utf8::decode(t.text)) est += (cp < 0x2e80 ? 0.56f : 1.0f) * t.format.size;
-            t.width = kv(n, "width") ? numAttr(n, (prefix_ + "width").c_str(), est) : std::max(est, 1.f);
-            t.height = kv(n, "height") ? numAttr(n, (prefix_ + "height").c_str(), t.format.size * 1.4f)
+            t.width = kv(n, "width") ? numAttr(n, (prefix_ + "width").c_str(), est, &badNumber_) : std::max(est, 1.f);
+            t.height = kv(n, "height") ? numAttr(n, (prefix_ + "height").c_str(), t.format.size * 1.4f, &badNumber_)
                                        : t.format.size * 1.4f;
-            float ax = numAttr(n, "x"), ay = numAttr(n, "y");
+            float ax = numAttr(n, "x", 0, &badNumber_), ay = numAttr(n, "y", 0, &badNumber_);
             float left = t.format.align == TextField::Align::Center  ? ax - t.width / 2
                          : t.format.align == TextField::Align::Right ? ax - t.width
                                                                      : ax;
@@ -968,6 +1014,10 @@ private:
     std::vector<size_t> newlines_;
     std::string module_;
     std::string prefix_ = "kv:";
+    BadNumber badNumber_ = [this](const pugi::xml_node& n, const char* name) {
+        report(lineOf(n), std::string("bad number ") + name + "=\"" + n.attribute(name).value() +
+                              "\" (want one number within 1e6), ignored");
+    };
     std::map<std::string, std::string> defs_;
 };
 

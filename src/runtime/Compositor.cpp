@@ -30,6 +30,14 @@
 namespace rt {
 
 namespace {
+
+// Device coordinates become pixels only within +-2^24: a position from an art file or a runaway
+// tween may lie far beyond any screen, or be no number at all, and the pixel arithmetic adds to it.
+constexpr float kPixelLimit = 16777216.f;
+float pixelRange(float v) { return std::isnan(v) ? 0.f : std::clamp(v, -kPixelLimit, kPixelLimit); }
+int pixelFloor(float v) { return int(std::floor(pixelRange(v))); }
+int pixelCeil(float v) { return int(std::ceil(pixelRange(v))); }
+int pixelRound(float v) { return int(std::lround(pixelRange(v))); }
 constexpr float PI = 3.14159265358979f;
 constexpr std::uint64_t KEEP_FRAMES = 72;  // code shapes, texts and bitmaps unused for 3 s are dropped
 
@@ -317,9 +325,9 @@ int Compositor::pushClip(const SDL_Rect& r) {
 
 bool Compositor::visibleArea(const Rect& device, int clip, SDL_Rect& out) const {
     // One pixel of slack on every side: SDL rounds float destinations, and filtering bleeds.
-    SDL_Rect r{int(std::floor(device.x)) - 1, int(std::floor(device.y)) - 1, 0, 0};
-    r.w = int(std::ceil(device.right())) + 1 - r.x;
-    r.h = int(std::ceil(device.bottom())) + 1 - r.y;
+    SDL_Rect r{pixelFloor(device.x) - 1, pixelFloor(device.y) - 1, 0, 0};
+    r.w = pixelCeil(device.right()) + 1 - r.x;
+    r.h = pixelCeil(device.bottom()) + 1 - r.y;
     // Inline intersection: called for every item, SDL_IntersectRect's call and checks showed in profiles.
     const SDL_Rect& c = clipRect(clip);
     const int x0 = std::max(r.x, c.x), y0 = std::max(r.y, c.y);
@@ -341,9 +349,9 @@ void Compositor::collect(const DisplayObject& o, const Matrix& m, float alpha, i
     if (a <= 0.f) return;  // still hit-testable, but nothing to see
     if (o.maskRect) {
         Rect dev = m.transformRect(*o.maskRect);
-        SDL_Rect mr{int(std::floor(dev.x)), int(std::floor(dev.y)), 0, 0};
-        mr.w = int(std::ceil(dev.right())) - mr.x;
-        mr.h = int(std::ceil(dev.bottom())) - mr.y;
+        SDL_Rect mr{pixelFloor(dev.x), pixelFloor(dev.y), 0, 0};
+        mr.w = pixelCeil(dev.right()) - mr.x;
+        mr.h = pixelCeil(dev.bottom()) - mr.y;
         SDL_Rect inside;
         if (SDL_IntersectRect(&clipRect(clip), &mr, &inside) != SDL_TRUE) return;
         clip = pushClip(inside);
@@ -427,8 +435,8 @@ void Compositor::addAligned(SDL_Texture* tex, int tw, int th, float x0, float x1
         const bool exact = kx == 1.f && ky == 1.f && std::fabs(it.dst.x - std::round(it.dst.x)) < 1e-3f &&
                            std::fabs(it.dst.y - std::round(it.dst.y)) < 1e-3f;
         const int rim = exact ? 0 : 2 + int(std::ceil(std::max(kx, ky)));
-        int ix0 = int(std::ceil(fx0 - 1e-3f)) + rim, iy0 = int(std::ceil(fy0 - 1e-3f)) + rim;
-        int ix1 = int(std::floor(fx1 + 1e-3f)) - rim, iy1 = int(std::floor(fy1 + 1e-3f)) - rim;
+        int ix0 = pixelCeil(fx0 - 1e-3f) + rim, iy0 = pixelCeil(fy0 - 1e-3f) + rim;
+        int ix1 = pixelFloor(fx1 + 1e-3f) - rim, iy1 = pixelFloor(fy1 + 1e-3f) - rim;
         SDL_Rect in{ix0, iy0, ix1 - ix0, iy1 - iy0};
         it.cover = SDL_IntersectRect(&in, &clipRect(clip), &it.inner) == SDL_TRUE;
         it.exact = it.cover && exact && flip == SDL_FLIP_NONE;
@@ -484,8 +492,8 @@ void Compositor::addFill(const SDL_FRect& r, std::uint32_t rgb, float alpha, int
         return;
     }
     if (a8 == 255) {
-        int ix0 = int(std::ceil(r.x)) + 1, iy0 = int(std::ceil(r.y)) + 1;
-        SDL_Rect in{ix0, iy0, int(std::floor(r.x + r.w)) - 1 - ix0, int(std::floor(r.y + r.h)) - 1 - iy0};
+        int ix0 = pixelCeil(r.x) + 1, iy0 = pixelCeil(r.y) + 1;
+        SDL_Rect in{ix0, iy0, pixelFloor(r.x + r.w) - 1 - ix0, pixelFloor(r.y + r.h) - 1 - iy0};
         it.cover = SDL_IntersectRect(&in, &clipRect(clip), &it.inner) == SDL_TRUE;
     }
     items_.push_back(it);
@@ -512,8 +520,8 @@ void Compositor::occlude() {
             for (std::size_t k = 0; k < n; ++k) {
                 // A cover hiding most of a backdrop (a game between the bands of a wide screen): only
                 // what lies around the cover is drawn.
-                const SDL_Rect copied{int(std::lround(it.dst.x)), int(std::lround(it.dst.y)), int(std::lround(it.dst.w)),
-                                      int(std::lround(it.dst.h))};
+                const SDL_Rect copied{pixelRound(it.dst.x), pixelRound(it.dst.y), pixelRound(it.dst.w),
+                                      pixelRound(it.dst.h)};
                 SDL_Rect hidden;
                 if (SDL_IntersectRect(&covers[k], &copied, &hidden) != SDL_TRUE) continue;
                 if (long(hidden.w) * hidden.h * 2 < long(copied.w) * copied.h) continue;
@@ -589,7 +597,7 @@ void Compositor::flush() {
             stateSmooth = it.smooth;
         }
         if (it.cut) {
-            const SDL_Rect a{int(std::lround(it.dst.x)), int(std::lround(it.dst.y)), int(std::lround(it.dst.w)), int(std::lround(it.dst.h))};
+            const SDL_Rect a{pixelRound(it.dst.x), pixelRound(it.dst.y), pixelRound(it.dst.w), pixelRound(it.dst.h)};
             const int hx0 = int(it.first & 0xffff), hy0 = int(it.first >> 16);
             const int hx1 = int(it.count & 0xffff), hy1 = int(it.count >> 16);
             const bool unblended = splitOpaque && long(it.inner.w) * it.inner.h >= SPLIT_MIN_PIXELS;
@@ -629,14 +637,14 @@ void Compositor::flush() {
 // A large opaque copy: its opaque part copied without blending (a plain row copy in software,
 // several times cheaper), the rim around it blended as usual. The pixels are the same.
 void Compositor::copySplit(const DrawItem& it) {
-    const int x0 = int(std::lround(it.dst.x)), y0 = int(std::lround(it.dst.y));
-    copyRegion(it, SDL_Rect{x0, y0, int(std::lround(it.dst.w)), int(std::lround(it.dst.h))}, true);
+    const int x0 = pixelRound(it.dst.x), y0 = pixelRound(it.dst.y);
+    copyRegion(it, SDL_Rect{x0, y0, pixelRound(it.dst.w), pixelRound(it.dst.h)}, true);
 }
 
 // The part of a pixel-for-pixel copy that lands in `region`: its opaque part unblended when asked, the
 // rest blended, each with the matching source rectangle.
 void Compositor::copyRegion(const DrawItem& it, const SDL_Rect& region, bool opaqueUnblended) {
-    const int x0 = int(std::lround(it.dst.x)), y0 = int(std::lround(it.dst.y));
+    const int x0 = pixelRound(it.dst.x), y0 = pixelRound(it.dst.y);
     auto copy = [&](const SDL_Rect& to, SDL_BlendMode blend) {
         if (to.w <= 0 || to.h <= 0) return;
         const SDL_Rect from{to.x - x0, to.y - y0, to.w, to.h};

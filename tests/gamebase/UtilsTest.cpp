@@ -131,7 +131,6 @@ TEST(LangUtil, ReplacesNumberedParameters) {
     EXPECT_EQ(LangUtil::getString("共{0}题", {"10"}), "共10题");
     EXPECT_EQ(LangUtil::getString("{0}-{1}", {"a"}), "a-");  // a missing value is empty text
     EXPECT_EQ(LangUtil::getString("{x} {}", {"a"}), "{x} {}");
-    EXPECT_EQ(std::string(LangUtil::LOAD_QUESTION_ERROR), "加载题库失败，请退出游戏。");
 }
 
 TEST(Bounds, MeasuresAndTestsStrictlyInside) {

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "RankUiFixture.h"
+#include "rank/protocol/Message.h"
 #include "rank/list/ListBoard.h"
 #include "rank/list/ListBoardName.h"
 #include "rank/ui/BoardItem.h"
@@ -385,10 +386,16 @@ TEST_F(RankBoxesTest, Pictures) {
         type(login->username_txt, "xiaoming@kelvanto.cn");
         type(login->password_txt, "secret77");
         runtime->step();
+        EXPECT_EQ(login->username_txt->field()->displayText(), "xiaoming@kelvanto.cn");
+        EXPECT_EQ(login->password_txt->text(), "secret77");
+        EXPECT_EQ(login->password_txt->field()->displayText().find("secret"), std::string::npos) << "shown masked";
+        EXPECT_FALSE(ui().loading());
         shot("login_" + sz);
         server->script({Reply::never()});
         tap(login->login_btn);
         runtime->runFrames(5);
+        ASSERT_TRUE(ui().loading());
+        EXPECT_TRUE(ui().loading()->stage());
         shot("login_waiting_" + sz);
         server->release();
         runUntil([&] { return !ui().loading(); }, 24 * 7);
@@ -400,6 +407,8 @@ TEST_F(RankBoxesTest, Pictures) {
         type(reg->passwordAgain_txt, "secret78");
         tap(reg->register_btn);
         runtime->step();
+        EXPECT_EQ(tipText(), Message::INPUT_PASSWORD_CONFIRM);
+        EXPECT_EQ(server->count(), 1u) << "a mismatch goes to no server";
         shot("register_tip_" + sz);
 
         m.saveKid("picture-key");
@@ -408,16 +417,27 @@ TEST_F(RankBoxesTest, Pictures) {
         server->script({Reply::answer(ranksAnswer(20, 5))});
         m.getRanks(2);
         runtime->step();
+        ASSERT_TRUE(ui().loading());
         shot("board_loading_" + sz);
         settle();
+        ASSERT_TRUE(board());
         auto list = board()->listBoard;
         list->defaultSelect(6);
         runtime->step();
+        EXPECT_FALSE(ui().loading());
+        EXPECT_TRUE(list->hasData());
+        EXPECT_EQ(row(0)->name_txt->text(), "小明");
+        EXPECT_EQ(row(6)->name_txt->text(), "豆豆");
+        // Scrolled so the seventh row is the first in view.
+        EXPECT_TRUE(list->inView(list->itemList()[6]));
+        EXPECT_FALSE(list->inView(list->itemList()[0]));
+        EXPECT_EQ(board()->rankItem->rank_txt()->text(), "5");
         shot("board_" + sz);
         server->script({Reply::answer({{"state", 1}, {"type", 4}, {"error", 11000}})});
         tap(*board()->listBoardName->itemList()[3]);  // a tab in view
         settle();
         EXPECT_EQ(tipText(), "排行榜不存在");
+        EXPECT_TRUE(board()->listBoardName->itemList()[3]->selected());
         shot("board_error_" + sz);
         core::Singletons::releaseAll();
         drop();

@@ -27,6 +27,7 @@
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
+#include "support/Pictures.h"
 
 namespace ranktest {
 
@@ -132,6 +133,7 @@ protected:
         const auto d = std::filesystem::path(KV_RANK_SHOTS);
         std::filesystem::create_directories(d);
         EXPECT_TRUE(runtime->compositor()->screenshot((d / (name + ".png")).string()));
+        kvsupport::expectScreen(*runtime, "rank/" + name);
     }
 };
 

@@ -1,6 +1,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -312,7 +313,7 @@ TEST_F(Protocol, ConcurrentUploadsAllCommitWithDistinctRanks) {
     constexpr int kPlayers = 24;
     std::vector<std::string> keys;
     for (int i = 0; i < kPlayers; ++i) keys.push_back(registerPlayer("C" + std::to_string(i)));
-    std::vector<int> ranks(kPlayers);
+    std::vector<int> committed(kPlayers);
     std::vector<std::thread> threads;
     for (int i = 0; i < kPlayers; ++i) {
         threads.emplace_back([&, i] {
@@ -320,15 +321,28 @@ TEST_F(Protocol, ConcurrentUploadsAllCommitWithDistinctRanks) {
             json req = {{"type", 3}, {"keyId", keys[i]}, {"score", i}, {"rankType", 1}, {"id", 50001},
                         {"override", false}, {"gameid", 50000}};
             auto res = c.Post(rankd::RankServer::kEndpoint, httplib::Params{{"content", encrypt(req)}});
-            ranks[i] = res ? decodeAnswer(res->body).value("state", 1) == 0 ? 1 : -1 : -2;
+            committed[i] = res ? decodeAnswer(res->body).value("state", 1) == 0 ? 1 : -1 : -2;
         });
     }
     for (auto& t : threads) t.join();
-    for (int r : ranks) EXPECT_EQ(r, 1);
-    json top = call(ranksRequest(4, keys[0], 0, 0));
-    EXPECT_EQ(top["total"], kPlayers);
-    EXPECT_EQ(top["myRank"]["rank"], kPlayers);  // score 0 is last
-    EXPECT_EQ(names(top), (std::vector<std::string>{"C" + std::to_string(kPlayers - 1)}));
+    for (int c : committed) EXPECT_EQ(c, 1);
+    // Player Ci scored i: every player holds a rank of their own, the highest score first.
+    std::set<int> ranks;
+    for (int i = 0; i < kPlayers; ++i) {
+        json mine = call(ranksRequest(4, keys[i], 0, -1));
+        ASSERT_EQ(mine["total"], kPlayers) << mine.dump();
+        const int rank = mine["myRank"]["rank"];
+        EXPECT_EQ(rank, kPlayers - i) << "C" << i;
+        ranks.insert(rank);
+    }
+    EXPECT_EQ(ranks.size(), std::size_t(kPlayers)) << "two players share a rank";
+    std::vector<std::string> order, listed;
+    for (int i = kPlayers - 1; i >= 0; --i) order.push_back("C" + std::to_string(i));
+    for (int from = 0; from < kPlayers; from += 5) {  // the fixture's row limit is 5
+        auto page = names(call(ranksRequest(4, keys[0], from, from + 4)));
+        listed.insert(listed.end(), page.begin(), page.end());
+    }
+    EXPECT_EQ(listed, order);
 }
 
 TEST_F(Protocol, ScoresAndKeysSurviveARestart) {

@@ -1,7 +1,8 @@
 #pragma once
-// Screenshots for the eye: PNGs under KV_SHOTS_DIR/<word>/, and the host's fit of the 1024 x 768
-// game into a device's design, shown whole on the test stage with dark bars, for shots taken on
-// each design size. Needs KV_SHOTS_DIR (kv_add_game_tests defines it).
+// Screenshots: PNGs under KV_SHOTS_DIR/<word>/ for the eye, each compared with its reference
+// tests/pictures/<word>/<name>.png (support/Pictures.h); and the host's fit of the 1024 x 768 game
+// into a device's design, shown whole on the test stage with dark bars, for shots taken on each
+// design size. Needs KV_SHOTS_DIR (kv_add_game_tests defines it).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,15 +16,17 @@
 #include "runtime/Runtime.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
+#include "support/Pictures.h"
 
 namespace kvsupport {
 
-// Writes KV_SHOTS_DIR/<word>/<name>.png when the runtime draws.
+// Writes KV_SHOTS_DIR/<word>/<name>.png and compares it with its reference, when the runtime draws.
 inline void shot(rt::Runtime& run, const std::string& word, const std::string& name) {
     if (!run.compositor()) return;
     auto d = std::filesystem::path(KV_SHOTS_DIR) / word;
     std::filesystem::create_directories(d);
     EXPECT_TRUE(run.compositor()->screenshot((d / (name + ".png")).string()));
+    expectScreen(run, word + "/" + name);
 }
 
 // A device's design size, and whether the host letterboxes the game into it or stretches it.

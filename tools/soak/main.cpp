@@ -3,7 +3,9 @@
 //   kv-rankd-soak --server PATH [--seconds N] [--clients N] [--report S]
 // The load: players registered first, then uploads, lists from the top and around a player, cloud
 // saves and loads, and a login a second, paced at 80 % of the peak measured in its first seconds.
-// Fails (exit 1) on a transport failure, an answer code the load did not expect, or resident
+// Fails (exit 1) on a transport failure, an answer code the load did not expect, an answer that is
+// wrong (a list whose ranks do not run 1, 2, 3... with scores falling, or a player's own row not
+// showing the best score that player's answered uploads put on the board), or resident
 // memory growing by more than 10 % over the last part of the run (from one minute in, or half the
 // run when it is shorter). Memory is sampled four times a second and each window's floor is what
 // counts: a password hash holds its 64 MiB only while it runs, which is not growth.
@@ -87,6 +89,28 @@ bool expected(const json& a, int type) {
     if (!a.contains("error")) return true;
     const int e = a.value("error", 0);
     return type == 8 && e == 10004;  // a load before the first save of that player
+}
+
+// What is wrong with a list answer: ranks must run on by one from the first row's, scores must not
+// rise, and the player's own best on the board (`best`, from their answered uploads; 0 for none
+// yet) must be what the answer shows as theirs. Empty when it is right.
+std::string wrongList(const json& a, bool fromTop, long best) {
+    if (a.contains("error")) return "";
+    const json rows = a.value("ranks", json::array());
+    if (!rows.is_array()) return "no rows";
+    long rank = 0, score = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const long r = rows[i].value("rank", 0L), s = rows[i].value("topScore", 0L);
+        if (i == 0 && fromTop && r != 1) return "the list from the top starts at rank " + std::to_string(r);
+        if (i > 0 && r != rank + 1) return "rank " + std::to_string(r) + " after rank " + std::to_string(rank);
+        if (i > 0 && s > score) return "score " + std::to_string(s) + " above " + std::to_string(score);
+        rank = r;
+        score = s;
+    }
+    const json me = a.value("myRank", json::object());
+    if (best > 0 && me.value("topScore", 0L) != best)
+        return "the player's best is " + std::to_string(best) + ", the board shows " + std::to_string(me.value("topScore", 0L));
+    return "";
 }
 
 }  // namespace
@@ -176,6 +200,7 @@ int main(int argc, char** argv) {
         c.set_keep_alive(true);
         std::mt19937 rng(static_cast<unsigned>(i) * 7919u + 1);
         long n = 0;
+        long best = 0;  // this player's best answered upload on the listed board
         auto next = Clock::now();
         while (running) {
             const int pick = static_cast<int>(rng() % 100);
@@ -205,7 +230,12 @@ int main(int argc, char** argv) {
             json a = call(c, req, ok);
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
             if (!ok) transportFailed = true;
-            stats.add(ms, ok && expected(a, type), ok ? "type " + std::to_string(type) + ": " + a.dump() : "transport failure");
+            std::string wrong;
+            if (ok && (type == 4 || type == 6)) wrong = wrongList(a, type == 4, best);
+            if (ok && type == 3 && req["id"] == 50001 && !a.contains("error"))
+                best = std::max(best, req["score"].get<long>());
+            stats.add(ms, ok && expected(a, type) && wrong.empty(),
+                      !ok ? "transport failure" : "type " + std::to_string(type) + ": " + (wrong.empty() ? "" : wrong + ": ") + a.dump());
             ++n;
             if (const double gap = perClientGap; gap > 0) {
                 next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(gap));

@@ -47,6 +47,7 @@ TEST_F(BankLoad, LeavingWhileTheBankLoadsIsSafe) {
 struct BadBank {
     const char* name;
     std::optional<std::string> text;
+    friend void PrintTo(const BadBank& b, std::ostream* os) { *os << b.name; }
 };
 
 class BadBanks : public bktest::BopkinFixture, public ::testing::WithParamInterface<BadBank> {};

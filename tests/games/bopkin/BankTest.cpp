@@ -19,6 +19,7 @@ struct ParseCase {
     const char* name;
     std::string text;
     Words words;
+    friend void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Parse : public ::testing::TestWithParam<ParseCase> {};

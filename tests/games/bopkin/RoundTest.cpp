@@ -3,6 +3,7 @@
 #include "BopkinFixture.h"
 #include "runtime/BitmapData.h"
 #include "runtime/Compositor.h"
+#include "support/Pictures.h"
 
 #include <cmath>
 
@@ -18,6 +19,7 @@ protected:
         if (!runtime().compositor()) return;
         std::filesystem::create_directories(KV_BOPKIN_SHOTS);
         EXPECT_TRUE(runtime().compositor()->screenshot(std::string(KV_BOPKIN_SHOTS) + "/" + name + ".png"));
+        kvsupport::expectScreen(runtime(), "bopkin/round_" + name);
     }
 };
 

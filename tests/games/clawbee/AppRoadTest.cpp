@@ -158,6 +158,9 @@ TEST_F(AppRoad, AMonkeyPlaysRoundsFromTheMapWithoutGettingStuck) {
 struct Device {
     int w, h;
     bool fixGame;
+    friend void PrintTo(const Device& d, std::ostream* os) {
+        *os << d.w << "x" << d.h << (d.fixGame ? " kept in proportion" : " stretched");
+    }
 };
 class Screens : public hosttest::HostFixture, public ::testing::WithParamInterface<Device> {
 protected:

@@ -167,6 +167,9 @@ struct HaulCase {
     bool fish;
     int id;
     int perFrame;
+    friend void PrintTo(const HaulCase& c, std::ostream* os) {
+        *os << (c.fish ? "fish " : "thing ") << c.id << ", " << c.perFrame << " a frame";
+    }
 };
 class Haul : public cbtest::ClawbeeFixture, public ::testing::WithParamInterface<HaulCase> {};
 
@@ -229,6 +232,10 @@ struct TargetCase {
     int before;    // the total before the catch
     bool fish;
     bool passes;
+    friend void PrintTo(const TargetCase& c, std::ostream* os) {
+        *os << "level " << c.step << ", " << c.before << " before, " << (c.fish ? "a fish" : "not a fish")
+            << (c.passes ? ", passes" : ", does not pass");
+    }
 };
 class Target : public cbtest::ClawbeeFixture, public ::testing::WithParamInterface<TargetCase> {};
 

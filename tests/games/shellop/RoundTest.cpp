@@ -86,6 +86,7 @@ struct Screen {
     int w, h;
     bool fixGame;
     const char* name;
+    friend void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
 };
 
 class Screens : public Round, public ::testing::WithParamInterface<Screen> {

@@ -60,6 +60,34 @@ TEST(ArtLoader, BadMarkingsAreReportedWithTheirLineAndSkipped) {
     }
 }
 
+TEST(ArtLoader, MalformedOrHugeNumbersAreReportedWithTheirLineAndIgnored) {
+    struct Case {
+        const char* element;
+        const char* fragment;
+    } cases[] = {
+        {"<rect width=\"5\" height=\"5\" ry=\"<rect8\"/>", "bad number ry=\"<rect8\""},
+        {"<rect width=\"5x\" height=\"5\"/>", "bad number width=\"5x\""},
+        {"<circle cx=\"1e39\" cy=\"2\" r=\"2\"/>", "bad number cx=\"1e39\""},
+        {"<text x=\"0\" y=\"3.5e38\">A</text>", "bad number y=\"3.5e38\""},
+        {"<use href=\"#b\" x=\"-2e7\"/>", "bad number x=\"-2e7\""},
+        {"<text font-size=\"1e30\">A</text>", "bad font-size \"1e30\""},
+    };
+    for (const auto& c : cases) {
+        std::string text = module(std::string("<g kv:symbol=\"a\">\n<rect width=\"5\" height=\"5\"/>\n") + c.element + "\n</g>");
+        auto r = ArtLoader::parse(text, "m.svg");
+        EXPECT_TRUE(r.ok) << c.element;
+        ASSERT_EQ(r.messages.size(), 1u) << c.element;
+        EXPECT_EQ(r.messages[0].rfind("m.svg:4: ", 0), 0u) << r.messages[0];
+        EXPECT_NE(r.messages[0].find(c.fragment), std::string::npos) << r.messages[0];
+        ASSERT_NE(symbolNamed(r, "a"), nullptr) << c.element;
+    }
+    // Plain numbers, with or without "px", pass without a word.
+    auto fine = ArtLoader::parse(module("<g kv:symbol=\"a\"><rect x=\"-3.5\" width=\"5px\" height=\" 1e2 \"/>"
+                                        "<text y=\"30\" font-size=\"24px\">A</text></g>"),
+                                 "m.svg");
+    EXPECT_TRUE(fine.messages.empty()) << fine.messages[0];
+}
+
 TEST(ArtLoader, FramesRangesLabelsAndEveryFrameArt) {
     auto r = ArtLoader::parse(module(R"svg(
 <g kv:symbol="btn" transform="translate(500 500)">

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "runtime/ArtLibrary.h"
@@ -425,6 +426,40 @@ TEST_F(CompositorTest, FramesInARowUseTheNearestRasterUntilTheScaleSettles) {
     sq->scaleX = sq->scaleY = 3;
     c->render();
     EXPECT_EQ(c->lastFrame().rasters, 1u);
+}
+
+// Positions far beyond int's range (a runaway tween, an art file) are drawn or culled without
+// overflowing the pixel arithmetic; the sanitizer build checks float-to-int conversions.
+TEST_F(CompositorTest, HugeOrInvalidCoordinatesDrawNothingWrongAndOverflowNothing) {
+    auto stage = std::make_shared<rt::Stage>(64, 64);
+    auto c = rt::Compositor::createFor(stage);
+    c->prepareOnAttach = false;
+    c->render();
+    rt::BitmapData empty;
+    ASSERT_TRUE(c->readPixels(empty));
+    auto text = std::make_shared<rt::TextField>();
+    text->setText("A");
+    text->y = 3.5e38f;
+    stage->addChild(text);
+    auto below = lib.create("square");
+    below->y = std::numeric_limits<float>::infinity();
+    stage->addChild(below);
+    auto lost = lib.create("square");
+    lost->x = std::numeric_limits<float>::quiet_NaN();
+    stage->addChild(lost);
+    auto shown = lib.create("square");
+    shown->x = shown->y = 10;
+    stage->addChild(shown);
+    c->render();
+    rt::BitmapData bd;
+    ASSERT_TRUE(c->readPixels(bd));
+    EXPECT_TRUE(near(bd, 20, 20, RED));
+    // Nothing else reached the screen.
+    long changed = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if (x < 8 || x >= 32 || y < 8 || y >= 32) changed += bd.getPixel32(x, y) != empty.getPixel32(x, y);
+    EXPECT_EQ(changed, 0);
 }
 
 TEST_F(CompositorTest, OffScreenArtIsNeitherDrawnNorRasterised) {

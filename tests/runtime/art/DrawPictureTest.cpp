@@ -24,6 +24,7 @@
 #include "shell/Kelvanto_Android.h"
 #include "shell/ShellScreens.h"
 #include "shell/display/ui/map/UIMap1.h"
+#include "support/Pictures.h"
 
 using namespace shell;
 
@@ -32,6 +33,9 @@ namespace {
 struct Design {
     int w, h;
     bool fixGame;
+    friend void PrintTo(const Design& d, std::ostream* os) {
+        *os << d.w << "x" << d.h << (d.fixGame ? " kept in proportion" : " stretched");
+    }
 };
 
 struct Diff {
@@ -173,6 +177,8 @@ protected:
         save(shown, name);
         save(plain, name + "_plain");
         save(snapped, name + "_snapped");
+        const Design design = GetParam();
+        kvsupport::expectPicture(shown, "draw/" + std::to_string(design.w) + "x" + std::to_string(design.h) + "_" + name);
         EXPECT_EQ(exactDiffs(plain, covered), 0);
         EXPECT_EQ(exactDiffs(snapped, split), 0) << "copying opaque parts unblended changes no pixel";
         const long total = long(shown.pixels().size());

@@ -138,14 +138,14 @@ TEST_F(HttpClientTest, RefusedPortFails) {
 }
 
 TEST_F(HttpClientTest, UnknownHostIsUnreachable) {
+    // A name part over 63 characters: the resolver refuses it at once, without asking any server.
+    const std::string host = std::string(64, 'a') + ".invalid";
     Outcome o;
-    auto h = getInto(http, "http://kelvanto-test.invalid/", o, 3000);  // .invalid never resolves
+    auto h = getInto(http, "http://" + host + "/", o, 3000);
     drive(http, [&] { return o.settled(); });
     ASSERT_TRUE(o.error);
     EXPECT_FALSE(o.response);
-    // A machine without a resolver may only give up at the time-out.
-    EXPECT_TRUE(o.error->find("unreachable") != std::string::npos || o.error->find("timed out") != std::string::npos)
-        << *o.error;
+    EXPECT_NE(o.error->find("unreachable"), std::string::npos) << *o.error;
 }
 
 TEST_F(HttpClientTest, SilentServerTimesOut) {

@@ -84,6 +84,7 @@ TEST_F(SoundTest, KnowsAssetsAndTheirLength) {
 struct RepeatCase {
     int loops;
     double endsAt;
+    friend void PrintTo(const RepeatCase& c, std::ostream* os) { *os << c.loops << " loops, ends at " << c.endsAt; }
 };
 
 class SoundRepeats : public SoundTest, public ::testing::WithParamInterface<RepeatCase> {};

@@ -15,14 +15,8 @@ LoadXML::LoadXML(std::string url, Result rHand, Failure fHand, std::any param, s
         std::move(url),
         [this, fail, u](const std::string& text, const std::any& p) {
             pugi::xml_document doc;
-            // Names from these files reach the screen: raw bytes must never pass for text.
-            if (!rt::Utf8::valid(text)) {
-                rt::Log::print("LoadXML: " + u + " is not UTF-8");
-                if (*fail) (*fail)(u);
-                return;
-            }
-            if (!doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8) ||
-                !doc.document_element()) {
+            if (!parse(text, doc)) {
+                rt::Log::print("LoadXML: " + u + " is not UTF-8 XML");
                 if (*fail) (*fail)(u);
                 return;
             }
@@ -36,6 +30,13 @@ LoadXML::LoadXML(std::string url, Result rHand, Failure fHand, std::any param, s
 }
 
 LoadXML::~LoadXML() = default;
+
+bool LoadXML::parse(const std::string& text, pugi::xml_document& doc) {
+    // Names from these files reach the screen: raw bytes must never pass for text.
+    if (!rt::Utf8::valid(text)) return false;
+    return doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8) &&
+           doc.document_element();
+}
 
 bool LoadXML::done() const { return word_ && word_->done(); }
 

@@ -21,6 +21,8 @@ public:
             std::string type = "aes", std::string mode = "cbc");
     ~LoadXML();
     bool done() const;
+    // The plaintext as a document: false when it is not UTF-8 or not XML with a root element.
+    static bool parse(const std::string& text, pugi::xml_document& doc);
 
 private:
     Result rHand_;
