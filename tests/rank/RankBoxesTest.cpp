@@ -453,9 +453,10 @@ void PrintTo(const BoardDesign& d, std::ostream* os) { *os << d.name; }
 
 class BoardTabs : public RankBoxesTest, public ::testing::WithParamInterface<BoardDesign> {};
 
-// Five-ideograph game names fit their tabs whole on every design size: each name's line is no
-// wider than its field, and the box looks as its stored picture does.
-TEST_P(BoardTabs, FiveIdeographNamesFitTheirTabs) {
+// Five-ideograph game names fit their tabs whole and ranks of three to six digits fit the round
+// badge, on every design size: each line is no wider than its field, and the box looks as its
+// stored picture does.
+TEST_P(BoardTabs, FiveIdeographNamesAndLongRanksFitTheirShapes) {
     const BoardDesign d = GetParam();
     auto& m = startLoggedIn(d.w, d.h, 4);
     server->script({Reply::answer(ranksAnswer(6, 2))});
@@ -473,6 +474,19 @@ TEST_P(BoardTabs, FiveIdeographNamesFitTheirTabs) {
         EXPECT_LE(t->textWidth(), t->fieldWidth) << t->text() << " at size " << t->format().size;
         EXPECT_GE(t->format().size, 16) << "still readable";
     }
+    auto rows = board()->listBoard->itemList();
+    ASSERT_GE(rows.size(), 6u);
+    const int ranks[] = {100, 4567, 123456};
+    for (int i = 0; i < 3; ++i) {
+        auto row = std::dynamic_pointer_cast<BoardItem>(rows[static_cast<size_t>(3 + i)]);
+        ASSERT_TRUE(row && row->rank_txt);
+        auto data = std::any_cast<BoardItemData>(row->data());
+        data.rank.rank = ranks[i] + (ranks[i] % 2 != i % 2);  // keeps the row's background
+        row->setData(data);
+        EXPECT_LE(row->rank_txt->textWidth(), row->rank_txt->fieldWidth) << row->rank_txt->text();
+        EXPECT_GE(row->rank_txt->format().size, 13) << "still readable";
+    }
+    runtime->step();
     rt::BitmapData pic(d.w, d.h, 0xff000000);
     pic.draw(runtime->stage());
     EXPECT_TRUE(kvsupport::matchesReference(pic, std::filesystem::path(KV_RANK_REFS) / (std::string("tabs_") + d.name + ".png")));

@@ -144,10 +144,11 @@ def board_item():
                frame(2, round_rect(0, 0, ROW_W, ROW_H, 20, g("row_even"), 3)), play="stop")
     crowns = named("crown_mc", "".join(frame(n, crown(g(p))) for n, p in ((1, "gold"), (2, "silver"), (3, "bronze"))),
                    40, 30, play="stop")
-    badge = f'<circle cx="40" cy="28" r="21" fill="#ffffff" {outline(3)}/>'
+    # Round-ended and wide enough for a six-digit rank at a readable size (the number shrinks to fit).
+    badge = f'<rect x="14" y="7" width="52" height="42" rx="21" fill="#ffffff" {outline(3)}/>'
     return "\n    ".join([
         bg, badge, crowns,
-        text("4", 40, 35, 24, OUT, 44, 34, name="rank_txt"),
+        text("4", 40, 35, 24, OUT, 48, 34, name="rank_txt"),
         text("玩家昵称", 76, 37, 27, OUT, 270, 38, anchor="start", name="name_txt"),
         text("0", 506, 37, 27, "#1f86d6", 170, 38, anchor="end", name="score_txt"),
     ])

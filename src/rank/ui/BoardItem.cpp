@@ -35,6 +35,7 @@ BoardItem::BoardItem() : UIBase("rank_board_item") {
     score_txt = skinChild<rt::TextField>("score_txt");
     crown_mc = skinChild<rt::Clip>("crown_mc");
     bg = skinChild<rt::Clip>("bg");
+    rankFit_ = TextFit(rank_txt.get());
     if (name_txt) nameColor_ = name_txt->format().color;
     if (score_txt) scoreColor_ = score_txt->format().color;
     visible = false;
@@ -65,6 +66,7 @@ void BoardItem::setData(std::any data) {
     if (rank_txt) {
         rank_txt->visible = !crowned;
         rank_txt->setText(std::to_string(r.rank));
+        rankFit_.apply(*rank_txt);  // six digits still fit the round badge
     }
     if (bg) bg->gotoAndStop(2 - (r.rank % 2 + 2) % 2);
     colour(name_txt, d->mine ? MINE_COLOR : nameColor_);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "rank/records/SRank.h"
+#include "rank/ui/TextFit.h"
 #include "rank/ui/UIBase.h"
 
 namespace rt { class Clip; class TextField; }
@@ -30,6 +31,7 @@ public:
 
 private:
     std::uint32_t nameColor_ = 0, scoreColor_ = 0;
+    TextFit rankFit_;
 };
 
 }  // namespace rank

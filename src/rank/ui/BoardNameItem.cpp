@@ -1,8 +1,5 @@
 #include "rank/ui/BoardNameItem.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "rank/event/RankEvent.h"
 #include "rank/event/RankEventDispatcher.h"
 #include "runtime/Clip.h"
@@ -15,10 +12,7 @@ BoardNameItem::BoardNameItem() : UIBase("rank_board_name_item") {
     typeName = "rank::BoardNameItem";
     name_txt = skinChild<rt::TextField>("name_txt");
     bg = skinChild<rt::Clip>("bg");
-    if (name_txt) {
-        nameSize_ = name_txt->format().size;
-        nameY_ = name_txt->y;
-    }
+    nameFit_ = TextFit(name_txt.get());
     skin_->mouseChildren = false;
     visible = false;
     addEventListener(rt::PointerEvent::CLICK, [this](rt::Event&) {
@@ -34,23 +28,11 @@ void BoardNameItem::setData(std::any data) {
     const auto* d = std::any_cast<BoardNameItemData>(&data_);
     visible = d != nullptr;
     if (!d) return;
-    if (name_txt) name_txt->setText(d->board.name);
-    fitName();
+    if (name_txt) {
+        name_txt->setText(d->board.name);
+        nameFit_.apply(*name_txt);
+    }
     setSelected(d->current);
-}
-
-void BoardNameItem::fitName() {
-    if (!name_txt || nameSize_ <= 0) return;
-    auto f = name_txt->format();
-    f.size = nameSize_;
-    name_txt->setFormat(f);
-    name_txt->y = nameY_;
-    const float w = name_txt->textWidth(), room = name_txt->fieldWidth - 2;
-    if (w <= room || w <= 0) return;
-    const float h = name_txt->textHeight();
-    f.size = std::max(8.0f, std::floor(nameSize_ * room / w * 2) / 2);
-    name_txt->setFormat(f);
-    name_txt->y = nameY_ + (h - name_txt->textHeight()) / 2;  // the smaller line keeps the tab's middle
 }
 
 void BoardNameItem::setSelected(bool v) {

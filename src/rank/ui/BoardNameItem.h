@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "rank/manager/BoardVO.h"
+#include "rank/ui/TextFit.h"
 #include "rank/ui/UIBase.h"
 
 namespace rt { class Clip; class TextField; }
@@ -31,8 +32,7 @@ public:
     std::shared_ptr<rt::Clip> bg;
 
 private:
-    void fitName();
-    float nameSize_ = 0, nameY_ = 0;
+    TextFit nameFit_;
 };
 
 }  // namespace rank
