@@ -351,7 +351,7 @@ def build():
             plaque(480, 62, 270, "得分", g("coral")) +
             named("score_mc", "", 562, 62) +
             timer_dial(900, 70) +
-            time_bonus(750, 70) +
+            time_bonus(750, 104) +  # low enough that its rise ends on the screen
             named("containerPoker", "") +
             markers(LAYOUTS))
     m.symbol("oraku.scene_game", game)

@@ -344,6 +344,7 @@ TEST_F(OrakuRules, TheTimeEffectPopsUpRisesAndHides) {
     shot("level_cleared_time_back");
     frames(24);
     EXPECT_LT(te->y(), at.y - 20);
+    EXPECT_GE(te->y() - 37, 0) << "the badge (64 high, with its outline) stays on the screen as it rises";
     frames(10);
     EXPECT_FALSE(te->visible());
     EXPECT_EQ(te->x(), at.x);
