@@ -180,6 +180,9 @@ screenshot parents_export
         games[r[3]] = games.get(r[3], 0) + 1
         if not (60 <= int(r[5]) <= 200) or r[7] not in ("won", "lost") or not r[1].startswith("2027-01-04 "):
             failed.append(f"dozen: an odd round line {','.join(r)}")
+        # The games of levels (tarot, the turtle) say which level the round reached; the word game has none.
+        if (r[2] in ("1", "6")) != (int(r[6]) >= 1):
+            failed.append(f"dozen: the level of a round of game {r[2]} is {r[6]}")
     if len(got) != 12 or sorted(games.values()) != [4, 4, 4]:
         failed.append(f"dozen: rounds per game {games}")
     docs = os.path.join(work, "family_doc")

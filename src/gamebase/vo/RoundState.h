@@ -10,6 +10,7 @@ struct RoundState {
     int gameScore = 0;
     bool win = false;
     bool pause = false;
+    int level = 0;  // the level in play, for a game of levels (0: none); the end scene reports it
 };
 
 // The running launch's record of a game whose singleton is GS (made on first use); the round

@@ -20,7 +20,7 @@ SceneEnd::SceneEnd() : SceneEndBase("clawbee.scene_end", classOf<SceneCover>(), 
 
 SceneEnd::Result SceneEnd::result() const {
     auto gs = GameSingleton::I();
-    return {gs->gameScore, gs->win};
+    return {gs->gameScore, gs->win, gs->level};
 }
 
 void SceneEnd::showScore(int score) {

@@ -178,6 +178,7 @@ void SceneGame::levelPassed() {
 void SceneGame::showQuestion() {
     disposeAll();
     uiLevel_->setScore(step_);
+    if (auto st = state()) st->level = step_;
     uiTargetScore_->setScore(targetScore(), SCORE_DIGITS, true, COUNT_SECONDS);
     timer_->resetTimer();
 }

@@ -90,6 +90,7 @@ void SceneGame::removeListeners() {
 void SceneGame::deal(bool start) {
     clearPokers();
     if (levelScore_) levelScore_->setScore(level_);
+    if (auto st = state()) st->level = level_;
     const auto& layout = layouts_.at(static_cast<size_t>(level_ - 1));
     const size_t n = layout.size();
     std::vector<int> kinds = MyMaths::randomAry(MyMaths::createOrderNumberList(1, GameSingleton::I()->totalType));

@@ -9,7 +9,7 @@ SceneEnd::SceneEnd() : SceneEndBase("shellop.scene_end", gamebase::classOf<Scene
 
 SceneEnd::Result SceneEnd::result() const {
     auto gs = GameSingleton::I();
-    return {gs->gameScore, gs->win};
+    return {gs->gameScore, gs->win, gs->level};
 }
 
 void SceneEnd::showOutcome(bool win) {

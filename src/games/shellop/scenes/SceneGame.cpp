@@ -95,6 +95,7 @@ void SceneGame::clearAll() {
 void SceneGame::showQuestion() {
     clearAll();
     if (uiLevel_) uiLevel_->setScore(step_);
+    if (auto st = state()) st->level = step_;
     timer_->resetTimer();
 }
 
