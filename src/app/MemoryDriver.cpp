@@ -48,7 +48,7 @@ void MemoryDriver::addCommands(rt::ScriptRunner& script) {
         const double over = (double(now) - double(*mark)) / (1 << 20);
         rt::Log::print("memory: " + mb(now) + " resident, " + mb(now > *mark ? now - *mark : 0) + " over the mark");
         if (over <= limit) return true;
-        error = "resident memory is " + mb(now) + ", " + std::to_string(over).substr(0, 5) + " MB over the mark (at most " + a[0] + ")";
+        error = "resident memory is " + mb(now) + ", " + mb(now - *mark) + " over the mark (at most " + a[0] + " MB)";
         return false;
     });
 }

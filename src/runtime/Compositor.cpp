@@ -11,9 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include "runtime/ArtTypes.h"
 #include "runtime/Bitmap.h"
@@ -26,6 +23,7 @@
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
 #include "runtime/TextRenderer.h"
+#include "runtime/backend/ProcessMemory.h"
 
 namespace rt {
 
@@ -38,6 +36,10 @@ float pixelRange(float v) { return std::isnan(v) ? 0.f : std::clamp(v, -kPixelLi
 int pixelFloor(float v) { return int(std::floor(pixelRange(v))); }
 int pixelCeil(float v) { return int(std::ceil(pixelRange(v))); }
 int pixelRound(float v) { return int(std::lround(pixelRange(v))); }
+// The device pixels a pixel-for-pixel copy covers: its destination, rounded as SDL rounds it.
+SDL_Rect copiedRect(const SDL_FRect& dst) {
+    return {pixelRound(dst.x), pixelRound(dst.y), pixelRound(dst.w), pixelRound(dst.h)};
+}
 constexpr float PI = 3.14159265358979f;
 constexpr std::uint64_t KEEP_FRAMES = 72;  // code shapes, texts and bitmaps unused for 3 s are dropped
 
@@ -152,9 +154,7 @@ void Compositor::releaseIdleShared() {
     // The range art the map samples on its return has just been drawn in the drawer: it stays.
     if (BitmapDrawer& d = bitmapDrawer(); d.compositor) d.compositor->releaseIdle();
     FontCache::shared().trim();
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
+    ProcessMemory::giveBackFreed();
 }
 
 std::uint64_t Compositor::bitmapDrawRasters() {
@@ -516,20 +516,20 @@ void Compositor::occlude() {
                 ++last_.occluded;
                 break;
             }
-        if (!it.skip && it.op == DrawItem::Copy && it.exact && it.alpha == 255)
+        if (!it.skip && it.op == DrawItem::Copy && it.exact && it.alpha == 255) {
+            // A cover hiding most of a backdrop (a game between the bands of a wide screen): only what
+            // lies around the cover is drawn.
+            const SDL_Rect copied = copiedRect(it.dst);
             for (std::size_t k = 0; k < n; ++k) {
-                // A cover hiding most of a backdrop (a game between the bands of a wide screen): only
-                // what lies around the cover is drawn.
-                const SDL_Rect copied{pixelRound(it.dst.x), pixelRound(it.dst.y), pixelRound(it.dst.w),
-                                      pixelRound(it.dst.h)};
                 SDL_Rect hidden;
                 if (SDL_IntersectRect(&covers[k], &copied, &hidden) != SDL_TRUE) continue;
                 if (long(hidden.w) * hidden.h * 2 < long(copied.w) * copied.h) continue;
-                it.cut = 1;
+                it.cut = true;
                 it.first = std::uint32_t(hidden.x) | (std::uint32_t(hidden.y) << 16);
                 it.count = std::uint32_t(hidden.x + hidden.w) | (std::uint32_t(hidden.y + hidden.h) << 16);
                 break;
             }
+        }
         if (it.skip || !it.cover) continue;
         const long area = long(it.inner.w) * it.inner.h;
         if (area < coverMinPixels()) continue;  // small covers rarely hide anything
@@ -597,7 +597,7 @@ void Compositor::flush() {
             stateSmooth = it.smooth;
         }
         if (it.cut) {
-            const SDL_Rect a{pixelRound(it.dst.x), pixelRound(it.dst.y), pixelRound(it.dst.w), pixelRound(it.dst.h)};
+            const SDL_Rect a = copiedRect(it.dst);
             const int hx0 = int(it.first & 0xffff), hy0 = int(it.first >> 16);
             const int hx1 = int(it.count & 0xffff), hy1 = int(it.count >> 16);
             const bool unblended = splitOpaque && long(it.inner.w) * it.inner.h >= SPLIT_MIN_PIXELS;
@@ -637,8 +637,7 @@ void Compositor::flush() {
 // A large opaque copy: its opaque part copied without blending (a plain row copy in software,
 // several times cheaper), the rim around it blended as usual. The pixels are the same.
 void Compositor::copySplit(const DrawItem& it) {
-    const int x0 = pixelRound(it.dst.x), y0 = pixelRound(it.dst.y);
-    copyRegion(it, SDL_Rect{x0, y0, pixelRound(it.dst.w), pixelRound(it.dst.h)}, true);
+    copyRegion(it, copiedRect(it.dst), true);
 }
 
 // The part of a pixel-for-pixel copy that lands in `region`: its opaque part unblended when asked, the

@@ -121,7 +121,7 @@ public:
         bool skip = false;
         // An exact copy mostly hidden by a cover above: only what lies around the hidden rectangle is
         // drawn (its corners packed as x | y << 16 in first and count).
-        std::uint8_t cut = 0;
+        bool cut = false;
     };
     // Every SDL call a frame makes, as made, when `recording` points at a list (benches replay them
     // through a bare loop to measure what the compositor adds over the calls themselves).

@@ -143,15 +143,18 @@ TweenEngine& Runtime::tweens() { return impl_->tweens; }
 FrameRegistry& Runtime::frames() { return impl_->frames; }
 Compositor* Runtime::compositor() { return impl_->compositor.get(); }
 
-bool Runtime::preparingArt() {
+Compositor* Runtime::framesCompositor() {
     Compositor* c = backend_ ? backend_->drawing() : nullptr;
-    if (!c) c = compositor();
+    return c ? c : compositor();
+}
+
+bool Runtime::preparingArt() {
+    Compositor* c = framesCompositor();
     return c && c->preparing();
 }
 
 void Runtime::releaseIdleMemory() {
-    Compositor* c = backend_ ? backend_->drawing() : nullptr;
-    if (!c) c = compositor();
+    Compositor* c = framesCompositor();
     if (c) c->releaseIdleAfterNextFrame();
     else Compositor::releaseIdleShared();
     sound().releaseIdle();

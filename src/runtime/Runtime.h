@@ -77,6 +77,7 @@ public:
     int exitCode() const { return exitCode_; }
 
 private:
+    Compositor* framesCompositor();  // the window's, else the headless one; nullptr when nothing draws
     Options opts_;
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -11,10 +11,14 @@
 
 namespace rt {
 
-std::size_t ProcessMemory::residentAfterTrim() {
+void ProcessMemory::giveBackFreed() {
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
+}
+
+std::size_t ProcessMemory::residentAfterTrim() {
+    giveBackFreed();
 #ifdef __linux__
     std::FILE* f = std::fopen("/proc/self/statm", "r");
     if (!f) return 0;

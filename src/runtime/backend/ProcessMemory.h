@@ -8,6 +8,7 @@ namespace rt {
 class ProcessMemory {
 public:
     static std::size_t residentAfterTrim();
+    static void giveBackFreed();  // freed heap back to the system, where the allocator can
 };
 
 }  // namespace rt
