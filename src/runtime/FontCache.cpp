@@ -35,10 +35,15 @@ void FontCache::Deleter::operator()(TTF_Font* f) const {
     if (f) TTF_CloseFont(f);
 }
 
-int FontCache::key(float size, bool bold) {
-    int px = std::clamp(static_cast<int>(std::lround(size)), 1, 1000);
+// Sizes 1..1000; the names' faces above them; bold negative.
+int FontCache::key(float size, bool bold, bool names) {
+    int px = std::clamp(static_cast<int>(std::lround(size)), 1, 1000) + (names ? 1000 : 0);
     return bold ? -px : px;
 }
+
+namespace {
+int pixels(int key) { return (std::abs(key) - 1) % 1000 + 1; }
+}  // namespace
 
 void FontCache::setFontFiles(std::string regular, std::string bold, int face) {
     trim();
@@ -47,10 +52,33 @@ void FontCache::setFontFiles(std::string regular, std::string bold, int face) {
     bold_ = std::move(bold);
     face_ = face;
     reported_ = false;
+    firstHas_.clear();
+    ++generation_;
 }
 
-TTF_Font* FontCache::font(float size, bool bold) {
-    int k = key(size, bold);
+void FontCache::setNamesLoader(std::function<void()> load) {
+    namesLoader_ = std::move(load);
+    namesAsked_ = false;
+}
+
+void FontCache::wantNames() {
+    if (namesAsked_ || namesReady() || !namesLoader_) return;
+    namesAsked_ = true;
+    auto load = namesLoader_;  // may answer at once, replacing nothing it runs from
+    load();
+}
+
+void FontCache::setNamesFiles(std::string regular, std::string bold) {
+    trim();
+    advances_.clear();
+    namesRegular_ = std::move(regular);
+    namesBold_ = std::move(bold);
+    ++generation_;
+}
+
+TTF_Font* FontCache::font(float size, bool bold) { return open(key(size, bold)); }
+
+TTF_Font* FontCache::open(int k) {
     if (auto it = index_.find(k); it != index_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
         return it->second->second.get();
@@ -72,10 +100,20 @@ TTF_Font* FontCache::font(float size, bool bold) {
         }
         ttfReady_ = true;
     }
-    int px = std::abs(k);
-    const std::string& path = bold ? bold_ : regular_;
-    TTF_Font* f = TTF_OpenFontIndex(path.c_str(), px, face_);
-    if (!f && bold) f = TTF_OpenFontIndex(regular_.c_str(), px, face_);  // no bold file: regular face
+    const int px = pixels(k);
+    const bool bold = k < 0, names = std::abs(k) > 1000;
+    TTF_Font* f = nullptr;
+    std::string path;
+    if (names) {
+        // The names' set is one collection face or a plain font file (face 0).
+        path = bold && !namesBold_.empty() ? namesBold_ : namesRegular_;
+        f = TTF_OpenFontIndex(path.c_str(), px, 0);
+        if (f && bold && namesBold_.empty()) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    } else {
+        path = bold ? bold_ : regular_;
+        f = TTF_OpenFontIndex(path.c_str(), px, face_);
+        if (!f && bold) f = TTF_OpenFontIndex(regular_.c_str(), px, face_);  // no bold file: regular face
+    }
     if (f) ++opens_;
     if (!f && !reported_) {
         Log::print("text: cannot open font " + path + " (" + TTF_GetError() + "), using estimated metrics");
@@ -84,11 +122,42 @@ TTF_Font* FontCache::font(float size, bool bold) {
     return remember(f);
 }
 
+bool FontCache::firstLacks(char32_t cp, TTF_Font* first) {
+    if (cp < 0x80 || cp > 0x10ffff) return false;
+    auto it = firstHas_.find(cp);
+    if (it == firstHas_.end()) it = firstHas_.emplace(cp, TTF_GlyphIsProvided32(first, static_cast<Uint32>(cp)) != 0).first;
+    return !it->second;
+}
+
+TTF_Font* FontCache::fontFor(const std::string& utf8, float size, bool bold) {
+    TTF_Font* first = font(size, bold);
+    if (!namesReady() || !first) return first;
+    for (char32_t cp : Utf8::decode(utf8))
+        if (firstLacks(cp, first)) {
+            TTF_Font* names = open(key(size, bold, true));
+            return names ? names : font(size, bold);  // the names' face may have pushed the first out
+        }
+    return first;
+}
+
+int FontCache::missingGlyphs(const std::string& utf8, float size, bool bold) {
+    TTF_Font* f = fontFor(utf8, size, bold);
+    if (!f) return 0;
+    int n = 0;
+    for (char32_t cp : Utf8::decode(utf8))
+        if (cp >= 0x20 && cp <= 0x10ffff && !TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp))) ++n;
+    return n;
+}
+
 float FontCache::advance(char32_t cp, float size, bool bold) {
     auto& table = advances_[key(size, bold)];
     if (auto it = table.find(cp); it != table.end()) return it->second;
     float a;
     TTF_Font* f = font(size, bold);
+    if (f && namesReady() && firstLacks(cp, f)) {
+        if (TTF_Font* names = open(key(size, bold, true))) f = names;
+        else f = font(size, bold);
+    }
     int adv = 0;
     if (f && cp <= 0x10ffff && TTF_GlyphMetrics32(f, static_cast<Uint32>(cp), nullptr, nullptr, nullptr, nullptr, &adv) == 0) {
         a = static_cast<float>(adv);
@@ -106,7 +175,7 @@ float FontCache::advance(char32_t cp, float size, bool bold) {
 
 float FontCache::measure(const std::string& utf8, float size, bool bold) {
     if (utf8.empty()) return 0;
-    if (TTF_Font* f = font(size, bold)) {
+    if (TTF_Font* f = fontFor(utf8, size, bold)) {
         int w = 0, h = 0;
         if (TTF_SizeUTF8(f, utf8.c_str(), &w, &h) == 0) return static_cast<float>(w);
     }

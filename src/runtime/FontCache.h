@@ -2,6 +2,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -15,6 +16,10 @@ namespace rt {
 // HarfBuzz tables of a CJK font), so at most MAX_FACES stay open, the least recently used closed first;
 // a pointer from font() is valid until the next call into the cache. Advances are kept per size.
 // Without a usable font file, measuring falls back to fixed proportions (one logged line).
+// A platform whose first faces hold only the app's own characters (the browser's subset) adds a second
+// set, the full range players' names may use, once it has fetched it: a line of text the first face
+// lacks a character of is measured and drawn with the second (bold drawn by emboldening when the set
+// has no bold file). generation() tells caches of laid-out or drawn text that the faces changed.
 class FontCache {
 public:
     static FontCache& shared();
@@ -23,6 +28,11 @@ public:
     FontCache& operator=(const FontCache&) = delete;
 
     TTF_Font* font(float size, bool bold);  // nullptr when no face could be opened
+    // The face that draws this line: the first one, or the names face when that is loaded and has
+    // characters of the line the first lacks.
+    TTF_Font* fontFor(const std::string& utf8, float size, bool bold);
+    // Characters of the line the face that draws it has no glyph for (shown as the empty box).
+    int missingGlyphs(const std::string& utf8, float size, bool bold);
     float advance(char32_t cp, float size, bool bold);
     float measure(const std::string& utf8, float size, bool bold);  // whole run, kerning included
     float lineHeight(float size, bool bold);
@@ -31,6 +41,15 @@ public:
     // Font files and face index (the collection's Simplified Chinese face by default).
     void setFontFiles(std::string regular, std::string bold, int face);
 
+    // The platform's way to fetch the names' faces, started at the first wantNames(); without one
+    // (the desktop's full fonts) wantNames() does nothing. The loader answers with setNamesFiles, or
+    // with namesFailed so that a later wantNames() tries again.
+    void setNamesLoader(std::function<void()> load);
+    void wantNames();  // a box that shows or takes player names opens
+    void setNamesFiles(std::string regular, std::string bold);  // bold "" : emboldened regular
+    void namesFailed() { namesAsked_ = false; }
+    bool namesReady() const { return !namesRegular_.empty(); }
+    std::uint64_t generation() const { return generation_; }
     static constexpr std::size_t MAX_FACES = 12;
     std::size_t openFaces() const { return lru_.size(); }
     std::uint64_t faceOpens() const { return opens_; }  // every face opened so far
@@ -42,8 +61,15 @@ private:
     struct Deleter {
         void operator()(TTF_Font* f) const;
     };
-    static int key(float size, bool bold);
+    static int key(float size, bool bold, bool names = false);
+    TTF_Font* open(int key);
+    bool firstLacks(char32_t cp, TTF_Font* first);
     std::string regular_, bold_;
+    std::string namesRegular_, namesBold_;
+    std::function<void()> namesLoader_;
+    bool namesAsked_ = false;
+    std::uint64_t generation_ = 1;
+    std::unordered_map<char32_t, bool> firstHas_;
     int face_ = 2;
     bool ttfReady_ = false, reported_ = false;
     using FontPtr = std::unique_ptr<TTF_Font, Deleter>;
