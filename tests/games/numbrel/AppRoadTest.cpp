@@ -96,6 +96,6 @@ INSTANTIATE_TEST_SUITE_P(Devices, AppShots,
                                            Screen{1280, 800, false, "tablet_1280x800"},
                                            Screen{1136, 640, false, "phone_1136x640_stretched"},
                                            Screen{1136, 640, true, "phone_1136x640_letterboxed"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
