@@ -4,6 +4,8 @@
 // and the player leaves through the exit box back to the map.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "Bot.h"
 #include "ZoomraFixture.h"
 #include "games/zoomra/GameSingleton.h"
@@ -83,6 +85,7 @@ struct Screen {
     int w, h;
     const char* name;
 };
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
 
 class ScoreShots : public AppRoad, public ::testing::WithParamInterface<Screen> {};
 
