@@ -41,7 +41,7 @@ void showFitted(UIScore& s, std::int64_t v, float scale) {
 }
 }  // namespace
 
-Bottle::Bottle(int id) : DragBase(SKIN + std::to_string(id)), id(id) {}
+Bottle::Bottle(int kind) : DragBase(SKIN + std::to_string(kind)), id(kind) {}
 
 void Bottle::created() {
     DragBase::created();

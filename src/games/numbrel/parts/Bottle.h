@@ -22,7 +22,7 @@ public:
     static constexpr float LABEL_WIDTH = 62;
     static constexpr const char* DIGITS = "numbrel.num";
 
-    explicit Bottle(int id);
+    explicit Bottle(int kind);
 
     const int id;
     std::weak_ptr<Pot> pot;
