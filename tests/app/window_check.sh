@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2016  # the conditions handed to wait_for are single-quoted: each poll evaluates them
 # The real app's desktop window on virtual X screens with no window manager: the window fits the
 # screen's usable area (less a panel, less the frame a window manager says it draws), what the app
 # draws has the window's real size (windowed and full screen), and the window carries the app's
 # icon and the class its desktop entry names in StartupWMClass.
 #   window_check.sh KELVANTO DESKTOP_ENTRY
 # Exits 77 (a skip) only when the X tools are not installed (scripts/setup installs them).
+# KV_KEEP=1 keeps the app's logs in the temporary folder.
 set -uo pipefail
 app=$1 entry=$2
 for tool in Xvfb xprop xwininfo; do
@@ -24,7 +26,7 @@ pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null; done
   wait 2>/dev/null
-  rm -rf "$tmp"
+  if [ -z "${KV_KEEP:-}" ]; then rm -rf "$tmp"; fi
 }
 trap cleanup EXIT
 failed=0
@@ -38,7 +40,7 @@ start_screen() {
   local fifo="$tmp/display.$1x$2"
   mkfifo "$fifo"
   Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "$1x$2x24" 3>"$fifo" >/dev/null 2>&1 &
-  pids+=($!)
+  pids+=("$!")
   local n=""
   read -r -t 30 n <"$fifo" || true
   if [ -z "$n" ]; then
@@ -56,7 +58,7 @@ start_app() {
     XDG_CONFIG_HOME="$dir/home/config" XDG_DATA_HOME="$dir/home/data" \
     "$app" --storage "$dir/storage" --documents "$dir/documents" "$@" >"$dir/log" 2>&1 &
   app_pid=$!
-  pids+=($app_pid)
+  pids+=("$app_pid")
 }
 
 stop_app() {
@@ -68,6 +70,11 @@ stop_app() {
   done
   kill -KILL "$app_pid" 2>/dev/null
   wait "$app_pid" 2>/dev/null
+  # A sanitizer build reports what it found in the log, at the latest on the way out.
+  if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$dir/log"; then
+    fail "the sanitizers reported:"
+    grep -E -A12 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$dir/log" | sed 's/^/  /' | head -n 40
+  fi
 }
 
 # The app's top-level window: id, position and size (x11 reports them without a frame here).
@@ -138,7 +145,9 @@ case_name=windowed_1280x800
 start_screen 1280 800
 start_app --windowed
 if wait_for '[ "$ww" -eq 1024 ] && [ "$wh" -eq 768 ]'; then
-  [ $((wx + ww)) -le 1280 ] && [ $((wy + wh)) -le 800 ] && [ "$wx" -ge 0 ] && [ "$wy" -ge 0 ] || fail "the window lies outside the screen"
+  if [ $((wx + ww)) -gt 1280 ] || [ $((wy + wh)) -gt 800 ] || [ "$wx" -lt 0 ] || [ "$wy" -lt 0 ]; then
+    fail "the window lies outside the screen"
+  fi
   check_identity
 else
   fail "want a 1024x768 window drawn at its size"
