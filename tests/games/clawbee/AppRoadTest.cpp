@@ -218,7 +218,7 @@ TEST_P(Screens, EverySceneThroughTheHostsFit) {
     }
     // The score and the target at the spacing of 22: four glyphs that do not touch.
     for (const char* name : {"score_mc", "targetScore_mc"}) {
-        auto mc = std::dynamic_pointer_cast<rt::Container>(root->findByName(name));
+        auto mc = std::dynamic_pointer_cast<rt::Container>(game->findByName(name));
         ASSERT_TRUE(mc);
         auto digits = std::dynamic_pointer_cast<rt::Container>(mc->findByName("UIScore"));
         ASSERT_TRUE(digits);

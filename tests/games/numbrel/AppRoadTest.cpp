@@ -147,7 +147,7 @@ TEST_P(LabelShots, AFourGlyphValueStaysInsideTheLabel) {
 INSTANTIATE_TEST_SUITE_P(Screens, LabelShots,
                          ::testing::Values(Screen{1024, 768, true, "1024x768"}, Screen{1136, 640, true, "1136x640"},
                                            Screen{1920, 1080, true, "1920x1080"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Devices, AppShots,
                          ::testing::Values(Screen{1024, 768, false, "tablet_1024x768"},
