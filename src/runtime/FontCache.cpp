@@ -35,15 +35,10 @@ void FontCache::Deleter::operator()(TTF_Font* f) const {
     if (f) TTF_CloseFont(f);
 }
 
-// Sizes 1..1000; the names' faces above them; bold negative.
-int FontCache::key(float size, bool bold, bool names) {
-    int px = std::clamp(static_cast<int>(std::lround(size)), 1, 1000) + (names ? 1000 : 0);
+int FontCache::key(float size, bool bold) {
+    int px = std::clamp(static_cast<int>(std::lround(size)), 1, 1000);
     return bold ? -px : px;
 }
-
-namespace {
-int pixels(int key) { return (std::abs(key) - 1) % 1000 + 1; }
-}  // namespace
 
 void FontCache::setFontFiles(std::string regular, std::string bold, int face) {
     trim();
@@ -64,7 +59,7 @@ void FontCache::setNamesLoader(std::function<void()> load) {
 void FontCache::wantNames() {
     if (namesAsked_ || namesReady() || !namesLoader_) return;
     namesAsked_ = true;
-    auto load = namesLoader_;  // may answer at once, replacing nothing it runs from
+    auto load = namesLoader_;  // it may answer at once and set another loader
     load();
 }
 
@@ -76,36 +71,37 @@ void FontCache::setNamesFiles(std::string regular, std::string bold) {
     ++generation_;
 }
 
-TTF_Font* FontCache::font(float size, bool bold) { return open(key(size, bold)); }
+TTF_Font* FontCache::font(float size, bool bold) { return open(size, bold, false); }
 
-TTF_Font* FontCache::open(int k) {
-    if (auto it = index_.find(k); it != index_.end()) {
-        lru_.splice(lru_.begin(), lru_, it->second);
-        return it->second->second.get();
-    }
-    auto remember = [this, k](TTF_Font* f) {
-        lru_.emplace_front(k, FontPtr(f));
-        index_[k] = lru_.begin();
-        while (lru_.size() > MAX_FACES) {
-            index_.erase(lru_.back().first);
-            lru_.pop_back();
+TTF_Font* FontCache::open(float size, bool bold, bool names) {
+    const int px = std::abs(key(size, bold));
+    Face& face = names ? (bold ? namesBoldFace_ : namesRegularFace_) : (bold ? boldFace_ : regularFace_);
+    if (face.font) {
+        if (face.px != px) {
+            // Same metrics as a face opened at that size: SDL_ttf opens at a size through this call too.
+            if (TTF_SetFontSize(face.font.get(), px) != 0) {
+                Log::print(std::string("text: cannot size the font: ") + TTF_GetError());
+                return nullptr;
+            }
+            face.px = px;
+            ++resizes_;
         }
-        return f;
-    };
+        return face.font.get();
+    }
+    if (face.tried) return nullptr;
+    face.tried = true;
     if (!ttfReady_) {
         if (TTF_Init() != 0) {
             if (!reported_) Log::print(std::string("text: font engine failed: ") + TTF_GetError());
             reported_ = true;
-            return remember(nullptr);
+            return nullptr;
         }
         ttfReady_ = true;
     }
-    const int px = pixels(k);
-    const bool bold = k < 0, names = std::abs(k) > 1000;
     TTF_Font* f = nullptr;
     std::string path;
     if (names) {
-        // The names' set is one collection face or a plain font file (face 0).
+        // The names' set is a plain font file (face 0); without a bold one the regular is emboldened.
         path = bold && !namesBold_.empty() ? namesBold_ : namesRegular_;
         f = TTF_OpenFontIndex(path.c_str(), px, 0);
         if (f && bold && namesBold_.empty()) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
@@ -119,7 +115,9 @@ TTF_Font* FontCache::open(int k) {
         Log::print("text: cannot open font " + path + " (" + TTF_GetError() + "), using estimated metrics");
         reported_ = true;
     }
-    return remember(f);
+    face.font.reset(f);
+    face.px = px;
+    return f;
 }
 
 bool FontCache::firstLacks(char32_t cp, TTF_Font* first) {
@@ -134,8 +132,8 @@ TTF_Font* FontCache::fontFor(const std::string& utf8, float size, bool bold) {
     if (!namesReady() || !first) return first;
     for (char32_t cp : Utf8::decode(utf8))
         if (firstLacks(cp, first)) {
-            TTF_Font* names = open(key(size, bold, true));
-            return names ? names : font(size, bold);  // the names' face may have pushed the first out
+            TTF_Font* names = open(size, bold, true);
+            return names ? names : first;
         }
     return first;
 }
@@ -154,10 +152,8 @@ float FontCache::advance(char32_t cp, float size, bool bold) {
     if (auto it = table.find(cp); it != table.end()) return it->second;
     float a;
     TTF_Font* f = font(size, bold);
-    if (f && namesReady() && firstLacks(cp, f)) {
-        if (TTF_Font* names = open(key(size, bold, true))) f = names;
-        else f = font(size, bold);
-    }
+    if (f && namesReady() && firstLacks(cp, f))
+        if (TTF_Font* names = open(size, bold, true)) f = names;
     int adv = 0;
     if (f && cp <= 0x10ffff && TTF_GlyphMetrics32(f, static_cast<Uint32>(cp), nullptr, nullptr, nullptr, nullptr, &adv) == 0) {
         a = static_cast<float>(adv);

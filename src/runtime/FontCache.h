@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,11 +10,13 @@
 
 namespace rt {
 
-// Noto Sans CJK faces by pixel size and weight. Text layout measures with it and the compositor draws
-// with the same faces, so measured and drawn text agree. Each open face costs about 1.5 MB (FreeType and
-// HarfBuzz tables of a CJK font), so at most MAX_FACES stay open, the least recently used closed first;
-// a pointer from font() is valid until the next call into the cache. Advances are kept per size.
-// Without a usable font file, measuring falls back to fixed proportions (one logged line).
+// Noto Sans CJK faces by weight, sized per request. Text layout measures with it and the compositor draws
+// with the same faces, so measured and drawn text agree. An open face of the CJK collection costs about
+// 2.3 MB (FreeType's tables, SDL_ttf's and HarfBuzz's), whatever its size: one face per weight is opened
+// and set to the pixel size each request asks for (a face a size used to cost that again, 28 MB for the
+// twelve a round used). A pointer from font() is valid, at that size, until the next call into the
+// cache. Advances are kept per size. Without a usable font file, measuring falls back to fixed
+// proportions (one logged line).
 // A platform whose first faces hold only the app's own characters (the browser's subset) adds a second
 // set, the full range players' names may use, once it has fetched it: a line of text the first face
 // lacks a character of is measured and drawn with the second (bold drawn by emboldening when the set
@@ -29,9 +30,9 @@ public:
 
     TTF_Font* font(float size, bool bold);  // nullptr when no face could be opened
     // The face that draws this line: the first one, or the names face when that is loaded and has
-    // characters of the line the first lacks.
+    // characters of the line the first lacks. Valid, as font()'s, until the next call.
     TTF_Font* fontFor(const std::string& utf8, float size, bool bold);
-    // Characters of the line the face that draws it has no glyph for (shown as the empty box).
+    // Characters of the line the face that draws it has no glyph for (shown as the empty glyph).
     int missingGlyphs(const std::string& utf8, float size, bool bold);
     float advance(char32_t cp, float size, bool bold);
     float measure(const std::string& utf8, float size, bool bold);  // whole run, kerning included
@@ -46,36 +47,49 @@ public:
     // with namesFailed so that a later wantNames() tries again.
     void setNamesLoader(std::function<void()> load);
     void wantNames();  // a box that shows or takes player names opens
-    void setNamesFiles(std::string regular, std::string bold);  // bold "" : emboldened regular
+    void setNamesFiles(std::string regular, std::string bold);  // bold "": the regular one, emboldened
     void namesFailed() { namesAsked_ = false; }
     bool namesReady() const { return !namesRegular_.empty(); }
     std::uint64_t generation() const { return generation_; }
-    static constexpr std::size_t MAX_FACES = 12;
-    std::size_t openFaces() const { return lru_.size(); }
+
+    std::size_t openFaces() const {
+        return std::size_t(regularFace_.font != nullptr) + std::size_t(boldFace_.font != nullptr) +
+               std::size_t(namesRegularFace_.font != nullptr) + std::size_t(namesBoldFace_.font != nullptr);
+    }
     std::uint64_t faceOpens() const { return opens_; }  // every face opened so far
-    // Closes every face (a game was left); they are opened again when next asked for.
-    void trim() { lru_.clear(); index_.clear(); }
+    std::uint64_t resizes() const { return resizes_; }   // size changes of an open face
+    // Closes the faces (a game was left); they are opened again when next asked for.
+    void trim() {
+        regularFace_ = {};
+        boldFace_ = {};
+        namesRegularFace_ = {};
+        namesBoldFace_ = {};
+    }
 
 private:
     FontCache();
     struct Deleter {
         void operator()(TTF_Font* f) const;
     };
-    static int key(float size, bool bold, bool names = false);
-    TTF_Font* open(int key);
-    bool firstLacks(char32_t cp, TTF_Font* first);
+    static int key(float size, bool bold);
     std::string regular_, bold_;
+    int face_ = 2;
+    bool ttfReady_ = false, reported_ = false;
+    using FontPtr = std::unique_ptr<TTF_Font, Deleter>;
+    struct Face {
+        FontPtr font;
+        int px = 0;          // the size it is set to
+        bool tried = false;  // opening failed: not tried again until trim() or new files
+    };
+    Face regularFace_, boldFace_, namesRegularFace_, namesBoldFace_;
+    TTF_Font* open(float size, bool bold, bool names);
+    bool firstLacks(char32_t cp, TTF_Font* first);
     std::string namesRegular_, namesBold_;
     std::function<void()> namesLoader_;
     bool namesAsked_ = false;
     std::uint64_t generation_ = 1;
-    std::unordered_map<char32_t, bool> firstHas_;
-    int face_ = 2;
-    bool ttfReady_ = false, reported_ = false;
-    using FontPtr = std::unique_ptr<TTF_Font, Deleter>;
-    std::list<std::pair<int, FontPtr>> lru_;  // most recently used first; a null face is remembered too
-    std::map<int, std::list<std::pair<int, FontPtr>>::iterator> index_;
-    std::uint64_t opens_ = 0;
+    std::unordered_map<char32_t, bool> firstHas_;  // whether the first faces have a character
+    std::uint64_t opens_ = 0, resizes_ = 0;
     std::map<int, std::unordered_map<char32_t, float>> advances_;
 };
 

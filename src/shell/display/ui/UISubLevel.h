@@ -22,13 +22,16 @@ public:
 
     virtual void show(int showType, std::function<void()> callBack);
     virtual void hide();
-    virtual void doHide(int hideType) {}
+    virtual void doHide(int /*hideType*/) {}
     // Off the display and back into the screen cache.
     void dispose() override;
     void destory() override;
 
     // Map screens get the top banner; every other screen hides it.
     virtual bool isMapScreen() const { return false; }
+    // Extends the screen's background over the whole display root (UIUtil::stageArea), so the
+    // bands the root's letterbox leaves beside the design show it; when shown and after a resize.
+    virtual void fitBackdrop() {}
 
 private:
     void bindBack();
