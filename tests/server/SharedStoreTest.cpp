@@ -185,10 +185,10 @@ TEST_F(SharedStore, AFlushedOrStaleRedisStillGivesTheRightRanks) {
     EXPECT_EQ(uploadOn(0, keys[0], 100)["rank"], 1);
     EXPECT_EQ(names(1), (std::vector<std::string>{"F0", "F5", "F4", "F3", "F2", "F1"}));
 
-    // A commit whose Redis write never came (a crash in between): PostgreSQL's board version is
-    // ahead and the set holds an old order; the next read notices and rebuilds.
+    // A commit whose Redis write never came (a crash in between): a PostgreSQL board counter's
+    // version is ahead and the set holds an old order; the next read notices and rebuilds.
     stores().sql("UPDATE scores SET score = 1000 WHERE player_id = (SELECT id FROM players WHERE player_name = 'F1');"
-                 "UPDATE boards SET version = version + 1;");
+                 "UPDATE board_counts SET version = version + 1 WHERE shard = (SELECT max(shard) FROM board_counts);");
     EXPECT_EQ(names(0), (std::vector<std::string>{"F1", "F0", "F5", "F4", "F3", "F2"}));
     EXPECT_EQ(names(1), (std::vector<std::string>{"F1", "F0", "F5", "F4", "F3", "F2"}));
 }
