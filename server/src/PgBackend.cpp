@@ -436,22 +436,22 @@ RankBackend::Ranks PgBackend::ranks(std::int64_t gameid, std::int64_t boardId, s
                     "UNION ALL SELECT 2, 0, reached_seq, score::text FROM scores WHERE gameid = $1 AND board_id = $2 "
                     "AND player_id = $3 AND NOT hidden",
                     gameid, boardId, playerId);
-                Head h;
+                Head head;
                 for (const auto& row : r) {
                     switch (row[0].as<int>()) {
                         case 0:
-                            h.board = true;
+                            head.board = true;
                             break;
                         case 1:
-                            h.versions.push_back({row[1].as<int>(), row[2].as<std::int64_t>()});
+                            head.versions.push_back({row[1].as<int>(), row[2].as<std::int64_t>()});
                             break;
                         default:
-                            h.seq = row[2].as<std::int64_t>();
-                            h.score = toDouble(row[3]);
+                            head.seq = row[2].as<std::int64_t>();
+                            head.score = toDouble(row[3]);
                             break;
                     }
                 }
-                return h;
+                return head;
             });
             if (!h.board) break;  // no uploads yet: PostgreSQL answers the empty board at once
             std::optional<RedisRankIndex::View> view;
