@@ -237,6 +237,7 @@ int main(int argc, char** argv) {
     o.seed = a.seed;
     o.assetDir = a.assets.empty() ? InstallDir::assets() : a.assets;
     o.device = profile.name;
+    o.deferArt = platform.deferArt;
     o.storageDir = a.storage.empty() ? dataHome() + "/storage" : a.storage;
     o.documentsDir = a.documents.empty() ? dataHome() + "/documents" : a.documents;
     std::error_code ec;

@@ -94,7 +94,7 @@ Runtime::Runtime(Options o) : opts_(std::move(o)) {
     impl_->http = std::make_unique<HttpClient>();
     std::error_code ec;
     if (std::filesystem::is_directory(opts_.assetDir + "/art", ec))
-        impl_->art.loadDirectory(opts_.assetDir + "/art");
+        impl_->art.loadDirectory(opts_.assetDir + "/art", opts_.deferArt);
     else
         Log::print("runtime: no art directory in " + opts_.assetDir);
     impl_->stage = std::make_shared<Stage>(opts_.screenWidth, opts_.screenHeight);

@@ -33,6 +33,7 @@ public:
         std::string storageDir;       // app storage
         std::string documentsDir;     // documents
         std::string device = "android-tablet";
+        bool deferArt = false;        // a game's art module is read when first asked for (ArtLibrary)
     };
     static constexpr double FRAME_MS = 1000.0 / 24.0;
 

@@ -385,6 +385,10 @@ void Sound::releaseIdle() {
         it = busy.count(it->first) ? std::next(it) : impl_->assets.erase(it);
 }
 
+void Sound::rescan() {
+    for (auto it = impl_->assets.begin(); it != impl_->assets.end();) it = it->second.found ? std::next(it) : impl_->assets.erase(it);
+}
+
 std::size_t Sound::decodedBytes() const {
     std::size_t n = 0;
     for (const auto& [name, a] : impl_->assets)

@@ -55,6 +55,9 @@ public:
     // Decoded sounds that are not playing go (a screen that used them was left); asked for again,
     // they are decoded again.
     void releaseIdle();
+    // Sound files may have arrived since (the browser fetches them after the start): names looked for
+    // and not found are looked for again at their next play.
+    void rescan();
     std::size_t decodedBytes() const;
     const std::vector<PlayRecord>& history() const;  // every play, for tests and the debug console
     std::vector<std::string> playingNames() const;

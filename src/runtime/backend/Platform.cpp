@@ -6,6 +6,7 @@
 #include "runtime/FileStore.h"
 #include "runtime/FontCache.h"
 #include "runtime/Runtime.h"
+#include "runtime/Sound.h"
 #endif
 
 namespace rt {
@@ -18,6 +19,7 @@ Platform::Defaults Platform::defaults() {
     d.documentsDir = "/kv/documents";
     d.assetDir = "/assets";
     d.windowed = true;
+    d.deferArt = true;
     return d;
 }
 
@@ -38,6 +40,11 @@ void Platform::attach(Runtime&) {}
 }  // namespace rt
 
 #ifdef __EMSCRIPTEN__
+// The page's script: the sound package's files are in the file system.
+extern "C" EMSCRIPTEN_KEEPALIVE void kv_sounds_ready() {
+    if (rt::Runtime::exists()) rt::Runtime::current().sound().rescan();
+}
+
 // The page's script: the names font is in the file system (1), or could not be fetched (0).
 extern "C" EMSCRIPTEN_KEEPALIVE void kv_names_font(int ok) {
     if (ok) rt::FontCache::shared().setNamesFiles("/fonts/kelvanto-names.otf", "");

@@ -15,6 +15,7 @@ public:
     struct Defaults {
         std::string device, storageDir, documentsDir, assetDir;  // empty: the command line's default
         bool windowed = false;  // the window's mode is not the player's choice (a page's canvas)
+        bool deferArt = false;  // read a game's art when it starts: the page's first frame comes sooner
     };
     static Defaults defaults();
     static void attach(Runtime& rt);

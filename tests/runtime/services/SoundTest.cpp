@@ -147,6 +147,17 @@ TEST_F(SoundTest, MissingAssetPlaysAndReportsNothing) {
     EXPECT_TRUE(s.history().empty());
 }
 
+// The browser fetches the sounds after the start: a name not found before they came is found after.
+TEST_F(SoundTest, ASoundWhoseFileArrivesLaterPlaysAfterARescan) {
+    Sound s(dir.path(), true);
+    EXPECT_EQ(s.play("late", 1, 1), 0);
+    kvtest::writeWav(dir / "late.wav", 300);
+    EXPECT_EQ(s.play("late", 1, 1), 0);  // the miss is remembered until told
+    s.rescan();
+    EXPECT_NE(s.play("late", 1, 1), 0);
+    EXPECT_NE(s.play("pop", 1, 1), 0);
+}
+
 TEST_F(SoundTest, VolumesAreClampedPerChannelAndMaster) {
     Sound s(dir.path(), true);
     auto a = s.play("loop", -1, 0.5f);
