@@ -257,7 +257,10 @@ TEST_P(DrawPicture, SavingsChangeNoPictureThroughAWholeRound) {
     if (!design.fixGame) {
         EXPECT_GE(worstPlayFrame.occluded, 1u);
     }
-    stepUntil([] { return false; }, 2);
+    // The end scene's large pictures are rasterised in bands over its first frames (drawn from small
+    // rasters meanwhile): compared once they are in, a fixed moment on every machine.
+    stepUntil([] { return false; }, 24);
+    ASSERT_FALSE(live->preparing());
     checkPicture("end");
     ASSERT_TRUE(stepUntil([&] { return h->uiShare != nullptr; }, 10));
     stepUntil([] { return false; }, 24);

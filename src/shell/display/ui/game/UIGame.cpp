@@ -13,6 +13,8 @@
 #include "remote/manager/DelayClickManager.h"
 #include "remote/manager/RemoteParamsManager.h"
 #include "runtime/BitmapData.h"
+#include "runtime/ArtLibrary.h"
+#include "runtime/Clip.h"
 #include "runtime/Container.h"
 #include "runtime/Log.h"
 #include "runtime/PointerEvent.h"
@@ -70,6 +72,18 @@ void UIGame::coverDesign(const std::shared_ptr<rt::DisplayObject>& bg) {
     bg->scaleX = bg->scaleY = s;
     bg->x = (W - w * s) / 2;
     bg->y = (H - h * s) / 2;
+}
+
+void UIGame::prepareAhead() {
+    auto root = AppVO::ROOT.lock();
+    if (!rt::Runtime::exists() || !root) return;
+    auto& rt = rt::Runtime::current();
+    if (!rt.preparesAhead()) return;
+    std::shared_ptr<rt::Container> skin = rt.art().create(SKIN);
+    if (!skin) return;
+    coverDesign(skin->findByName("gameBg"));
+    // Screens sit unscaled in the display root's layers.
+    rt.prepareArt(*skin, root->worldMatrix());
 }
 
 UIGame::~UIGame() {
