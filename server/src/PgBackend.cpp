@@ -406,15 +406,15 @@ RankBackend::Ranks PgBackend::ranks(std::int64_t gameid, std::int64_t boardId, s
                     "ON s.gameid = b.gameid AND s.board_id = b.board_id AND s.player_id = $3 AND NOT s.hidden "
                     "WHERE b.gameid = $1 AND b.board_id = $2",
                     gameid, boardId, playerId);
-                Head h;
-                if (r.empty()) return h;
-                h.board = true;
-                h.version = r[0][0].as<std::int64_t>();
+                Head head;
+                if (r.empty()) return head;
+                head.board = true;
+                head.version = r[0][0].as<std::int64_t>();
                 if (!r[0][2].is_null()) {
-                    h.seq = r[0][2].as<std::int64_t>();
-                    h.score = toDouble(r[0][1]);
+                    head.seq = r[0][2].as<std::int64_t>();
+                    head.score = toDouble(r[0][1]);
                 }
-                return h;
+                return head;
             });
             if (!h.board) break;  // no uploads yet: PostgreSQL answers the empty board at once
             std::optional<RedisRankIndex::View> view;

@@ -128,9 +128,9 @@ WriteQueue::Job SqliteBackend::uploadJob(std::int64_t gameid, std::int64_t board
         }
         auto up = store_.upload(db, gameid, boardId, playerId, score, rankType, override, nowMs);
         // The rank comes from the board's order once the score is committed into it.
-        after = [this, gameid, boardId, playerId, up](SqliteDb& db, json& answer) {
+        after = [this, gameid, boardId, playerId, up](SqliteDb& conn, json& answer) {
             try {
-                answer["rank"] = cache_.apply(db, gameid, boardId, playerId, up.topScore, up.seq);
+                answer["rank"] = cache_.apply(conn, gameid, boardId, playerId, up.topScore, up.seq);
             } catch (...) {
                 cache_.drop(gameid, boardId);
                 throw;

@@ -144,9 +144,9 @@ void SaveDriver::addCommands(rt::ScriptRunner& script) {
             }
         }
         for (const char* f : SIDE_FILES) {
-            bool ok = false;
-            const std::string text = files.readNow(rt::FileStore::Dir::Storage, f, &ok);
-            if (ok && !wholeSideRecord(text)) {
+            bool found = false;
+            const std::string side = files.readNow(rt::FileStore::Dir::Storage, f, &found);
+            if (found && !wholeSideRecord(side)) {
                 error = std::string(f) + " is not a whole record";
                 return false;
             }

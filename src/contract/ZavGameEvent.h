@@ -23,8 +23,8 @@ public:
     using ReadCallback = std::function<void(std::optional<std::string>)>;  // nullopt: nothing stored
     using SaveCallback = std::function<void()>;
 
-    explicit ZavGameEvent(std::string type, std::any data = {}, bool bubbles = false, bool cancelable = false)
-        : rt::Event(std::move(type), bubbles, cancelable), data(std::move(data)) {}
+    explicit ZavGameEvent(std::string eventType, std::any payload = {}, bool bubbling = false, bool canCancel = false)
+        : rt::Event(std::move(eventType), bubbling, canCancel), data(std::move(payload)) {}
     // A copy keeps type, data and both flags (not the dispatch state).
     ZavGameEvent(const ZavGameEvent& o) : ZavGameEvent(o.type, o.data, o.bubbles, o.cancelable) {}
     ZavGameEvent& operator=(const ZavGameEvent&) = delete;

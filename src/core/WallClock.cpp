@@ -55,14 +55,14 @@ std::tm WallClock::local(std::time_t t) {
 
 std::string WallClock::day(std::time_t t) {
     const std::tm tm = local(t);
-    char b[16];
+    char b[3 * 12];  // room for any three ints, though a real date takes 10
     std::snprintf(b, sizeof b, "%04d-%02d-%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
     return b;
 }
 
 std::string WallClock::dateTime(std::time_t t) {
     const std::tm tm = local(t);
-    char b[24];
+    char b[6 * 12];  // room for any six ints, though a real time takes 19
     std::snprintf(b, sizeof b, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
                   tm.tm_hour, tm.tm_min, tm.tm_sec);
     return b;

@@ -23,7 +23,7 @@ public:
     void showBox(std::any data = {}) { showBox(classOf<T>(), std::move(data)); }
     void showBoxExit();
     void readyStart(std::function<void()> callback = {});
-    void showReward(int id = 0, std::function<void()> callback = {}) {}  // nothing to show in this app
+    void showReward(int /*id*/ = 0, std::function<void()> /*callback*/ = {}) {}  // nothing to show in this app
     void showEffect(const UIClass& cls, std::optional<rt::Point> position = {}, std::any data = {}, int type = 1,
                     std::function<void()> callback = {});
     void showRightWrong(bool isRight, std::optional<rt::Point> position = {}, bool onlySound = false);

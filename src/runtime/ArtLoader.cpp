@@ -354,8 +354,8 @@ void pathBounds(const char* d, Outline& o) {
     Point cur, start, lastCtrl;
     char cmd = 0, prevCmd = 0;
     while (!r.done()) {
-        char c = r.peek();
-        if (std::isalpha(static_cast<unsigned char>(c))) { cmd = c; r.next(); }
+        char head = r.peek();
+        if (std::isalpha(static_cast<unsigned char>(head))) { cmd = head; r.next(); }
         else if (!cmd) return;
         bool rel = std::islower(static_cast<unsigned char>(cmd));
         char up = char(std::toupper(static_cast<unsigned char>(cmd)));

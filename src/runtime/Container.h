@@ -32,8 +32,8 @@ public:
     // Depth-first search by name below this container.
     DisplayObjectPtr findByName(const std::string& name) const;
     template <class T>
-    std::shared_ptr<T> getChild(const std::string& name) const {
-        return std::dynamic_pointer_cast<T>(getChildByName(name));
+    std::shared_ptr<T> getChild(const std::string& childName) const {
+        return std::dynamic_pointer_cast<T>(getChildByName(childName));
     }
 
     Rect localBounds() const override;  // union of children bounds

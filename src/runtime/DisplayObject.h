@@ -64,7 +64,7 @@ public:
     bool hitTestPoint(float stageX, float stageY, bool shapeFlag = false) const;
     bool hitTestObject(const DisplayObject& other) const;  // bounding boxes in stage space
     // Local-space test of drawn content, used by the stage's pointer hit test.
-    virtual bool hitLocal(float lx, float ly) const { return false; }
+    virtual bool hitLocal(float /*lx*/, float /*ly*/) const { return false; }
     // Whether this object can be a pointer target itself. Drawn art (Shape, Bitmap) is not: a press
     // on it goes to the container holding it, so a button stays the target while its frames swap art.
     virtual bool interactive() const { return true; }

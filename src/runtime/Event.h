@@ -10,8 +10,8 @@ enum class EventPhase { None, Capturing, AtTarget, Bubbling };
 // A display-tree event. Listeners receive it by reference; subclasses add payload.
 class Event {
 public:
-    explicit Event(std::string type, bool bubbles = false, bool cancelable = false)
-        : type(std::move(type)), bubbles(bubbles), cancelable(cancelable) {}
+    explicit Event(std::string eventType, bool bubbling = false, bool canCancel = false)
+        : type(std::move(eventType)), bubbles(bubbling), cancelable(canCancel) {}
     virtual ~Event() = default;
 
     std::string type;

@@ -39,7 +39,7 @@ public:
     void deliver(Event& e, bool capturePhase);
 
 protected:
-    virtual void onListenerCountChanged(const std::string& type) {}
+    virtual void onListenerCountChanged(const std::string& /*type*/) {}
 
 private:
     struct Entry {

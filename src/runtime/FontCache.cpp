@@ -50,29 +50,30 @@ void FontCache::setFontFiles(std::string regular, std::string bold, int face) {
 }
 
 TTF_Font* FontCache::font(float size, bool bold) {
-    int k = key(size, bold);
-    if (auto it = index_.find(k); it != index_.end()) {
-        lru_.splice(lru_.begin(), lru_, it->second);
-        return it->second->second.get();
-    }
-    auto remember = [this, k](TTF_Font* f) {
-        lru_.emplace_front(k, FontPtr(f));
-        index_[k] = lru_.begin();
-        while (lru_.size() > MAX_FACES) {
-            index_.erase(lru_.back().first);
-            lru_.pop_back();
+    const int px = std::abs(key(size, bold));
+    Face& face = bold ? boldFace_ : regularFace_;
+    if (face.font) {
+        if (face.px != px) {
+            // Same metrics as a face opened at that size: SDL_ttf opens at a size through this call too.
+            if (TTF_SetFontSize(face.font.get(), px) != 0) {
+                Log::print(std::string("text: cannot size the font: ") + TTF_GetError());
+                return nullptr;
+            }
+            face.px = px;
+            ++resizes_;
         }
-        return f;
-    };
+        return face.font.get();
+    }
+    if (face.tried) return nullptr;
+    face.tried = true;
     if (!ttfReady_) {
         if (TTF_Init() != 0) {
             if (!reported_) Log::print(std::string("text: font engine failed: ") + TTF_GetError());
             reported_ = true;
-            return remember(nullptr);
+            return nullptr;
         }
         ttfReady_ = true;
     }
-    int px = std::abs(k);
     const std::string& path = bold ? bold_ : regular_;
     TTF_Font* f = TTF_OpenFontIndex(path.c_str(), px, face_);
     if (!f && bold) f = TTF_OpenFontIndex(regular_.c_str(), px, face_);  // no bold file: regular face
@@ -81,7 +82,9 @@ TTF_Font* FontCache::font(float size, bool bold) {
         Log::print("text: cannot open font " + path + " (" + TTF_GetError() + "), using estimated metrics");
         reported_ = true;
     }
-    return remember(f);
+    face.font.reset(f);
+    face.px = px;
+    return f;
 }
 
 float FontCache::advance(char32_t cp, float size, bool bold) {

@@ -2,7 +2,6 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <cstdint>
-#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,11 +9,13 @@
 
 namespace rt {
 
-// Noto Sans CJK faces by pixel size and weight. Text layout measures with it and the compositor draws
-// with the same faces, so measured and drawn text agree. Each open face costs about 1.5 MB (FreeType and
-// HarfBuzz tables of a CJK font), so at most MAX_FACES stay open, the least recently used closed first;
-// a pointer from font() is valid until the next call into the cache. Advances are kept per size.
-// Without a usable font file, measuring falls back to fixed proportions (one logged line).
+// Noto Sans CJK faces by weight, sized per request. Text layout measures with it and the compositor draws
+// with the same faces, so measured and drawn text agree. An open face of the CJK collection costs about
+// 2.3 MB (FreeType's tables, SDL_ttf's and HarfBuzz's), whatever its size: one face per weight is opened
+// and set to the pixel size each request asks for (a face a size used to cost that again, 28 MB for the
+// twelve a round used). A pointer from font() is valid, at that size, until the next call into the
+// cache. Advances are kept per size. Without a usable font file, measuring falls back to fixed
+// proportions (one logged line).
 class FontCache {
 public:
     static FontCache& shared();
@@ -31,11 +32,14 @@ public:
     // Font files and face index (the collection's Simplified Chinese face by default).
     void setFontFiles(std::string regular, std::string bold, int face);
 
-    static constexpr std::size_t MAX_FACES = 12;
-    std::size_t openFaces() const { return lru_.size(); }
+    std::size_t openFaces() const { return std::size_t(regularFace_.font != nullptr) + std::size_t(boldFace_.font != nullptr); }
     std::uint64_t faceOpens() const { return opens_; }  // every face opened so far
-    // Closes every face (a game was left); they are opened again when next asked for.
-    void trim() { lru_.clear(); index_.clear(); }
+    std::uint64_t resizes() const { return resizes_; }   // size changes of an open face
+    // Closes the faces (a game was left); they are opened again when next asked for.
+    void trim() {
+        regularFace_ = {};
+        boldFace_ = {};
+    }
 
 private:
     FontCache();
@@ -47,9 +51,13 @@ private:
     int face_ = 2;
     bool ttfReady_ = false, reported_ = false;
     using FontPtr = std::unique_ptr<TTF_Font, Deleter>;
-    std::list<std::pair<int, FontPtr>> lru_;  // most recently used first; a null face is remembered too
-    std::map<int, std::list<std::pair<int, FontPtr>>::iterator> index_;
-    std::uint64_t opens_ = 0;
+    struct Face {
+        FontPtr font;
+        int px = 0;          // the size it is set to
+        bool tried = false;  // opening failed: not tried again until trim() or new files
+    };
+    Face regularFace_, boldFace_;
+    std::uint64_t opens_ = 0, resizes_ = 0;
     std::map<int, std::unordered_map<char32_t, float>> advances_;
 };
 

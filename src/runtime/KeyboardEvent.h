@@ -8,8 +8,8 @@ namespace rt {
 // modifier keys held (SHIFT, COMMAND: Ctrl, or Cmd on a Mac, ALT).
 class KeyboardEvent : public Event {
 public:
-    KeyboardEvent(std::string type, int keyCode, std::string keyName = {}, int mods = 0)
-        : Event(std::move(type), true, true), keyCode(keyCode), keyName(std::move(keyName)), mods(mods) {}
+    KeyboardEvent(std::string eventType, int code, std::string name = {}, int modifiers = 0)
+        : Event(std::move(eventType), true, true), keyCode(code), keyName(std::move(name)), mods(modifiers) {}
     int keyCode;
     std::string keyName;
     int mods;
@@ -27,7 +27,7 @@ public:
 // Typed text reaching the focused input field.
 class TextInputEvent : public Event {
 public:
-    explicit TextInputEvent(std::string text) : Event(TEXT_INPUT, true, true), text(std::move(text)) {}
+    explicit TextInputEvent(std::string typed) : Event(TEXT_INPUT, true, true), text(std::move(typed)) {}
     std::string text;
     static constexpr const char* TEXT_INPUT = "textInput";
 };
@@ -36,8 +36,8 @@ public:
 // "rotatedRight", "unknown".
 class OrientationEvent : public Event {
 public:
-    OrientationEvent(std::string type, std::string before, std::string after)
-        : Event(std::move(type), false, true), beforeOrientation(std::move(before)), afterOrientation(std::move(after)) {}
+    OrientationEvent(std::string eventType, std::string before, std::string after)
+        : Event(std::move(eventType), false, true), beforeOrientation(std::move(before)), afterOrientation(std::move(after)) {}
     std::string beforeOrientation;
     std::string afterOrientation;
     static constexpr const char* ORIENTATION_CHANGING = "orientationChanging";

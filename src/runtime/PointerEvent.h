@@ -7,8 +7,8 @@ namespace rt {
 // current target's local space (filled per listener).
 class PointerEvent : public Event {
 public:
-    PointerEvent(std::string type, float stageX, float stageY, bool bubbles = true)
-        : Event(std::move(type), bubbles), stageX(stageX), stageY(stageY) {}
+    PointerEvent(std::string eventType, float atX, float atY, bool bubbling = true)
+        : Event(std::move(eventType), bubbling), stageX(atX), stageY(atY) {}
     float stageX;
     float stageY;
     float localX = 0;

@@ -13,44 +13,44 @@ void Shape::clear() {
     ++version_;
 }
 
-void Shape::fillRect(float x, float y, float w, float h, std::uint32_t rgb, float alpha) {
-    commands_.push_back({Command::Rect, x, y, w, h, 0, rgb, alpha});
+void Shape::fillRect(float left, float top, float w, float h, std::uint32_t rgb, float opacity) {
+    commands_.push_back({Command::Rect, left, top, w, h, 0, rgb, opacity});
     ++version_;
 }
 
-void Shape::fillRoundRect(float x, float y, float w, float h, float radius, std::uint32_t rgb, float alpha) {
+void Shape::fillRoundRect(float left, float top, float w, float h, float radius, std::uint32_t rgb, float opacity) {
     radius = std::clamp(radius, 0.0f, std::min(w, h) / 2);
-    commands_.push_back({Command::RoundRect, x, y, w, h, radius, rgb, alpha});
+    commands_.push_back({Command::RoundRect, left, top, w, h, radius, rgb, opacity});
     ++version_;
 }
 
-void Shape::fillCircle(float cx, float cy, float radius, std::uint32_t rgb, float alpha) {
-    commands_.push_back({Command::Circle, cx, cy, 0, 0, radius, rgb, alpha});
+void Shape::fillCircle(float cx, float cy, float radius, std::uint32_t rgb, float opacity) {
+    commands_.push_back({Command::Circle, cx, cy, 0, 0, radius, rgb, opacity});
     ++version_;
 }
 
-void Shape::line(float x0, float y0, float x1, float y1, float thickness, std::uint32_t rgb, float alpha) {
-    polyline({{x0, y0}, {x1, y1}}, thickness, rgb, alpha);
+void Shape::line(float x0, float y0, float x1, float y1, float thickness, std::uint32_t rgb, float opacity) {
+    polyline({{x0, y0}, {x1, y1}}, thickness, rgb, opacity);
 }
 
-void Shape::polyline(const std::vector<Point>& pts, float thickness, std::uint32_t rgb, float alpha) {
+void Shape::polyline(const std::vector<Point>& pts, float thickness, std::uint32_t rgb, float opacity) {
     if (pts.size() < 2 || !(thickness > 0)) return;
-    commands_.push_back({Command::Polyline, 0, 0, 0, 0, 0, rgb, alpha, thickness, std::uint32_t(points_.size()),
+    commands_.push_back({Command::Polyline, 0, 0, 0, 0, 0, rgb, opacity, thickness, std::uint32_t(points_.size()),
                          std::uint32_t(pts.size())});
     points_.insert(points_.end(), pts.begin(), pts.end());
     ++version_;
 }
 
-void Shape::fillPolygon(const std::vector<Point>& pts, std::uint32_t rgb, float alpha) {
+void Shape::fillPolygon(const std::vector<Point>& pts, std::uint32_t rgb, float opacity) {
     if (pts.size() < 3) return;
-    commands_.push_back({Command::Polygon, 0, 0, 0, 0, 0, rgb, alpha, 0, std::uint32_t(points_.size()), std::uint32_t(pts.size())});
+    commands_.push_back({Command::Polygon, 0, 0, 0, 0, 0, rgb, opacity, 0, std::uint32_t(points_.size()), std::uint32_t(pts.size())});
     points_.insert(points_.end(), pts.begin(), pts.end());
     ++version_;
 }
 
-void Shape::arc(float cx, float cy, float radius, float fromRad, float toRad, float thickness, std::uint32_t rgb, float alpha) {
+void Shape::arc(float cx, float cy, float radius, float fromRad, float toRad, float thickness, std::uint32_t rgb, float opacity) {
     if (!(radius > 0) || !(thickness > 0) || fromRad == toRad) return;
-    commands_.push_back({Command::Arc, cx, cy, fromRad, toRad, radius, rgb, alpha, thickness});
+    commands_.push_back({Command::Arc, cx, cy, fromRad, toRad, radius, rgb, opacity, thickness});
     ++version_;
 }
 

@@ -30,15 +30,15 @@ public:
         std::uint32_t first = 0, count = 0;
     };
     void clear();  // keeps its storage: a shape redrawn every frame (a rope, a trail) does not reallocate
-    void fillRect(float x, float y, float w, float h, std::uint32_t rgb, float alpha = 1);
-    void fillRoundRect(float x, float y, float w, float h, float radius, std::uint32_t rgb, float alpha = 1);
-    void fillCircle(float cx, float cy, float radius, std::uint32_t rgb, float alpha = 1);
-    void line(float x0, float y0, float x1, float y1, float thickness, std::uint32_t rgb, float alpha = 1);
+    void fillRect(float left, float top, float w, float h, std::uint32_t rgb, float opacity = 1);
+    void fillRoundRect(float left, float top, float w, float h, float radius, std::uint32_t rgb, float opacity = 1);
+    void fillCircle(float cx, float cy, float radius, std::uint32_t rgb, float opacity = 1);
+    void line(float x0, float y0, float x1, float y1, float thickness, std::uint32_t rgb, float opacity = 1);
     // Joined segments through `pts` (mitred, bevelled at sharp turns), butt ends.
-    void polyline(const std::vector<Point>& pts, float thickness, std::uint32_t rgb, float alpha = 1);
+    void polyline(const std::vector<Point>& pts, float thickness, std::uint32_t rgb, float opacity = 1);
     // A closed outline filled by the even-odd rule (simple outlines, convex or not).
-    void fillPolygon(const std::vector<Point>& pts, std::uint32_t rgb, float alpha = 1);
-    void arc(float cx, float cy, float radius, float fromRad, float toRad, float thickness, std::uint32_t rgb, float alpha = 1);
+    void fillPolygon(const std::vector<Point>& pts, std::uint32_t rgb, float opacity = 1);
+    void arc(float cx, float cy, float radius, float fromRad, float toRad, float thickness, std::uint32_t rgb, float opacity = 1);
 
     const std::shared_ptr<const ArtLeaf>& leaf() const { return leaf_; }
     const std::vector<Command>& commands() const { return commands_; }

@@ -104,10 +104,10 @@ void send(DisplayObject* target, const char* type, float x, float y) {
 }
 }  // namespace
 
-void Stage::pointerDown(float x, float y) {
-    mx_ = x;
-    my_ = y;
-    auto t = pointerTarget(*this, x, y);
+void Stage::pointerDown(float sx, float sy) {
+    mx_ = sx;
+    my_ = sy;
+    auto t = pointerTarget(*this, sx, sy);
     DisplayObject* target = t ? t.get() : this;
     pressed_ = t;
     selecting_.reset();
@@ -117,12 +117,12 @@ void Stage::pointerDown(float x, float y) {
         if (editedField() == tf) {
             auto field = std::static_pointer_cast<TextField>(t);
             tf->setComposition("");
-            Point p = tf->globalToLocal({x, y});
+            Point p = tf->globalToLocal({sx, sy});
             const int at = tf->indexAt(p.x, p.y);
             const Clock* clock = Clock::current();  // without one there is no telling a double tap
             const double now = clock ? clock->now() : -1;
             const bool twice = clock && lastPressField_.lock() == field && lastPressMs_ >= 0 && now - lastPressMs_ <= DOUBLE_TAP_MS &&
-                               std::hypot(x - lastPress_.x, y - lastPress_.y) <= DOUBLE_TAP_PX;
+                               std::hypot(sx - lastPress_.x, sy - lastPress_.y) <= DOUBLE_TAP_PX;
             if (twice) {
                 tf->selectWordAt(at);
                 lastPressMs_ = -1;  // a third press is a new first one
@@ -132,62 +132,62 @@ void Stage::pointerDown(float x, float y) {
                 selectFrom_ = at;
                 lastPressField_ = field;
                 lastPressMs_ = now;
-                lastPress_ = {x, y};
+                lastPress_ = {sx, sy};
             }
             edited(*tf, false);
         }
     } else if (focus()) {
         setFocus(nullptr);
     }
-    send(target, PointerEvent::MOUSE_DOWN, x, y);
+    send(target, PointerEvent::MOUSE_DOWN, sx, sy);
 }
 
-void Stage::dragSelect(float x, float y) {
+void Stage::dragSelect(float sx, float sy) {
     auto f = selecting_.lock();
     if (!f || editedField() != f.get()) {
         selecting_.reset();
         return;
     }
-    Point p = f->globalToLocal({x, y});
+    Point p = f->globalToLocal({sx, sy});
     const int anchor = f->anchor(), caret = f->caret();
     f->setSelection(selectFrom_, f->indexAt(p.x, p.y));
     if (f->anchor() != anchor || f->caret() != caret) edited(*f, false);
 }
 
-void Stage::pointerMove(float x, float y) {
-    mx_ = x;
-    my_ = y;
+void Stage::pointerMove(float sx, float sy) {
+    mx_ = sx;
+    my_ = sy;
     updateDrag();
-    dragSelect(x, y);
-    auto t = pointerTarget(*this, x, y);
+    dragSelect(sx, sy);
+    auto t = pointerTarget(*this, sx, sy);
     DisplayObject* target = t ? t.get() : this;
     auto old = over_.lock();
     if (old.get() != target) {
         over_ = t;
-        if (old) send(old.get(), PointerEvent::MOUSE_OUT, x, y);
-        send(target, PointerEvent::MOUSE_OVER, x, y);
+        if (old) send(old.get(), PointerEvent::MOUSE_OUT, sx, sy);
+        send(target, PointerEvent::MOUSE_OVER, sx, sy);
     }
-    send(target, PointerEvent::MOUSE_MOVE, x, y);
+    send(target, PointerEvent::MOUSE_MOVE, sx, sy);
 }
 
-void Stage::pointerUp(float x, float y) {
-    mx_ = x;
-    my_ = y;
+void Stage::pointerUp(float sx, float sy) {
+    mx_ = sx;
+    my_ = sy;
     updateDrag();
-    dragSelect(x, y);
+    dragSelect(sx, sy);
     selecting_.reset();
-    auto t = pointerTarget(*this, x, y);
+    auto t = pointerTarget(*this, sx, sy);
     DisplayObject* target = t ? t.get() : this;
     auto pressed = pressed_.lock();
     pressed_.reset();
-    send(target, PointerEvent::MOUSE_UP, x, y);
+    send(target, PointerEvent::MOUSE_UP, sx, sy);
     if (!pressed) return;
     // A click needs press and release on the same object (or inside it, when the tree changed
     // under the pointer); anything else is a release outside, told to the pressed object.
     if (isAncestorOrSelf(pressed.get(), target) && pressed->stage() == this)
-        send(pressed.get(), PointerEvent::CLICK, x, y);
+        send(pressed.get(), PointerEvent::CLICK, sx, sy);
     else
-        send(pressed.get(), PointerEvent::RELEASE_OUTSIDE, x, y);
+        send(pressed.get(), PointerEvent::RELEASE_OUTSIDE, sx, sy);
 }
 
 bool Stage::keyDown(int keyCode, const std::string& keyName, int mods) {

@@ -35,9 +35,9 @@ public:
     void setFocus(const std::shared_ptr<DisplayObject>& o);  // FOCUS_OUT / FOCUS_IN
 
     // Input entry points (stage pixels).
-    void pointerDown(float x, float y);
-    void pointerMove(float x, float y);
-    void pointerUp(float x, float y);
+    void pointerDown(float sx, float sy);
+    void pointerMove(float sx, float sy);
+    void pointerUp(float sx, float sy);
     // mods: KeyboardEvent::SHIFT | COMMAND | ALT. false when the default was prevented.
     bool keyDown(int keyCode, const std::string& keyName = {}, int mods = 0);
     bool keyUp(int keyCode, const std::string& keyName = {}, int mods = 0);
@@ -88,7 +88,7 @@ private:
     std::weak_ptr<TextField> lastPressField_;
     double lastPressMs_ = -1;
     Point lastPress_;
-    void dragSelect(float x, float y);
+    void dragSelect(float sx, float sy);
     bool editKey(TextField& tf, int keyCode, int mods);  // whether the field changed (text, caret or selection)
     void updateDrag();
     TextField* editedField() const;  // the focused input field on this stage, or nullptr

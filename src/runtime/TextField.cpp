@@ -281,16 +281,16 @@ Rect TextField::caretRect() const {
     std::size_t d = static_cast<std::size_t>(caret_);
     if (!shownComposition().empty()) d += static_cast<std::size_t>(compositionCursor_);
     const Line* line = nullptr;
-    float x = xOf(d, &line);
-    float y = 0;
+    float barX = xOf(d, &line);
+    float barY = 0;
     if (line) {
-        x += 1;
-        y = line->y;
+        barX += 1;
+        barY = line->y;
     } else {
-        x = format_.align == Align::Center ? fieldWidth / 2 : format_.align == Align::Right ? fieldWidth - 4 : 4;
-        y = (fieldHeight - h) / 2;
+        barX = format_.align == Align::Center ? fieldWidth / 2 : format_.align == Align::Right ? fieldWidth - 4 : 4;
+        barY = (fieldHeight - h) / 2;
     }
-    return {std::min(x, fieldWidth - 2), std::max(0.f, y), 2, std::min(h, fieldHeight)};
+    return {std::min(barX, fieldWidth - 2), std::max(0.f, barY), 2, std::min(h, fieldHeight)};
 }
 
 std::vector<Rect> TextField::runRects(std::size_t from, std::size_t to) const {
@@ -452,7 +452,7 @@ void TextField::layout() const {
     if (cps.empty()) ranges.clear();
 
     textW_ = 0;
-    float y = GUTTER;
+    float lineY = GUTTER;
     for (auto [from, to, shown] : ranges) {
         Line line;
         line.text = Utf8::encode(cps, from, shown);
@@ -462,8 +462,8 @@ void TextField::layout() const {
         float slack = avail - line.width;
         line.x = GUTTER + (format_.align == Align::Center ? slack / 2 : format_.align == Align::Right ? slack : 0);
         if (format_.align != Align::Left && slack < 0) line.x = GUTTER;  // overflowing lines start at the left
-        line.y = y;
-        y += lineH_ + format_.leading;
+        line.y = lineY;
+        lineY += lineH_ + format_.leading;
         textW_ = std::max(textW_, line.width);
         lines_.push_back(std::move(line));
     }

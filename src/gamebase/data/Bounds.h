@@ -9,8 +9,8 @@ namespace gamebase {
 class Bounds {
 public:
     Bounds() = default;
-    Bounds(double bLeft, double bRight, double bUp, double bDown)
-        : bLeft(bLeft), bRight(bRight), bUp(bUp), bDown(bDown) {}
+    Bounds(double left, double right, double up, double down)
+        : bLeft(left), bRight(right), bUp(up), bDown(down) {}
 
     double bLeft = 0, bRight = 0, bUp = 0, bDown = 0;
 

@@ -9,7 +9,7 @@ namespace gamebase {
 // The framework's event: on the hub, and (ACTIVE_CLOSE, ACTIVE_PAUSE) on the display root.
 class GameEvent : public rt::Event {
 public:
-    explicit GameEvent(std::string type, std::any data = {}) : rt::Event(std::move(type)), data(std::move(data)) {}
+    explicit GameEvent(std::string eventType, std::any payload = {}) : rt::Event(std::move(eventType)), data(std::move(payload)) {}
     std::any data;
 
     static constexpr const char* RESUME_GAME = "继续游戏";

@@ -81,7 +81,7 @@ void BoxManager::hideBox(GameEvent& e) {
         if (cb) cb();  // may run the teardown: this manager and the box may be released now
         if (s->detached_) return;
         s->hideVO_.reset();
-        if (auto b = wb.lock(); b && s->box_ == b) s->destroyBox();
+        if (auto hidden = wb.lock(); hidden && s->box_ == hidden) s->destroyBox();
         if (!s->box_) s->removeDim();
     });
 }

@@ -9,7 +9,7 @@ namespace rank {
 // An event of the leaderboard client's own bus: a type and one data value.
 class RankEvent : public rt::Event {
 public:
-    explicit RankEvent(std::string type, std::any data = {}) : rt::Event(std::move(type)), data(std::move(data)) {}
+    explicit RankEvent(std::string eventType, std::any payload = {}) : rt::Event(std::move(eventType)), data(std::move(payload)) {}
     std::any data;
 
     static constexpr const char* GET_RANKS_RESULT = "get_ranks_result";        // RanksResultVO

@@ -14,8 +14,8 @@ public:
     int state = 0;
 
     SError() = default;
-    SError(int state, int type, nlohmann::json error, std::any dataEx = {})
-        : dataEx(std::move(dataEx)), type(type), error(std::move(error)), state(state) {}
+    SError(int failState, int requestType, nlohmann::json what, std::any datum = {})
+        : dataEx(std::move(datum)), type(requestType), error(std::move(what)), state(failState) {}
 
     void fill(const nlohmann::json& answer);  // from a server answer with state 1
 };

@@ -2,7 +2,7 @@
 
 namespace rank {
 
-BaseTimerEvent::BaseTimerEvent(std::string type, std::any exData)
-    : rt::Event(std::move(type)), exData(std::move(exData)) {}
+BaseTimerEvent::BaseTimerEvent(std::string eventType, std::any datum)
+    : rt::Event(std::move(eventType)), exData(std::move(datum)) {}
 
 }  // namespace rank

@@ -11,7 +11,7 @@ public:
     static constexpr const char* TIMER_EVENT_ENTER_FRAME = "timerEvent_enterFrame";  // one period passed
     static constexpr const char* TIMER_EVENT_COMPLETE = "timerEvent_complete";        // repeat count reached
 
-    BaseTimerEvent(std::string type, std::any exData);
+    BaseTimerEvent(std::string eventType, std::any datum);
     std::any exData;
 };
 

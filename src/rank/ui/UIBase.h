@@ -25,8 +25,8 @@ public:
     // Replaces the skin; the element's position, rotation and scale stay.
     void setSkin(std::shared_ptr<rt::Container> skin);
     template <class T>
-    std::shared_ptr<T> skinChild(const std::string& name) const {
-        return skin_ ? std::dynamic_pointer_cast<T>(skin_->findByName(name)) : nullptr;
+    std::shared_ptr<T> skinChild(const std::string& childName) const {
+        return skin_ ? std::dynamic_pointer_cast<T>(skin_->findByName(childName)) : nullptr;
     }
 
     const std::any& data() const { return data_; }

@@ -25,8 +25,8 @@ void UIBoxBase::shown() {
     if (auto ui = UIManager::peek()) scaleX = scaleY = ui->fitScale();
 }
 
-std::shared_ptr<TouchScreenButton> UIBoxBase::button(const std::string& name) {
-    auto c = skinChild<rt::Container>(name);
+std::shared_ptr<TouchScreenButton> UIBoxBase::button(const std::string& childName) {
+    auto c = skinChild<rt::Container>(childName);
     return c ? std::make_shared<TouchScreenButton>(c) : nullptr;
 }
 

@@ -72,7 +72,7 @@ void AdNetworkClient::load(const std::string& slot, Got got, Failed failed) {
             pictureHandle = rt::ImageLoader::loadURL(
                 rt::Runtime::current().http(), folder + image,
                 [got, link](std::shared_ptr<rt::BitmapData> bmp) { got(std::move(bmp), link); },
-                [failed](const std::string& why) { failed("picture: " + why); }, settings_.requestTimeoutMs,
+                [failed](const std::string& reason) { failed("picture: " + reason); }, settings_.requestTimeoutMs,
                 core::PictureLimits::current());
             if (!pictureHandle) failed("picture request not started");
         },

@@ -107,11 +107,11 @@ std::string HeadlessBackend::statsReport(Runtime& rt) const {
         // Where the longest ones were (frame numbers count drawn frames from the first).
         std::vector<std::size_t> order(wholeMs_.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-        const std::size_t n = std::min<std::size_t>(5, order.size());
-        std::partial_sort(order.begin(), order.begin() + long(n), order.end(),
+        const std::size_t listed = std::min<std::size_t>(5, order.size());
+        std::partial_sort(order.begin(), order.begin() + long(listed), order.end(),
                           [this](std::size_t a, std::size_t b) { return wholeMs_[a] > wholeMs_[b]; });
         out += "longest whole frames:";
-        for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t i = 0; i < listed; ++i) {
             std::snprintf(buf, sizeof buf, " #%zu %.1f ms", order[i] + 2, wholeMs_[order[i]]);
             out += buf;
         }

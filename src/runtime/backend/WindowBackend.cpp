@@ -215,7 +215,7 @@ void WindowBackend::exitUnlessRefused(Runtime& rt) {
     if (!ex.isDefaultPrevented()) rt.quit(0);
 }
 
-void WindowBackend::present(Runtime& rt) {
+void WindowBackend::present(Runtime& /*rt*/) {
     if (!compositor_) return;
     compositor_->render();
     SDL_RenderPresent(renderer_);

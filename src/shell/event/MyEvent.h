@@ -7,7 +7,7 @@ namespace shell {
 // An event of the shell bus: a fixed type string and one value. It exists only on the bus.
 class MyEvent {
 public:
-    explicit MyEvent(std::string type, std::any data = {}) : type(std::move(type)), data(std::move(data)) {}
+    explicit MyEvent(std::string eventType, std::any payload = {}) : type(std::move(eventType)), data(std::move(payload)) {}
     std::string type;
     std::any data;
 

@@ -144,19 +144,19 @@ void ParentsCorner::showSettings() {
     page_->addChild(s);
     for (std::size_t i = 0; i < std::size(SWITCHES); ++i) {
         const auto& d = SWITCHES[i];
-        const float y = top + rowH * static_cast<float>(i);
-        A::box(*s, left, y, inner, rowH - 8, 22, A::PAPER);
+        const float rowY = top + rowH * static_cast<float>(i);
+        A::box(*s, left, rowY, inner, rowH - 8, 22, A::PAPER);
         auto l = A::label(d.label, 26, 260, 38, A::OUTLINE, true, rt::TextField::Align::Left);
         l->x = left + 24;
-        l->y = y + (rowH - 8 - 38) / 2;
+        l->y = rowY + (rowH - 8 - 38) / 2;
         page_->addChild(l);
         auto n = A::label(d.note, 19, inner - 480, 30, 0x7a5a3a, false, rt::TextField::Align::Left);
         n->x = left + 230;
-        n->y = y + (rowH - 8 - 30) / 2;
+        n->y = rowY + (rowH - 8 - 30) / 2;
         page_->addChild(n);
         auto b = std::make_shared<PillButton>(d.name, "", 120, rowH - 20, A::GREY, 24);
         b->x = left + inner - 140;
-        b->y = y + 6;
+        b->y = rowY + 6;
         const Setting kind = d.kind;
         b->onTap = [this, kind] {
             auto& u = core::UserSettings::I();
@@ -169,17 +169,17 @@ void ParentsCorner::showSettings() {
         page_->addChild(b);
         switches_.emplace_back(d.name, b);
     }
-    const float y = top + rowH * static_cast<float>(std::size(SWITCHES));
+    const float limitY = top + rowH * static_cast<float>(std::size(SWITCHES));
     const float limitH = rowH + 30;
-    A::box(*s, left, y, inner, limitH - 8, 22, A::PAPER);
+    A::box(*s, left, limitY, inner, limitH - 8, 22, A::PAPER);
     auto l = A::label("每天游戏时间", 26, 220, 38, A::OUTLINE, true, rt::TextField::Align::Left);
     l->x = left + 24;
-    l->y = y + 8;
+    l->y = limitY + 8;
     page_->addChild(l);
     todayTxt_ = A::label("", 19, 400, 30, 0x7a5a3a, false, rt::TextField::Align::Left);
     todayTxt_->name = "today_txt";
     todayTxt_->x = left + 24;
-    todayTxt_->y = y + 48;
+    todayTxt_->y = limitY + 48;
     page_->addChild(todayTxt_);
     const float bw = std::min(104.0f, (inner - 300) / 5 - 10);
     float bx = left + inner - 5 * (bw + 10) - 10;
@@ -187,7 +187,7 @@ void ParentsCorner::showSettings() {
         auto b = std::make_shared<PillButton>("limit_" + std::to_string(m), m ? std::to_string(m) + " 分" : "不限", bw,
                                               58, A::GREY, 22);
         b->x = bx;
-        b->y = y + (limitH - 8 - 58) / 2;
+        b->y = limitY + (limitH - 8 - 58) / 2;
         bx += bw + 10;
         b->onTap = [this, m] {
             core::UserSettings::I().setDailyLimit(m);
@@ -274,8 +274,8 @@ void ParentsCorner::showProgress(int gameId) {
 }
 
 void ParentsCorner::exportCsv() {
-    auto name = ProgressLog::I().exportCsv(core::WallClock::I().now());
-    toast(name ? "已导出到文稿文件夹：" + *name : std::string("导出失败，请稍后再试"));
+    auto file = ProgressLog::I().exportCsv(core::WallClock::I().now());
+    toast(file ? "已导出到文稿文件夹：" + *file : std::string("导出失败，请稍后再试"));
 }
 
 void ParentsCorner::toast(const std::string& text) {

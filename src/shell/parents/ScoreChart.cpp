@@ -41,19 +41,19 @@ ScoreChart::ScoreChart(float w, float h, const std::string& game, const std::vec
     const double mag = std::pow(10.0, std::floor(std::log10(span)));
     const int top_ = static_cast<int>(std::ceil(span / mag) * mag);
     for (int g = 0; g <= 2; ++g) {
-        const float y = bottom - (bottom - top) * static_cast<float>(g) / 2;
-        s->line(left, y, right, y, 2, A::OUTLINE, 0.15f);
+        const float gridY = bottom - (bottom - top) * static_cast<float>(g) / 2;
+        s->line(left, gridY, right, gridY, 2, A::OUTLINE, 0.15f);
         auto t = A::label(std::to_string(top_ * g / 2), 16, 44, 22, 0x7a5a3a, false, rt::TextField::Align::Right);
         t->x = left - 50;
-        t->y = y - 11;
+        t->y = gridY - 11;
         addChild(t);
     }
     const float step = (right - left - 24) / static_cast<float>(ROUNDS - 1);
     std::vector<rt::Point> pts;
     for (std::size_t i = 0; i < rounds.size(); ++i) {
-        const float x = left + 12 + step * static_cast<float>(i);
+        const float dotX = left + 12 + step * static_cast<float>(i);
         const float v = static_cast<float>(std::max(0, rounds[i].score)) / static_cast<float>(top_);
-        pts.push_back({x, bottom - 6 - (bottom - top - 12) * v});
+        pts.push_back({dotX, bottom - 6 - (bottom - top - 12) * v});
     }
     if (pts.size() > 1) s->polyline(pts, 5, A::WATER);
     for (std::size_t i = 0; i < pts.size(); ++i)

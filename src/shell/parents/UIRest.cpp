@@ -31,8 +31,8 @@ void UIRest::draw() {
     constexpr std::uint32_t TOP = 0x26346b, LOW = 0x5570c0;
     auto mix = [](std::uint32_t a, std::uint32_t b, float k) {
         auto ch = [&](int sh) {
-            const float x = static_cast<float>((a >> sh) & 0xff), y = static_cast<float>((b >> sh) & 0xff);
-            return static_cast<std::uint32_t>(x + (y - x) * k) << sh;
+            const float from = static_cast<float>((a >> sh) & 0xff), to = static_cast<float>((b >> sh) & 0xff);
+            return static_cast<std::uint32_t>(from + (to - from) * k) << sh;
         };
         return ch(16) | ch(8) | ch(0);
     };

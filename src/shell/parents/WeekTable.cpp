@@ -46,8 +46,8 @@ WeekTable::WeekTable(float w, float h, const std::vector<ProgressLog::Round>& ro
     shown_ = std::min(fit, static_cast<int>(rounds.size()));
     for (int i = 0; i < shown_; ++i) {
         const auto& r = rounds[rounds.size() - 1 - static_cast<std::size_t>(i)];
-        const float y = 12 + HEAD + 4 + ROW * static_cast<float>(i);
-        if (i % 2) s->fillRect(x0, y, inner, ROW, A::CREAM);
+        const float rowY = 12 + HEAD + 4 + ROW * static_cast<float>(i);
+        if (i % 2) s->fillRect(x0, rowY, inner, ROW, A::CREAM);
         const std::tm tm = core::WallClock::local(r.at);
         char when[32];
         std::snprintf(when, sizeof when, "%s %02d:%02d", WEEKDAYS[tm.tm_wday], tm.tm_hour, tm.tm_min);
@@ -60,7 +60,7 @@ WeekTable::WeekTable(float w, float h, const std::vector<ProgressLog::Round>& ro
             auto t = A::label(cells[c], 18, inner * cols[c], 26, c == 5 ? (r.won ? 0x3f8f2a : A::CORAL) : A::OUTLINE,
                               c == 5);
             t->x = cx;
-            t->y = y + 2;
+            t->y = rowY + 2;
             addChild(t);
             cx += inner * cols[c];
         }

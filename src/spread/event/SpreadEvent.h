@@ -11,7 +11,7 @@ public:
     static constexpr const char* LOAD_IMAGE_ERROR = "加载图片失败";
     static constexpr const char* CLOSE_IMAGE = "关闭推广窗口";
     static constexpr const char* CLICK_IMAGE = "点击推广图片";
-    explicit SpreadEvent(std::string type) : rt::Event(std::move(type)) {}
+    explicit SpreadEvent(std::string eventType) : rt::Event(std::move(eventType)) {}
 };
 
 }  // namespace spread

@@ -30,7 +30,7 @@ protected:
     // The play's score and outcome (the game's `gameScore` and `win`).
     virtual Result result() const = 0;
     // Drawn before the score: a ribbon's or a picture's frame by the outcome. Nothing by default.
-    virtual void showOutcome(bool win) {}
+    virtual void showOutcome(bool /*win*/) {}
     // The score on `score_mc`; a scene that shows its result otherwise draws it here instead.
     virtual void showScore(int score);
 

@@ -11,8 +11,8 @@
 
 namespace gamebase {
 
-SceneGameBase::SceneGameBase(const std::string& skin, StateSource state, std::optional<TimeOver> timeOver)
-    : UISceneBase(skin), source_(state), timeOver_(std::move(timeOver)) {}
+SceneGameBase::SceneGameBase(const std::string& skin, StateSource source, std::optional<TimeOver> timeOver)
+    : UISceneBase(skin), source_(source), timeOver_(std::move(timeOver)) {}
 
 void SceneGameBase::created() {
     UISceneBase::created();

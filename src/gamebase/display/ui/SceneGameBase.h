@@ -45,7 +45,7 @@ public:
 
 protected:
     // A game without a clock passes no TimeOver rule.
-    SceneGameBase(const std::string& skin, StateSource state, std::optional<TimeOver> timeOver);
+    SceneGameBase(const std::string& skin, StateSource source, std::optional<TimeOver> timeOver);
 
     void created() override;
     void addListeners() override;

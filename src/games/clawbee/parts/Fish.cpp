@@ -19,12 +19,12 @@ constexpr Kind kKinds[Fish::KINDS] = {{100, 1}, {200, 2}, {300, 4}, {400, 6}};
 int kindOf(int id) { return std::clamp(id, 1, Fish::KINDS); }
 }  // namespace
 
-Fish::Fish(int id)
-    : Fish("clawbee.fish" + std::to_string(kindOf(id)), kindOf(id), kKinds[kindOf(id) - 1].score,
-           kKinds[kindOf(id) - 1].weight, true) {}
+Fish::Fish(int kind)
+    : Fish("clawbee.fish" + std::to_string(kindOf(kind)), kindOf(kind), kKinds[kindOf(kind) - 1].score,
+           kKinds[kindOf(kind) - 1].weight, true) {}
 
-Fish::Fish(const std::string& skin, int id, int score, int weight, bool isFish)
-    : UIGameBase(skin), id(id), score(score), weight(weight), isFish(isFish) {
+Fish::Fish(const std::string& skin, int kind, int worth, int heft, bool fish)
+    : UIGameBase(skin), id(kind), score(worth), weight(heft), isFish(fish) {
     content_->mouseEnabled = content_->mouseChildren = false;
 }
 

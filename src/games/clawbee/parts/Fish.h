@@ -21,7 +21,7 @@ public:
     static constexpr int STATUS_CAUGHT = 2;
     static constexpr int STATUS_DELIVERED = 3;
 
-    explicit Fish(int id);
+    explicit Fish(int kind);
 
     // The swimmers in the water, including one being hauled in, in the order they entered.
     static std::vector<std::shared_ptr<Fish>>& list();
@@ -53,7 +53,7 @@ public:
     void destory() override;
 
 protected:
-    Fish(const std::string& skin, int id, int score, int weight, bool isFish);
+    Fish(const std::string& skin, int kind, int worth, int heft, bool fish);
     void update() override;
 
 private:

@@ -5,8 +5,8 @@
 
 namespace clawbee {
 
-Rubbish::Rubbish(int id)
-    : Fish("clawbee.rubbish" + std::to_string(std::clamp(id, 1, KINDS)), std::clamp(id, 1, KINDS), SCORE, WEIGHT,
+Rubbish::Rubbish(int kind)
+    : Fish("clawbee.rubbish" + std::to_string(std::clamp(kind, 1, KINDS)), std::clamp(kind, 1, KINDS), SCORE, WEIGHT,
            false) {}
 
 }  // namespace clawbee

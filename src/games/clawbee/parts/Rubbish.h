@@ -9,7 +9,7 @@ public:
     static constexpr int KINDS = 3;
     static constexpr int SCORE = -100;
     static constexpr int WEIGHT = 7;
-    explicit Rubbish(int id);
+    explicit Rubbish(int kind);
 };
 
 }  // namespace clawbee

@@ -34,7 +34,7 @@ std::unique_ptr<UIScore> scoreIn(const rt::DisplayObjectPtr& anchor, float scale
 }
 }  // namespace
 
-Bottle::Bottle(int id) : DragBase(SKIN + std::to_string(id)), id(id) {}
+Bottle::Bottle(int kind) : DragBase(SKIN + std::to_string(kind)), id(kind) {}
 
 void Bottle::created() {
     DragBase::created();

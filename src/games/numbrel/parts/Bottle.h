@@ -20,7 +20,7 @@ public:
     static constexpr float FRACTION_SCALE = 0.6f;
     static constexpr const char* DIGITS = "numbrel.num";
 
-    explicit Bottle(int id);
+    explicit Bottle(int kind);
 
     const int id;
     std::weak_ptr<Pot> pot;

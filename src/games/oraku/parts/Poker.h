@@ -23,7 +23,7 @@ public:
     static constexpr float TURN_STEP = 0.2f;   // horizontal scale per tick
     static constexpr float FADE_STEP = 0.2f;   // alpha per tick
 
-    Poker(const std::string& skin, int id) : UIGameBase(skin), id(id) {}
+    Poker(const std::string& skin, int kind) : UIGameBase(skin), id(kind) {}
 
     const int id;  // the kind, 1 to 10
 

@@ -34,7 +34,7 @@ std::vector<std::shared_ptr<Car>>& Car::list() {
     return *l;
 }
 
-Car::Car(int id) : UIGameBase("zoomra.car" + std::to_string(id)), id(id) {}
+Car::Car(int kind) : UIGameBase("zoomra.car" + std::to_string(kind)), id(kind) {}
 
 void Car::created() {
     content_->gotoAndStop(1);

@@ -30,7 +30,7 @@ public:
     // The cars on the road, in the order they set out.
     static std::vector<std::shared_ptr<Car>>& list();
 
-    explicit Car(int id);
+    explicit Car(int kind);
 
     const int id;  // its look, and its pool key
     int score = 0;

@@ -22,7 +22,7 @@ public:
 
     virtual void show(int showType, std::function<void()> callBack);
     virtual void hide();
-    virtual void doHide(int hideType) {}
+    virtual void doHide(int /*hideType*/) {}
     // Off the display and back into the screen cache.
     void dispose() override;
     void destory() override;

@@ -4,9 +4,9 @@
 
 namespace shell {
 
-Building::Building(std::shared_ptr<rt::DisplayObject> skin, std::shared_ptr<rt::DisplayObject> hotArea, int id,
+Building::Building(std::shared_ptr<rt::DisplayObject> skin, std::shared_ptr<rt::DisplayObject> hotArea, int number,
                    const MapVO& cell)
-    : UIBase(std::move(skin)), id(id), mapVO(cell), hot(std::move(hotArea)) {
+    : UIBase(std::move(skin)), id(number), mapVO(cell), hot(std::move(hotArea)) {
     if (hot) hot->alpha = 0;
 }
 

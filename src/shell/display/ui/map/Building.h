@@ -11,7 +11,7 @@ namespace shell {
 // `c<id>`, which is made invisible but still takes presses.
 class Building : public UIBase {
 public:
-    Building(std::shared_ptr<rt::DisplayObject> skin, std::shared_ptr<rt::DisplayObject> hot, int id, const MapVO& cell);
+    Building(std::shared_ptr<rt::DisplayObject> skin, std::shared_ptr<rt::DisplayObject> hot, int number, const MapVO& cell);
     std::string className() const override { return "Building"; }
 
     int id = 0;

@@ -5,24 +5,24 @@
 
 namespace shell {
 
-MapRange::MapRange(std::shared_ptr<rt::DisplayObject> skin, int row, int col)
-    : row(row), col(col), content_(std::move(skin)) {
+MapRange::MapRange(std::shared_ptr<rt::DisplayObject> skin, int rows, int cols)
+    : row(rows), col(cols), content_(std::move(skin)) {
     if (!content_) {
-        map = sampleGrid(nullptr, 0, 0, row, col);
+        map = sampleGrid(nullptr, 0, 0, rows, cols);
         return;
     }
     const int w = static_cast<int>(content_->width() > 0 ? content_->width() : 0);
     const int h = static_cast<int>(content_->height() > 0 ? content_->height() : 0);
-    dx = col > 0 ? static_cast<float>(w) / col : 0;
-    dy = row > 0 ? static_cast<float>(h) / row : 0;
+    dx = cols > 0 ? static_cast<float>(w) / cols : 0;
+    dy = rows > 0 ? static_cast<float>(h) / rows : 0;
     if (w > 0 && h > 0) {
         rt::BitmapData picture(w, h, 0xffffffff);
         // Drawn at full opacity whatever the art says, so a range hidden in the art still counts.
         content_->alpha = 1;
         picture.draw(*content_);
-        map = sampleGrid(picture.pixels().data(), w, h, row, col);
+        map = sampleGrid(picture.pixels().data(), w, h, rows, cols);
     } else {
-        map = sampleGrid(nullptr, 0, 0, row, col);
+        map = sampleGrid(nullptr, 0, 0, rows, cols);
     }
     content_->alpha = 0;
     content_->visible = true;

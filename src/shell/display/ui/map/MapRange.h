@@ -19,7 +19,7 @@ public:
 
     // Wraps the range art `skin` (origin at its own top-left, placed at the grid's top-left in
     // map-screen coordinates), hides it and builds the grid of `row` x `col` cells.
-    MapRange(std::shared_ptr<rt::DisplayObject> skin, int row, int col);
+    MapRange(std::shared_ptr<rt::DisplayObject> skin, int rows, int cols);
 
     Grid map;
     int row = 0, col = 0;

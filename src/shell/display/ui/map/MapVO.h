@@ -10,7 +10,7 @@ public:
     int col = 0;
 
     MapVO() = default;
-    MapVO(int row, int col) : row(row), col(col) {}
+    MapVO(int r, int c) : row(r), col(c) {}
 
     bool equal(const MapVO& other) const { return row == other.row && col == other.col; }
     bool operator==(const MapVO& other) const { return equal(other); }

@@ -23,8 +23,8 @@ std::shared_ptr<rt::Container> asContainer(const std::shared_ptr<rt::DisplayObje
 }
 }  // namespace
 
-UIMapBase::UIMapBase(std::shared_ptr<rt::DisplayObject> skin, int mapID, int row, int col)
-    : UISubLevel(std::move(skin)), mapID(mapID), row(row), col(col) {
+UIMapBase::UIMapBase(std::shared_ptr<rt::DisplayObject> skin, int map, int rows, int cols)
+    : UISubLevel(std::move(skin)), mapID(map), row(rows), col(cols) {
     auto s = skinContainer();
     if (s) {
         if (auto btn = s->getChildByName("setting_btn")) setting_btn = std::make_shared<TouchScreenButton>(btn);

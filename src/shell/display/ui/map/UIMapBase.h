@@ -26,7 +26,7 @@ class TouchScreenButton;
 // where the player presses. Reaching a building asks the subclass to open its game.
 class UIMapBase : public UISubLevel {
 public:
-    UIMapBase(std::shared_ptr<rt::DisplayObject> skin, int mapID, int row, int col);
+    UIMapBase(std::shared_ptr<rt::DisplayObject> skin, int map, int rows, int cols);
     ~UIMapBase() override;
 
     void show(int showType, std::function<void()> callBack) override;
