@@ -226,15 +226,8 @@ void Compositor::render() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, (clearColor >> 16) & 255, (clearColor >> 8) & 255, clearColor & 255, 255);
-    SDL_RenderClear(renderer_);
-    if (recording) {
-        recording->clear();
-        SdlCall c;
-        c.kind = SdlCall::Clear;
-        c.rgb = clearColor;
-        recording->push_back(c);
-    }
+    if (recording) recording->clear();
+    clearPending_ = true;  // unless an opaque draw covers the whole target (endFrame)
     exact_ = !continuous;
     deferPrepare_ = continuous;
     leaves_->firstSightPixels = continuous ? LeafCache::BAND_PIXELS : 0;
@@ -314,6 +307,27 @@ void Compositor::endFrame() {
     last_.rasters = leaves_->rasterCount() - last_.rasters + frameRasters_;
     last_.textRasters = frameTexts_;
     if (occlusion) occlude();
+    if (clearPending_) {
+        clearPending_ = false;
+        // A screen-filling opaque backdrop paints every pixel: clearing first would write them twice.
+        bool covered = false;
+        for (const DrawItem& it : items_)
+            if (!it.skip && it.cover && it.inner.x <= target_.x && it.inner.y <= target_.y &&
+                it.inner.x + it.inner.w >= target_.x + target_.w && it.inner.y + it.inner.h >= target_.y + target_.h) {
+                covered = true;
+                break;
+            }
+        if (!covered) {
+            SDL_SetRenderDrawColor(renderer_, (clearColor >> 16) & 255, (clearColor >> 8) & 255, clearColor & 255, 255);
+            SDL_RenderClear(renderer_);
+            if (recording) {
+                SdlCall c;
+                c.kind = SdlCall::Clear;
+                c.rgb = clearColor;
+                recording->push_back(c);
+            }
+        }
+    }
     flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
     totals_.frames += 1;

@@ -178,6 +178,7 @@ private:
 
     void trimCaches();
     bool releaseIdle_ = false;
+    bool clearPending_ = false;  // render() clears the target first, unless a cover paints all of it
     void collectShape(const Shape& s, const Matrix& m, float alpha, int clip);
     void collectText(const TextField& t, const Matrix& m, float alpha, int clip);
     void collectBitmap(const Bitmap& b, const Matrix& m, float alpha, int clip);

@@ -40,13 +40,13 @@ float LeafCache::scaleStep(float s) {
     return std::min(16.f, std::ceil(s - 1e-3f));
 }
 
-SDL_Rect LeafCache::opaqueRect(SDL_Surface* s) {
-    if (!s || s->w < 8 || s->h < 8) return {0, 0, 0, 0};
-    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-    auto px = [s](int x, int y) {
-        return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + std::size_t(y) * s->pitch)[x] >> 24;
-    };
-    int x0 = 0, y0 = 0, x1 = s->w, y1 = s->h;
+namespace {
+
+// Shrinks x0..x1 x y0..y1 from its edges while they hold a pixel that is not fully opaque (the edge
+// with the largest share first, so a transparent column does not cost a row), a rim of `maxRim` a side
+// at most; then checks that what is left is opaque throughout.
+template <class Alpha>
+bool shrinkToOpaque(const Alpha& px, int& x0, int& y0, int& x1, int& y1, int maxRim) {
     auto rowGaps = [&](int y) {
         int n = 0;
         for (int x = x0; x < x1; ++x) n += px(x, y) != 0xff;
@@ -57,9 +57,6 @@ SDL_Rect LeafCache::opaqueRect(SDL_Surface* s) {
         for (int y = y0; y < y1; ++y) n += px(x, y) != 0xff;
         return n;
     };
-    // A rim a few pixels wide at most; anything wider is not a backdrop. Each step drops the edge with
-    // the largest share of transparent pixels, so a transparent column does not cost a row.
-    const int maxRim = std::max(8, std::min(s->w, s->h) / 16);
     bool found = false;
     for (int i = 0; i < 4 * maxRim && x1 - x0 > 4 && y1 - y0 > 4; ++i) {
         const int gaps[4] = {rowGaps(y0), rowGaps(y1 - 1), colGaps(x0), colGaps(x1 - 1)};
@@ -84,6 +81,35 @@ SDL_Rect LeafCache::opaqueRect(SDL_Surface* s) {
                     found = false;
                     break;
                 }
+    return found;
+}
+
+}  // namespace
+
+SDL_Rect LeafCache::opaqueRect(SDL_Surface* s) {
+    if (!s || s->w < 8 || s->h < 8) return {0, 0, 0, 0};
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    auto px = [s](int x, int y) {
+        return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + std::size_t(y) * s->pitch)[x] >> 24;
+    };
+    // A rim a few pixels wide at most; anything wider is not a backdrop.
+    int x0 = 0, y0 = 0, x1 = s->w, y1 = s->h;
+    bool found = shrinkToOpaque(px, x0, y0, x1, y1, std::max(8, std::min(s->w, s->h) / 16));
+    if (!found) {
+        // A backdrop whose decorations (clouds, shadows) reach far past its opaque body: the opaque
+        // runs through its centre give the body's box.
+        const int cx = s->w / 2, cy = s->h / 2;
+        if (px(cx, cy) == 0xff) {
+            x0 = x1 = cx;
+            y0 = y1 = cy;
+            while (x0 > 0 && px(x0 - 1, cy) == 0xff) --x0;
+            while (x1 < s->w && px(x1, cy) == 0xff) ++x1;
+            while (y0 > 0 && px(cx, y0 - 1) == 0xff) --y0;
+            while (y1 < s->h && px(cx, y1) == 0xff) ++y1;
+            if (long(x1 - x0) * (y1 - y0) * 4 >= long(s->w) * s->h)
+                found = shrinkToOpaque(px, x0, y0, x1, y1, std::max(8, std::min(x1 - x0, y1 - y0) / 16));
+        }
+    }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     return found ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0};
 }
