@@ -70,7 +70,6 @@ void replay(rt::Compositor& c, const std::vector<rt::Compositor::SdlCall>& calls
     for (const Call& k : calls) {
         switch (k.kind) {
         case Call::Clear:
-            if (getenv("KV_NOCLEAR")) break;
             SDL_RenderSetClipRect(r, nullptr);
             SDL_SetRenderDrawColor(r, (k.rgb >> 16) & 255, (k.rgb >> 8) & 255, k.rgb & 255, 255);
             SDL_RenderClear(r);
@@ -120,7 +119,6 @@ void measure(benchmark::State& st, rt::Compositor& c, int frames, const std::fun
         }
     }
     c.recording = nullptr;
-    if (getenv("KV_DUMP")) for (const auto& k : calls) { int tw=0, th=0; if (k.texture) SDL_QueryTexture(k.texture, nullptr, nullptr, &tw, &th); fprintf(stderr, "call %d tex %dx%d dst %.1f %.1f %.1f %.1f dstI %d %d %d %d blend %d alpha %d smooth %d\n", int(k.kind), tw, th, k.dst.x, k.dst.y, k.dst.w, k.dst.h, k.dstI.x, k.dstI.y, k.dstI.w, k.dstI.h, int(k.blend), k.alpha, k.smooth); }
     long pixels = 0;
     for (const auto& k : calls) {
         if (k.kind == rt::Compositor::SdlCall::CopyPart) pixels += long(k.dstI.w) * k.dstI.h;
