@@ -281,12 +281,19 @@ void Compositor::trimCaches() {
         it = (it->second.data.expired() || it->second.lastUse + KEEP_FRAMES < frame_) ? bitmaps_.erase(it) : std::next(it);
 }
 
-std::size_t Compositor::rasterBytes() const {
-    std::size_t n = leaves_->textureBytes() + text_->textureBytes();
-    for (const auto& [k, cs] : codeShapes_) n += std::size_t(cs.width) * cs.height * 4;
+Compositor::RasterUse Compositor::rasterUse() const {
+    RasterUse u;
+    u.art = leaves_->textureBytes();
+    u.text = text_->textureBytes();
+    for (const auto& [k, cs] : codeShapes_) u.shapes += std::size_t(cs.width) * cs.height * 4;
     for (const auto& [k, b] : bitmaps_)
-        if (auto d = b.data.lock()) n += std::size_t(d->width()) * d->height() * 4;
-    return n;
+        if (auto d = b.data.lock()) u.bitmaps += std::size_t(d->width()) * d->height() * 4;
+    return u;
+}
+
+std::size_t Compositor::rasterBytes() const {
+    const RasterUse u = rasterUse();
+    return u.art + u.text + u.shapes + u.bitmaps;
 }
 
 // ---- the frame: collect, occlude, flush ----
@@ -906,8 +913,11 @@ void Compositor::prepareSymbol(const SymbolDef& s, float scale, int depth) {
 }
 
 void Compositor::want(const std::shared_ptr<const ArtLeaf>& leaf, float scale, bool shown) {
+    // Put on the stage between frames, for the coming one: what only the last frame drew may make
+    // room for it (the screen it replaces), least recently used first.
+    const std::uint64_t coming = frame_ + 1;
     if (!deferPrepare_) {
-        leaves_->prepare(*leaf, scale, frame_);
+        leaves_->prepare(*leaf, scale, coming);
         return;
     }
     if (leaves_->has(*leaf, scale)) return;
@@ -915,7 +925,7 @@ void Compositor::want(const std::shared_ptr<const ArtLeaf>& leaf, float scale, b
     // a whole new screen brings beyond that share of a frame waits for the frames after it.
     if (syncSpentMs_ < SYNC_BUDGET_MS && pendingShown_.empty() && pendingLater_.empty()) {
         const Uint64 t0 = SDL_GetPerformanceCounter();
-        leaves_->prepare(*leaf, scale, frame_);
+        leaves_->prepare(*leaf, scale, coming);
         syncSpentMs_ += double(SDL_GetPerformanceCounter() - t0) * 1000.0 / double(SDL_GetPerformanceFrequency());
         return;
     }

@@ -113,6 +113,8 @@ LeafCache::Entry* LeafCache::make(const ArtLeaf& leaf, float step, std::uint64_t
         return nullptr;
     }
     e.opaque = opaqueRect(s.get());
+    const std::size_t size = std::size_t(s->w) * s->h * 4;
+    if (frame > 0 && bytes_ + size > budgetBytes) makeRoom(size, budgetBytes, frame);  // just enough: what goes may still be on screen
     e.texture.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
     if (!e.texture) {
         Log::print("art: cannot create a texture (" + std::string(SDL_GetError()) + ")");
@@ -121,7 +123,8 @@ LeafCache::Entry* LeafCache::make(const ArtLeaf& leaf, float step, std::uint64_t
     SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
     e.width = s->w;
     e.height = s->h;
-    bytes_ += std::size_t(e.width) * e.height * 4;
+    bytes_ += size;
+    peakBytes_ = std::max(peakBytes_, bytes_);
     return &e;
 }
 
@@ -220,17 +223,22 @@ void LeafCache::dropUnused(std::uint64_t frame) {
     ++generation_;
 }
 
-void LeafCache::trim(std::uint64_t frame) {
-    if (bytes_ <= budgetBytes) return;
+void LeafCache::makeRoom(std::size_t bytes, std::size_t keep, std::uint64_t frame) {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> byAge;
     for (const auto& [key, e] : entries_)
-        if (e.lastUse < frame) byAge.push_back({e.lastUse, key});
+        if (e.lastUse < frame && e.texture) byAge.push_back({e.lastUse, key});
+    if (byAge.empty()) return;
     std::sort(byAge.begin(), byAge.end());
     for (const auto& [used, key] : byAge) {
-        if (bytes_ <= budgetBytes / 4 * 3) break;
+        if (bytes_ + bytes <= keep) break;
         forget(key);
     }
     ++generation_;
+}
+
+void LeafCache::trim(std::uint64_t frame) {
+    if (bytes_ <= budgetBytes) return;
+    makeRoom(0, budgetBytes / 4 * 3, frame);
 }
 
 }  // namespace rt
