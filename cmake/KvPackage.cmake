@@ -6,7 +6,6 @@
 #   scripts/package [BUILD]                 kelvanto_<version>_amd64.deb and
 #                                           kelvanto-rankd_<version>_amd64.deb (CPack), in BUILD/package
 include(GNUInstallDirs)
-set(KV_APP_ID app.kelvanto.Kelvanto)
 
 install(TARGETS kelvanto RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT app)
 install(DIRECTORY ${KV_GEN_DIR}/art ${KV_GEN_DIR}/sound ${KV_GEN_DIR}/lib1

@@ -12,6 +12,7 @@
 #include "app/AppEntry.h"
 #include "app/ArtSheet.h"
 #include "app/InstallDir.h"
+#include "app/WindowIcon.h"
 #include "app/WindowMode.h"
 #include "core/KelvantoConf.h"
 #include "core/WallClock.h"
@@ -265,11 +266,13 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<rt::Backend> backend;
     if (!headless) {
-        auto window = rt::WindowBackend::create(runtime, "Kelvanto", WindowMode::choose(a.fullScreen));
+        // The window's class is the desktop entry's StartupWMClass, so task bars know it for the app.
+        auto window = rt::WindowBackend::create(runtime, "Kelvanto", WindowMode::choose(a.fullScreen), KV_APP_ID);
         if (!window) {
             rt::Log::print("kelvanto: no window can open here; run with --headless");
             return 1;
         }
+        WindowIcon::apply(runtime, *window);
         WindowMode::follow(*window);
         backend = std::move(window);
     } else {

@@ -14,6 +14,7 @@
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
 #include "shell/GameConst.h"
+#include "shell/display/ui/UISubLevel.h"
 #include "shell/display/ui/startMovie/AppStartMovie.h"
 #include "shell/event/MyEvent.h"
 #include "shell/event/MyEventDispatcher.h"
@@ -68,6 +69,9 @@ void Kelvanto_Android::fitToStage() {
     scaleX = scaleY = s;
     x = (w - dw * s) / 2;
     y = (h - dh * s) / 2;
+    if (auto ui = WindowManager::I().currentUI()) ui->fitBackdrop();
+    if (uiLayer)
+        if (auto m = std::dynamic_pointer_cast<AppStartMovie>(uiLayer->getChildByName("AppStartMovie"))) m->fitBackdrop();
 }
 
 // 2. On the display: flags, the analytics client, then the configuration.
@@ -154,6 +158,7 @@ void Kelvanto_Android::firstStart() {
     movie->setPosition(AppVO::CENTER_POINT());
     movie->autoSize(static_cast<float>(AppVO::STAGE_WIDTH), static_cast<float>(AppVO::STAGE_HEIGHT));
     uiLayer->addChild(movie);
+    movie->fitBackdrop();
     movie->run([](const std::shared_ptr<AppStartMovie>& m) {
         MyEventDispatcher::I().dispatchEvent(MyEvent::START_APP, m);
     });

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -93,6 +94,32 @@ protected:
         }
         return false;
     }
+    // The window as the X server has it (not as SDL believes it is), read with xwininfo; empty when
+    // it cannot be read.
+    static std::string xGeometry(SDL_Window* w) {
+        const std::string cmd = std::string("xwininfo -name '") + SDL_GetWindowTitle(w) + "' 2>/dev/null";
+        std::unique_ptr<FILE, int (*)(FILE*)> p(::popen(cmd.c_str(), "r"), ::pclose);
+        if (!p) return {};
+        std::string out;
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, p.get())) out += buf;
+        auto field = [&](const std::string& name) {
+            auto at = out.find(name);
+            return at == std::string::npos ? std::string("?") : std::to_string(std::atoi(out.c_str() + at + name.size()));
+        };
+        if (out.find("Width:") == std::string::npos) return {};
+        return field("Width:") + "x" + field("Height:") + "+" + field("Absolute upper-left X:") + "+" + field("Absolute upper-left Y:");
+    }
+    // With no window manager only the app moves its window: poll until it is where it should be.
+    bool xWindowBecomes(rt::WindowBackend& w, const std::string& geometry) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < until) {
+            w.pollInput(*runtime);
+            if (xGeometry(w.window()) == geometry) return true;
+            SDL_WaitEventTimeout(nullptr, 10);
+        }
+        return false;
+    }
     bool savedWindowed() const {
         auto p = root / "storage" / core::UserSettings::FILE_NAME;
         std::ifstream f(p);
@@ -106,6 +133,8 @@ TEST_F(WindowModeTest, TheFirstStartIsFullScreenOnTheWholeDesktop) {
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->fullScreen());
     EXPECT_TRUE(stageBecomes(*w, kScreenW, kScreenH));
+    ASSERT_FALSE(xGeometry(w->window()).empty()) << "xwininfo (x11-utils, scripts/setup installs it) cannot read the window";
+    EXPECT_TRUE(xWindowBecomes(*w, "1280x800+0+0")) << xGeometry(w->window());
     EXPECT_FALSE(savedWindowed());
 }
 
@@ -128,13 +157,16 @@ TEST_F(WindowModeTest, F11SwitchesToAResizableWindowAndBackWithoutReachingTheApp
     EXPECT_FALSE(w->fullScreen());
     EXPECT_TRUE(SDL_GetWindowFlags(w->window()) & SDL_WINDOW_RESIZABLE);
     EXPECT_TRUE(stageBecomes(*w, 1024, 768)) << runtime->stage().stageWidth() << "x" << runtime->stage().stageHeight();
+    EXPECT_TRUE(xWindowBecomes(*w, "1024x768+128+16")) << xGeometry(w->window());  // centred
     EXPECT_TRUE(savedWindowed());
 
+    // Nobody honours the full-screen request here: the window itself must cover the screen.
     key(SDL_KEYDOWN, SDLK_F11);
     key(SDL_KEYUP, SDLK_F11);
     w->pollInput(*runtime);
     EXPECT_TRUE(w->fullScreen());
     EXPECT_TRUE(stageBecomes(*w, kScreenW, kScreenH));
+    EXPECT_TRUE(xWindowBecomes(*w, "1280x800+0+0")) << xGeometry(w->window());
     EXPECT_FALSE(savedWindowed());
     EXPECT_EQ(told, (std::vector<bool>{false, true}));
     EXPECT_EQ(keysSeen, 0);

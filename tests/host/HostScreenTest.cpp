@@ -119,8 +119,9 @@ TEST_F(HostScreen, LaunchClearsTheCachesAndStartsTheGameInItsContainer) {
     EXPECT_EQ(lastGame->root->parent(), h->containerGame.get());
     EXPECT_EQ(h->getChildAt(h->numChildren() - 1), h->containerGame);
     ASSERT_TRUE(h->gameBg);
-    EXPECT_NEAR(h->gameBg->getBounds(h.get()).width, 1024, 5);  // outlines overhang by a pixel or two
-    EXPECT_NEAR(h->gameBg->getBounds(h.get()).height, 768, 5);
+    // The screen and a pixel beyond each edge; outlines overhang by a pixel or two more.
+    EXPECT_NEAR(h->gameBg->getBounds(h.get()).width, 1026, 6);
+    EXPECT_NEAR(h->gameBg->getBounds(h.get()).height, 770, 6);
     // The mask sits right above the skin and is never drawn.
     ASSERT_TRUE(h->mask_mc);
     EXPECT_EQ(h->getChildIndex(h->mask_mc.get()), h->getChildIndex(h->content.get()) + 1);

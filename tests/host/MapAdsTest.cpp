@@ -11,6 +11,7 @@
 #include "HostFixture.h"
 #include "RankdProcess.h"
 #include "remote/ads/BannerView.h"
+#include "remote/ads/InterstitialView.h"
 #include "remote/manager/AdvertisementManager.h"
 #include "remote/manager/RemoteParamsManager.h"
 #include "shell/Kelvanto_Android.h"
@@ -150,6 +151,37 @@ TEST_P(MapAds, EveryBuildingAndTheGearAreReachedWithTheBannerUp) {
     auto gear = map->skinChild("setting_btn");
     ASSERT_TRUE(gear);
     expectClearOfBanner(*gear, "the settings button");
+
+    // The full-screen ad over the map: its close button lies over no building's tap area and not
+    // over the gear, so a finger that closes it never meant them, and one meant for them never
+    // closes it. The desktop shows none; its layout is checked the same way on its screen.
+    std::shared_ptr<rt::DisplayObject> adView;
+    if (d.ads) {
+        auto* c = ads.client("baidu");
+        ASSERT_TRUE(c);
+        c->cacheInterstitial();
+        ASSERT_TRUE(stepUntil([&] { return c->isInterstitialReady(); }, 24 * 10));
+        c->showInterstitial();
+        adView = c->interstitialView();
+    } else {
+        adView = std::make_shared<remote::InterstitialView>(std::make_shared<rt::BitmapData>(400, 300, 0xff8fd3ff), "",
+                                                            d.w, d.h, remote::AdSettings{}.interstitialShare, [] {});
+        runtime->stage().addChild(adView);
+    }
+    ASSERT_TRUE(adView && adView->stage());
+    auto close = std::dynamic_pointer_cast<rt::Container>(adView)->findByName("close_btn");
+    ASSERT_TRUE(close);
+    const rt::Rect cb = close->getBounds(nullptr);
+    auto expectApart = [&](const rt::DisplayObject& o, const std::string& what) {
+        const rt::Rect a = o.getBounds(nullptr);
+        const bool overlap = a.x < cb.x + cb.width && cb.x < a.x + a.width && a.y < cb.y + cb.height && cb.y < a.y + a.height;
+        EXPECT_FALSE(overlap) << what << " at (" << a.x << ", " << a.y << ", " << a.width << " x " << a.height
+                              << ") lies under the ad's close button at (" << cb.x << ", " << cb.y << ", " << cb.width
+                              << " x " << cb.height << ")";
+    };
+    for (int id = 1; id <= 7; ++id) expectApart(*map->skinChild("c" + std::to_string(id)), "building " + std::to_string(id));
+    expectApart(*gear, "the settings button");
+    adView->removeFromParent();
     tapTop(*gear);
     ASSERT_TRUE(stepUntil([&] { return std::dynamic_pointer_cast<BoxSetting>(BoxManager::I().box) != nullptr; }, 24 * 2));
 }

@@ -79,8 +79,11 @@ TEST_F(Overlay, BoxesQueueOneAfterAnotherOverTheDimLayer) {
     EXPECT_EQ(boxes->numChildren(), 1);
     ASSERT_EQ(black->numChildren(), 1);
     auto dim = black->getChildAt(0)->getBounds(nullptr);
-    EXPECT_FLOAT_EQ(dim.width, 1024);
-    EXPECT_FLOAT_EQ(dim.height, 768);
+    // The whole screen and a pixel beyond each edge.
+    EXPECT_FLOAT_EQ(dim.x, -1);
+    EXPECT_FLOAT_EQ(dim.y, -1);
+    EXPECT_FLOAT_EQ(dim.width, 1026);
+    EXPECT_FLOAT_EQ(dim.height, 770);
     EXPECT_FALSE(WindowManager::I().useBackKey);
     EXPECT_EQ(bm.queued(), 1u);
 

@@ -82,23 +82,27 @@ def shell(x, y, s):
             f'<path d="M -16 8 C -16 -14 16 -14 16 8 Z" fill="{g("cream")}" {outline(3)}/>{ribs}</g>')
 
 
-def island(x, y):
+def island(x, y, palm=1.0):
+    """A sand island with a palm; `palm` scales the tree about its foot."""
     return (f'<g transform="translate({f(x)} {f(y)})">'
             f'<path d="M -90 8 C -60 -30 60 -30 90 8 Z" fill="{g("sand")}" {outline(3.5)}/>'
+            f'<g transform="translate(4 -14) scale({f(palm)}) translate(-4 14)">'
             f'<path d="M 4 -14 C 0 -40 6 -60 14 -78" fill="none" stroke="{OUT}" stroke-width="11" stroke-linecap="round"/>'
             f'<path d="M 4 -14 C 0 -40 6 -60 14 -78" fill="none" stroke="#b8773d" stroke-width="6" stroke-linecap="round"/>'
             + "".join(f'<path d="M 14 -78 C {f(14 + dx * 0.5)} {f(-98 + dy)} {f(14 + dx)} {f(-90 + dy)} {f(14 + dx * 1.1)} {f(-70 + dy)} '
                       f'C {f(14 + dx * 0.7)} {f(-80 + dy)} {f(14 + dx * 0.4)} {f(-80 + dy)} 14 -78 Z" fill="{g("island")}" {outline(3)}/>'
                       for dx, dy in ((-46, 0), (46, 0), (-30, -12), (34, -14)))
-            + '</g>')
+            + '</g></g>')
 
 
-def sea(top=WATER_TOP, sun=(620, 214, 20), island_x=210, bubbles=True):
-    """Sky with clouds and sun, the sea with waves, light rays, bubbles and the sea floor."""
+def sea(top=WATER_TOP, sun=(880, 236, 22), island_x=190, bubbles=True):
+    """Sky with clouds and sun, the sea with waves, light rays, bubbles and the sea floor. In the
+    game the sun sets on the sea to the right, below the target's pill and out of the claw's swing,
+    and the island's palm is small enough to stay below the score's pill."""
     s = [f'<rect width="1024" height="{top + 10}" fill="{g("sky")}"/>',
          kit.cloud(380, 70, 0.7), kit.cloud(690, 150, 0.55), kit.cloud(130, 190, 0.5),
          kit.sun(sun[0], sun[1], sun[2], g("sun_r")) if sun else "",
-         island(island_x, top - 4) if island_x is not None else "",
+         island(island_x, top - 4, 0.5) if island_x is not None else "",
          f'<path d="{wave_path(top, 9, 128)} L 1044 790 L -20 790 Z" fill="{g("sea")}" {outline(4)}/>']
     for i, x in enumerate((90, 330, 600, 860)):
         s.append(f'<path d="M {x} {top + 6} L {x + 70} {top + 6} L {x + 170 + i * 10} 740 L {x + 40 + i * 10} 740 Z" '

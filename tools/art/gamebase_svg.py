@@ -46,6 +46,32 @@ def glyph(name, grad, scale, preview_x):
     return "\n".join(parts)
 
 
+def condensed(d, sx, sy):
+    """The centre line d with every coordinate pair scaled (the paths use absolute M, L, C, Z)."""
+    out, pair = [], []
+    for t in d.split():
+        if t.isalpha():
+            out.append(t)
+            continue
+        pair.append(float(t))
+        if len(pair) == 2:
+            out += [f"{pair[0] * sx:g}", f"{pair[1] * sy:g}"]
+            pair = []
+    return " ".join(out)
+
+
+def narrow_glyph(name, grad, preview_x, advance):
+    """Score digits for tight spacings: each glyph's ink is at most `advance` - 2 wide, so digits
+    placed `advance` apart never touch ("0000" stays four zeros)."""
+    sx, sy, outline, inner = 0.6, 1.15, 6.5, 4
+    parts = [f'  <g kv:symbol="{name}" id="{name}" kv:frames="12" transform="translate({preview_x} 40)">']
+    for frame, key in FRAMES:
+        parts.append(f'    <g kv:frame="{frame}">{stroke(condensed(DIGITS[key], sx, sy), grad, outline, inner)}</g>')
+    parts.append("  </g>")
+    assert 22 * sx + outline <= advance - 2, "a narrow digit is wider than its advance"
+    return "\n".join(parts)
+
+
 
 
 
@@ -200,10 +226,11 @@ def main(path):
     <g kv:name="containerScore" transform="translate(24 0)"></g>
   </g>''')
 
-    # Digit glyph sets: num (general), b_num (clock digits), b_num1 (scores), b_num2 (small, violet).
+    # Digit glyph sets: num (general), b_num (clock digits), b_num1 (scores, narrow enough for the
+    # games' 22 px spacing), b_num2 (small, violet).
     s.append(glyph("num", "gb_sun", 1.0, 100))
     s.append(glyph("b_num", "gb_white", 1.0, 160))
-    s.append(glyph("b_num1", "gb_sun", 1.1, 220))
+    s.append(narrow_glyph("b_num1", "gb_sun", 220, 22))
     s.append(glyph("b_num2", "gb_violet", 0.8, 280))
     s.append("</svg>\n")
     with open(path, "w", encoding="utf-8") as f:

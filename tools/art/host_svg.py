@@ -46,8 +46,11 @@ def main(path):
         f'<circle cx="880" cy="120" r="62" fill="url(#ho_sun)" stroke="{OUT}" stroke-width="4"/>',
         cloud("M90 170 q30 -44 76 -22 q30 -40 78 -6 q44 -4 44 34 q0 30 -40 30 h-150 q-36 0 -36 -18 q0 -22 28 -18 z"),
         cloud("M560 110 q24 -34 60 -16 q26 -30 62 -4 q34 -2 34 26 q0 24 -32 24 h-118 q-28 0 -28 -14 q0 -18 22 -16 z"),
-        '<path d="M0 620 q180 -90 360 -20 q170 60 330 -10 q170 -70 334 10 v168 h-1024 z"\n'
-        f'            fill="url(#ho_hill)" stroke="{OUT}" stroke-width="4" stroke-linejoin="round"/>',
+        # The hills' outline only along their top: the background is cut at the screen's edges,
+        # where a closing stroke would draw a dark line.
+        '<path d="M0 620 q180 -90 360 -20 q170 60 330 -10 q170 -70 334 10 v168 h-1024 z" fill="url(#ho_hill)"/>',
+        f'<path d="M0 620 q180 -90 360 -20 q170 60 330 -10 q170 -70 334 10" fill="none" stroke="{OUT}" '
+        'stroke-width="4" stroke-linejoin="round"/>',
         flower(150, 690, "#ffcc33"), flower(420, 700, "#ff7a59"), flower(700, 688, "#9b7bff"), flower(930, 702, "#ffcc33"),
     ])
     # The sheet's title band: rounded on top, straight below, inside the card; the card's outline is

@@ -68,10 +68,30 @@ def defs():
 
 
 # --- pieces ---------------------------------------------------------------------------------------
+# Digits are drawn narrower than they are tall: the bottles place them 23 px apart, and the ink of
+# the widest (22 * DIGIT_SX + the outline) must stay under that so neighbours never touch.
+DIGIT_SX, DIGIT_OUTLINE, DIGIT_INNER = 0.62, 7, 4.5
+assert 22 * DIGIT_SX + DIGIT_OUTLINE <= 21
+
+
+def narrow(d):
+    out, pair = [], []
+    for t in d.split():
+        if t.isalpha():
+            out.append(t)
+            continue
+        pair.append(float(t))
+        if len(pair) == 2:
+            out += [f"{pair[0] * DIGIT_SX:g}", f"{pair[1]:g}"]
+            pair = []
+    return " ".join(out)
+
+
 def digit_glyph(key):
-    d = DIGITS[key]
-    return (f'<path d="{d}" fill="none" stroke="{OUT}" stroke-width="11" stroke-linecap="round" stroke-linejoin="round"/>'
-            f'<path d="{d}" fill="none" stroke="url(#{P}_digit)" stroke-width="6" stroke-linecap="round" '
+    d = narrow(DIGITS[key])
+    return (f'<path d="{d}" fill="none" stroke="{OUT}" stroke-width="{DIGIT_OUTLINE}" stroke-linecap="round" '
+            f'stroke-linejoin="round"/>'
+            f'<path d="{d}" fill="none" stroke="url(#{P}_digit)" stroke-width="{DIGIT_INNER}" stroke-linecap="round" '
             f'stroke-linejoin="round"/>')
 
 

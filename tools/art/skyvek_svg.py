@@ -273,7 +273,8 @@ def digits(m):
 # --- scenes ------------------------------------------------------------------------------------
 def sky(hills=True):
     s = (f'<rect x="-80" y="-80" width="1184" height="928" fill="{g("sky_top")}"/>'
-         + kit.sun(930, 120, 46, g("sun_r")))
+         # Low enough that its rays stay below the score pill (which ends at y 90).
+         + kit.sun(948, 176, 40, g("sun_r")))
     for x, y, sc in [(120, 150, 0.8), (420, 90, 0.6), (700, 220, 0.7)]:
         s += f'<g opacity="0.6">{kit.cloud(x, y, sc)}</g>'
     if hills:

@@ -84,9 +84,14 @@ InterstitialView::InterstitialView(std::shared_ptr<rt::BitmapData> picture, std:
     close_ = std::make_unique<AdButton>("remote.ad_close_btn", std::move(onClose));
     auto& btn = close_->clip();
     btn->scaleX = btn->scaleY = ui;
-    btn->x = pictureX + pictureWidth;
-    btn->y = pictureY;
     addChild(btn);
+    // In the screen's top left corner, whatever the picture's shape: the map keeps that corner free
+    // of buildings and buttons on every device kind (its gear and the top row stand to the right),
+    // so the finger that closes the ad never meant a building, and one meant for a building never
+    // closes it.
+    const rt::Rect b = btn->getBounds(this);
+    btn->x += CLOSE_MARGIN * ui - b.x;
+    btn->y += CLOSE_MARGIN * ui - b.y;
 }
 
 }  // namespace remote

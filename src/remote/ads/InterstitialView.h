@@ -19,6 +19,7 @@ public:
     std::string className() const override { return "InterstitialView"; }
     // Where the picture was drawn (display-root pixels).
     float pictureX = 0, pictureY = 0, pictureWidth = 0, pictureHeight = 0;
+    static constexpr float CLOSE_MARGIN = 10;  // the close button from the screen's corner, at the interface scale
 
 private:
     std::string link_;

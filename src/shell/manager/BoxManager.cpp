@@ -7,6 +7,7 @@
 #include "shell/event/MyEventDispatcher.h"
 #include "shell/kest/myTools/EmptySprite.h"
 #include "shell/kest/myTools/ObjectPool.h"
+#include "shell/kest/myTools/UIUtil.h"
 #include "shell/manager/LoadUIManager.h"
 #include "shell/manager/WindowManager.h"
 #include "shell/mobileTool/vo/AppVO.h"
@@ -64,9 +65,12 @@ void BoxManager::tryShow() {
             if (vo.black) {
                 auto dim = ObjectPool::getObject<EmptySprite>();
                 dim->name = "box_black";
-                dim->graphics().fillRect(0, 0, static_cast<float>(AppVO::STAGE_WIDTH),
-                                         static_cast<float>(AppVO::STAGE_HEIGHT), 0x000000, 0.5f);
-                if (auto b = black_.lock()) b->addChild(dim);
+                auto b = black_.lock();
+                // The whole display root, the letterbox's bands included.
+                const rt::Rect r = b ? UIUtil::stageArea(*b)
+                                     : rt::Rect{0, 0, static_cast<float>(AppVO::STAGE_WIDTH), static_cast<float>(AppVO::STAGE_HEIGHT)};
+                dim->graphics().fillRect(r.x, r.y, r.width, r.height, 0x000000, 0.5f);
+                if (b) b->addChild(dim);
                 inst->black = dim;
             }
             if (vo.data.has_value()) inst->setData(vo.data);

@@ -1,11 +1,13 @@
 #include "shell/parents/UIRest.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "core/GrownUpCheck.h"
 #include "runtime/Container.h"
 #include "runtime/Shape.h"
 #include "runtime/TextField.h"
+#include "shell/kest/myTools/UIUtil.h"
 #include "shell/manager/WindowManager.h"
 #include "shell/mobileTool/vo/AppVO.h"
 #include "shell/parents/ParentsArt.h"
@@ -16,6 +18,16 @@ namespace shell {
 
 namespace {
 using A = ParentsArt;
+// Night sky in soft bands, darker at the top.
+constexpr int BANDS = 12;
+constexpr std::uint32_t TOP = 0x26346b, LOW = 0x5570c0;
+std::uint32_t mix(std::uint32_t a, std::uint32_t b, float k) {
+    auto ch = [&](int sh) {
+        const float from = static_cast<float>((a >> sh) & 0xff), to = static_cast<float>((b >> sh) & 0xff);
+        return static_cast<std::uint32_t>(from + (to - from) * k) << sh;
+    };
+    return ch(16) | ch(8) | ch(0);
+}
 }  // namespace
 
 UIRest::UIRest() : UISubLevel(std::make_shared<rt::Container>()) { draw(); }
@@ -26,16 +38,7 @@ void UIRest::draw() {
     const float W = static_cast<float>(AppVO::STAGE_WIDTH), H = static_cast<float>(AppVO::STAGE_HEIGHT);
     auto s = std::make_shared<rt::Shape>();
     s->name = "rest_art";
-    // Night sky in soft bands, darker at the top, and a round hill of grass.
-    constexpr int BANDS = 12;
-    constexpr std::uint32_t TOP = 0x26346b, LOW = 0x5570c0;
-    auto mix = [](std::uint32_t a, std::uint32_t b, float k) {
-        auto ch = [&](int sh) {
-            const float from = static_cast<float>((a >> sh) & 0xff), to = static_cast<float>((b >> sh) & 0xff);
-            return static_cast<std::uint32_t>(from + (to - from) * k) << sh;
-        };
-        return ch(16) | ch(8) | ch(0);
-    };
+    // The sky's bands, and a round hill of grass.
     for (int i = 0; i < BANDS; ++i)
         s->fillRect(0, H * static_cast<float>(i) / BANDS, W, H / BANDS + 1, mix(TOP, LOW, static_cast<float>(i) / (BANDS - 1)));
     s->fillCircle(W * 0.5f, H * 1.55f, H * 0.9f, A::OUTLINE);
@@ -85,6 +88,27 @@ void UIRest::draw() {
     more_btn->y = H - 64 - 24;
     more_btn->onTap = [] { core::GrownUpCheck::I().request([] { PlayLimit::I().addTime(); }); };
     addChild(more_btn);
+}
+
+// Beside the picture the sky's bands go on; above it the darkest, below it the hill's grass.
+void UIRest::fitBackdrop() {
+    if (!backdrop_) {
+        backdrop_ = std::make_shared<rt::Shape>();
+        backdrop_->name = "backdrop";
+        backdrop_->mouseEnabled = false;
+        addChildAt(backdrop_, 0);
+    }
+    backdrop_->clear();
+    const rt::Rect a = UIUtil::stageArea(*this);
+    const float W = static_cast<float>(AppVO::STAGE_WIDTH), H = static_cast<float>(AppVO::STAGE_HEIGHT);
+    if (a.top() < 0) backdrop_->fillRect(a.x, a.y, a.width, -a.y, TOP);
+    if (a.bottom() > H) backdrop_->fillRect(a.x, H, a.width, a.bottom() - H, A::GRASS);
+    for (int i = 0; i < BANDS; ++i) {
+        const float y = H * static_cast<float>(i) / BANDS;
+        const std::uint32_t c = mix(TOP, LOW, static_cast<float>(i) / (BANDS - 1));
+        if (a.left() < 0) backdrop_->fillRect(a.x, y, -a.x, H / BANDS + 2, c);
+        if (a.right() > W) backdrop_->fillRect(W, y, a.right() - W, H / BANDS + 2, c);
+    }
 }
 
 void UIRest::show(int showType, std::function<void()> callBack) {

@@ -4,6 +4,8 @@
 #include "runtime/Clock.h"
 #include "shell/display/ui/UISubLevel.h"
 
+namespace rt { class Shape; }
+
 namespace shell {
 
 class PillButton;
@@ -20,6 +22,7 @@ public:
     void show(int showType, std::function<void()> callBack) override;
     void hide() override;
     void destory() override;
+    void fitBackdrop() override;
 
     std::shared_ptr<PillButton> more_btn;
 
@@ -27,6 +30,7 @@ private:
     void draw();
     rt::TimerScope timers_;
     rt::TimerHandle poll_;
+    std::shared_ptr<rt::Shape> backdrop_;
 };
 
 }  // namespace shell

@@ -4,6 +4,8 @@
 // each device kind, with and without letterboxing, and a monkey on the started app.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Bot.h"
 #include "ClawbeeFixture.h"
 #include "games/clawbee/GameSingleton.h"
@@ -23,6 +25,7 @@
 #include "shell/display/ui/map/UIMap1.h"
 #include "shell/vo/GameVO.h"
 #include "support/AppRoadFixture.h"
+#include "support/DigitCheck.h"
 #include "support/Shots.h"
 
 using namespace shell;
@@ -187,6 +190,11 @@ TEST_P(Screens, EverySceneThroughTheHostsFit) {
     runtime = std::make_unique<rt::Runtime>(headlessOptions(p.w, p.h, true));
     shell::AppVO::initScreen(p.w, p.h);
     screens = std::make_shared<rt::Container>();
+    // Fitted to the screen as the app's root is: one scale, centred.
+    const float k = std::min(float(p.w) / float(shell::AppVO::STAGE_WIDTH), float(p.h) / float(shell::AppVO::STAGE_HEIGHT));
+    screens->scaleX = screens->scaleY = k;
+    screens->x = (float(p.w) - float(shell::AppVO::STAGE_WIDTH) * k) / 2;
+    screens->y = (float(p.h) - float(shell::AppVO::STAGE_HEIGHT) * k) / 2;
     runtime->stage().addChild(screens);
     WindowManager::I().setContent(screens);
     ShellScreens::bindAll();
@@ -208,6 +216,14 @@ TEST_P(Screens, EverySceneThroughTheHostsFit) {
         bot.act(*root, runtime->stage());
         runtime->step();
     }
+    // The score and the target at the spacing of 22: four glyphs that do not touch.
+    for (const char* name : {"score_mc", "targetScore_mc"}) {
+        auto mc = std::dynamic_pointer_cast<rt::Container>(root->findByName(name));
+        ASSERT_TRUE(mc);
+        auto digits = std::dynamic_pointer_cast<rt::Container>(mc->findByName("UIScore"));
+        ASSERT_TRUE(digits);
+        kvsupport::expectDigitsApart(*digits, name);
+    }
     shoot("game");
     gamebase::GameController::I()->showScene<clawbee::SceneEnd>(clawbee::ScoreListVO{{}, {1, 2, 2, 3, 4, 4, 4}}.wrap());
     runtime->runFrames(30);
@@ -219,7 +235,8 @@ TEST_P(Screens, EverySceneThroughTheHostsFit) {
 
 INSTANTIATE_TEST_SUITE_P(Devices, Screens,
                          ::testing::Values(Device{1024, 768, true}, Device{1280, 800, true}, Device{1280, 800, false},
-                                           Device{1136, 640, true}, Device{1136, 640, false}),
+                                           Device{1136, 640, true}, Device{1136, 640, false},
+                                           Device{1920, 1080, true}),
                          [](const ::testing::TestParamInfo<Device>& i) {
                              return std::to_string(i.param.w) + "x" + std::to_string(i.param.h) +
                                     (i.param.fixGame ? "_letterboxed" : "_stretched");

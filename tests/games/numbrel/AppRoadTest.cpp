@@ -4,6 +4,7 @@
 // with and without the host's letterboxing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "Bot.h"
@@ -90,6 +91,63 @@ TEST_P(AppShots, EveryScene) {
     runtime->runFrames(30);
     shot(std::string(s.name) + "_end");
 }
+
+// A value of four glyphs (three times the largest numbers, then the smallest less it: -277 of
+// 10 7 3 4) is drawn inside its bottle's label on the tablet, the phone and the desktop screen.
+class LabelShots : public AppRoad, public ::testing::WithParamInterface<Screen> {
+protected:
+    void drag(rt::Point a, rt::Point b) {
+        auto& st = runtime->stage();
+        st.pointerDown(a.x, a.y);
+        for (int i = 1; i <= 4; ++i) st.pointerMove(a.x + (b.x - a.x) * float(i) / 4, a.y + (b.y - a.y) * float(i) / 4);
+        st.pointerUp(b.x, b.y);
+        runtime->runFrames(2);
+    }
+    // Table bottles a and b into pot `pot`; the new bottle home and taps open again.
+    void combine(const std::shared_ptr<numbrel::Bottle>& a, const std::shared_ptr<numbrel::Bottle>& b, int pot) {
+        auto& slots = game()->potList().at(size_t(pot - 1))->posList;
+        drag(a->content()->localToGlobal({0, 0}), slots.at(0)->localToGlobal({0, 0}));
+        drag(b->content()->localToGlobal({0, 0}), slots.at(1)->localToGlobal({0, 0}));
+        ASSERT_TRUE(stepUntil([&] { return gamebase::GameManager::I()->canClick && !game().busy(); }, 24 * 3));
+    }
+    std::shared_ptr<numbrel::Bottle> bottleOf(std::int64_t v) {
+        for (auto& b : game()->bottleList())
+            if (b->count() == numbrel::Fraction(v)) return b;
+        return nullptr;
+    }
+};
+
+TEST_P(LabelShots, AFourGlyphValueStaysInsideTheLabel) {
+    const Screen s = GetParam();
+    ASSERT_NO_FATAL_FAILURE(startOn(s.w, s.h, true));
+    ASSERT_NO_FATAL_FAILURE(walkIn(24 * 40, 24 * 2));
+    ASSERT_NO_FATAL_FAILURE(startRound());
+    std::vector<std::int64_t> v;
+    for (auto& b : game()->bottleList()) v.push_back(b->count().num());
+    std::sort(v.begin(), v.end());
+    ASSERT_EQ(v.size(), 4u);
+    const std::int64_t product = v[1] * v[2] * v[3], want = v[0] - product;
+    ASSERT_LE(want, -100) << "the seed's first puzzle makes no four-glyph value";
+    ASSERT_NO_FATAL_FAILURE(combine(bottleOf(v[3]), bottleOf(v[2]), numbrel::Pot::ID_MUL));
+    ASSERT_NO_FATAL_FAILURE(combine(bottleOf(v[3] * v[2]), bottleOf(v[1]), numbrel::Pot::ID_MUL));
+    ASSERT_NO_FATAL_FAILURE(combine(bottleOf(v[0]), bottleOf(product), numbrel::Pot::ID_SUB));
+    auto b = bottleOf(want);
+    ASSERT_TRUE(b);
+    ASSERT_EQ(gamebase::UIScore::text(int(want), 0).size(), 4u);
+    // The label's white inside, in the bottle's own space (tools/art/numbrel_svg.py draws it).
+    const rt::Rect r = b->uiScore()->digits()->getBounds(b->content().get());
+    EXPECT_GE(r.x, -34.f);
+    EXPECT_LE(r.x + r.width, 34.f);
+    EXPECT_GE(r.y, -20.f);
+    EXPECT_LE(r.y + r.height, 50.f);
+    runtime->runFrames(2);
+    shot(std::string("label_") + s.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LabelShots,
+                         ::testing::Values(Screen{1024, 768, true, "1024x768"}, Screen{1136, 640, true, "1136x640"},
+                                           Screen{1920, 1080, true, "1920x1080"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Devices, AppShots,
                          ::testing::Values(Screen{1024, 768, false, "tablet_1024x768"},

@@ -4,6 +4,8 @@
 // and the player leaves through the exit box back to the map.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "Bot.h"
 #include "ZoomraFixture.h"
 #include "games/zoomra/GameSingleton.h"
@@ -13,6 +15,8 @@
 #include "gamebase/event/GameEventDispatcher.h"
 #include "SceneGameProbe.h"
 #include "support/AppRoadFixture.h"
+#include "support/DigitCheck.h"
+#include "support/Shots.h"
 
 namespace {
 
@@ -76,5 +80,41 @@ TEST_F(AppRoad, FromBuildingFourToACrashTheEndSceneAndBackToTheMap) {
     EXPECT_TRUE(zoomra::Car::list().empty());
     expectQuietOnTheMap(72);
 }
+
+struct Screen {
+    int w, h;
+    const char* name;
+};
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
+
+class ScoreShots : public AppRoad, public ::testing::WithParamInterface<Screen> {};
+
+// A score of three digits at the spacing of 23, on the tablet, the phone and the desktop screen:
+// the glyphs stand apart.
+TEST_P(ScoreShots, ThreeDigitsStandApart) {
+    const Screen s = GetParam();
+    writeSounds(zmtest::gameSounds());
+    writeGameList(R"(<?xml version="1.0" encoding="utf-8"?><games><app appName="测试乐园"/>)"
+                  R"(<play gameType="1" gameID="4" gameName="路口小交警" gameUrl="g4/"/></games>)");
+    ASSERT_NO_FATAL_FAILURE(bootDrawn(s.w, s.h));
+    ASSERT_NO_FATAL_FAILURE(startApp());
+    ASSERT_NO_FATAL_FAILURE(walkIn());
+    ASSERT_NO_FATAL_FAILURE(startRound());
+    zmtest::Bot bot;
+    for (int frame = 0; game() && !game()->isOver() && game()->uiScore()->score() < 100 && frame < 24 * 90; ++frame) {
+        bot.act(*gameRoot(), runtime->stage());
+        runtime->step();
+    }
+    ASSERT_TRUE(game() && !game()->isOver());
+    ASSERT_GE(game()->uiScore()->score(), 100);
+    runtime->runFrames(30);  // the count to the score over
+    kvsupport::expectDigitsApart(*game()->uiScore()->digits(), "score_mc");
+    kvsupport::shot(*runtime, "zoomra", std::string("score_") + s.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScoreShots,
+                         ::testing::Values(Screen{1024, 768, "1024x768"}, Screen{1136, 640, "1136x640"},
+                                           Screen{1920, 1080, "1920x1080"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -32,6 +32,13 @@ std::unique_ptr<UIScore> scoreIn(const rt::DisplayObjectPtr& anchor, float scale
     s->setPro(0, 0, scale);
     return s;
 }
+// Shows v at `scale`, or smaller when its glyphs would be wider than the label (a four-glyph -277
+// at 0.8 crosses the label's edges); the spacing between glyphs stays the same.
+void showFitted(UIScore& s, std::int64_t v, float scale) {
+    s.setScore(shown(v));
+    const float w = s.digits()->getBounds(s.digits().get()).width;
+    s.setPro(0, 0, w * scale > Bottle::LABEL_WIDTH ? Bottle::LABEL_WIDTH / w : scale);
+}
 }  // namespace
 
 Bottle::Bottle(int kind) : DragBase(SKIN + std::to_string(kind)), id(kind) {}
@@ -53,12 +60,12 @@ void Bottle::setCount(const Fraction& v) {
     bool whole = v.isWhole();
     if (uiScore_) {
         uiScore_->setVisible(whole);
-        if (whole) uiScore_->setScore(shown(v.num()));
+        if (whole) showFitted(*uiScore_, v.num(), WHOLE_SCALE);
     }
     if (fraction_mc) fraction_mc->visible = !whole;
     if (!whole) {
-        if (uiScore1_) uiScore1_->setScore(shown(v.num()));
-        if (uiScore2_) uiScore2_->setScore(shown(v.den()));
+        if (uiScore1_) showFitted(*uiScore1_, v.num(), FRACTION_SCALE);
+        if (uiScore2_) showFitted(*uiScore2_, v.den(), FRACTION_SCALE);
     }
 }
 

@@ -18,6 +18,8 @@ public:
     static constexpr int SPACING = 23;
     static constexpr float WHOLE_SCALE = 0.8f;
     static constexpr float FRACTION_SCALE = 0.6f;
+    // The widest a number may be drawn: the label's white inside (68 px) less a margin.
+    static constexpr float LABEL_WIDTH = 62;
     static constexpr const char* DIGITS = "numbrel.num";
 
     explicit Bottle(int kind);

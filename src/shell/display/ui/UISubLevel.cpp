@@ -25,6 +25,7 @@ void UISubLevel::bindBack() {
 void UISubLevel::show(int, std::function<void()> callBack) {
     x = 0;
     UIUtil::open(*this);
+    fitBackdrop();
     if (callBack) callBack();
 }
 

@@ -29,6 +29,9 @@ public:
 
     // Map screens get the top banner; every other screen hides it.
     virtual bool isMapScreen() const { return false; }
+    // Extends the screen's background over the whole display root (UIUtil::stageArea), so the
+    // bands the root's letterbox leaves beside the design show it; when shown and after a resize.
+    virtual void fitBackdrop() {}
 
 private:
     void bindBack();

@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/Geometry.h"
 
 namespace rt { class DisplayObject; }
 
@@ -9,6 +10,11 @@ class UIUtil {
 public:
     static void open(rt::DisplayObject& o);
     static void close(rt::DisplayObject& o);
+    // The whole display root in `space`'s coordinates (and a pixel beyond): the design area plus
+    // the bands the root's letterbox leaves beside it. The design area when nothing is on a display.
+    static rt::Rect stageArea(const rt::DisplayObject& space);
+    // Scales `o`, art drawn w x h at the origin, with one scale to cover `area`, centred.
+    static void cover(rt::DisplayObject& o, float w, float h, const rt::Rect& area);
 };
 
 }  // namespace shell

@@ -26,6 +26,7 @@
 #include "shell/event/MyEventDispatcher.h"
 #include "shell/event/vo/ShowEffectEventVO.h"
 #include "shell/kest/myTools/ObjectPool.h"
+#include "shell/kest/myTools/UIUtil.h"
 #include "shell/manager/SaveLoadGameManager.h"
 #include "shell/manager/VolumeManager.h"
 #include "shell/manager/WindowManager.h"
@@ -52,24 +53,19 @@ std::string nameOf(rt::EventDispatcher* d) {
 
 UIGame::UIGame() : UISubLevel(std::string(SKIN)) {
     gameBg = skinChild("gameBg");
-    coverDesign(gameBg);
+    fitBackdrop();
     containerGame = std::make_shared<rt::Container>();
     containerGame->name = "containerGame";
     addChild(containerGame);
 }
 
-// The background covers the design area with one scale, centred and cut at the edges: a wider design
-// shows less sky, never an oval sun (and one scale keeps its raster a pixel-for-pixel copy).
-void UIGame::coverDesign(const std::shared_ptr<rt::DisplayObject>& bg) {
-    if (!bg) return;
-    // The art is drawn for the game's design rectangle at the origin (its outlines overhang it a little).
-    const float w = static_cast<float>(GameConst::GAME_WIDTH), h = static_cast<float>(GameConst::GAME_HEIGHT);
-    const float W = static_cast<float>(AppVO::STAGE_WIDTH), H = static_cast<float>(AppVO::STAGE_HEIGHT);
-    if (w <= 0 || h <= 0 || W <= 0 || H <= 0) return;
-    const float s = std::max(W / w, H / h);
-    bg->scaleX = bg->scaleY = s;
-    bg->x = (W - w * s) / 2;
-    bg->y = (H - h * s) / 2;
+// The background covers the display root with one scale, centred and cut at the edges (one scale
+// keeps its raster a pixel-for-pixel copy). The art is drawn for the game's design rectangle at the
+// origin (its outlines overhang it a little).
+void UIGame::fitBackdrop() {
+    if (!gameBg) return;
+    UIUtil::cover(*gameBg, static_cast<float>(GameConst::GAME_WIDTH), static_cast<float>(GameConst::GAME_HEIGHT),
+                  UIUtil::stageArea(*this));
 }
 
 UIGame::~UIGame() {

@@ -41,7 +41,8 @@ public:
         float x = 0, y = 0, scaleX = 1, scaleY = 1, maskWidth = 0, maskHeight = 0;
     };
     static Fit fit(double w, double h, double W, double H, bool fixGame);
-    static void coverDesign(const std::shared_ptr<rt::DisplayObject>& bg);
+    // The host's background over the whole display root: a wider shape shows less sky, never an oval sun.
+    void fitBackdrop() override;
 
     // [none, game root, game path, design width, design height] starts the game.
     void setData(std::any d) override;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,7 +12,7 @@
 #include "shell/display/ui/map/MapVO.h"
 #include "shell/util/AStar.h"
 
-namespace rt { class Container; }
+namespace rt { class Container; class Shape; }
 
 namespace shell {
 
@@ -33,6 +34,11 @@ public:
     void dispose() override;
     void destory() override;
     bool isMapScreen() const override { return true; }
+    // The map's ground continued beside and above and below its art.
+    void fitBackdrop() override;
+    // The ground's gradient in the map art, top to bottom (tools/art/map_svg.py, map_grass).
+    static constexpr std::uint32_t GROUND_TOP = 0xa9e585, GROUND_BOTTOM = 0x7ccf5a;
+    static constexpr int GROUND_BANDS = 48;  // steps of about one colour level: they read as the gradient
 
     // Opens the game of building `id`.
     virtual void checkBuilding(int id) = 0;
@@ -70,6 +76,7 @@ private:
     void onReach();
     void listenPresses(bool on);
     rt::ListenerId settingId_ = 0;
+    std::shared_ptr<rt::Shape> backdrop_;  // below the skin; takes no presses
 };
 
 }  // namespace shell

@@ -2,6 +2,7 @@
 
 #include "runtime/Clip.h"
 #include "runtime/Shape.h"
+#include "shell/kest/myTools/UIUtil.h"
 #include "shell/mobileTool/vo/AppVO.h"
 
 namespace shell {
@@ -35,6 +36,14 @@ void AppStartMovie::autoSize(float w, float h) {
     backdrop_->fillRect(-sw / 2, -sh / 2, sw, sh, 0xFFFFFF, 1);
     setWidth(w);
     setHeight(h);
+    fitBackdrop();  // after the sizing, which measures the design-sized backdrop
+}
+
+void AppStartMovie::fitBackdrop() {
+    if (!backdrop_ || !stage()) return;
+    const rt::Rect r = UIUtil::stageArea(*this);
+    backdrop_->clear();
+    backdrop_->fillRect(r.x, r.y, r.width, r.height, 0xFFFFFF, 1);
 }
 
 void AppStartMovie::destory() {

@@ -22,6 +22,8 @@ public:
     // Shows the last frame; calls back after `delaySeconds` (at once for 0).
     void run(std::function<void(const std::shared_ptr<AppStartMovie>&)> cb, double delaySeconds = 0);
     void autoSize(float w, float h);
+    // The white backdrop over the whole display root, once the movie is on it (and after a resize).
+    void fitBackdrop();
     void destory() override;
 
 private:
