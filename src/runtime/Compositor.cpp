@@ -913,11 +913,8 @@ void Compositor::prepareSymbol(const SymbolDef& s, float scale, int depth) {
 }
 
 void Compositor::want(const std::shared_ptr<const ArtLeaf>& leaf, float scale, bool shown) {
-    // Put on the stage between frames, for the coming one: what only the last frame drew may make
-    // room for it (the screen it replaces), least recently used first.
-    const std::uint64_t coming = frame_ + 1;
     if (!deferPrepare_) {
-        leaves_->prepare(*leaf, scale, coming);
+        leaves_->prepare(*leaf, scale, frame_);
         return;
     }
     if (leaves_->has(*leaf, scale)) return;
@@ -925,7 +922,7 @@ void Compositor::want(const std::shared_ptr<const ArtLeaf>& leaf, float scale, b
     // a whole new screen brings beyond that share of a frame waits for the frames after it.
     if (syncSpentMs_ < SYNC_BUDGET_MS && pendingShown_.empty() && pendingLater_.empty()) {
         const Uint64 t0 = SDL_GetPerformanceCounter();
-        leaves_->prepare(*leaf, scale, coming);
+        leaves_->prepare(*leaf, scale, frame_);
         syncSpentMs_ += double(SDL_GetPerformanceCounter() - t0) * 1000.0 / double(SDL_GetPerformanceFrequency());
         return;
     }

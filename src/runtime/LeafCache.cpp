@@ -85,10 +85,14 @@ SDL_Rect LeafCache::opaqueRect(SDL_Surface* s) {
     return found ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0};
 }
 
+SDL_Point LeafCache::rasterSize(const ArtLeaf& leaf, float scale) {
+    return {std::clamp(int(std::ceil(leaf.bounds.width * scale - 1e-3f)), 1, MAX_TEXTURE_SIDE),
+            std::clamp(int(std::ceil(leaf.bounds.height * scale - 1e-3f)), 1, MAX_TEXTURE_SIDE)};
+}
+
 SurfacePtr LeafCache::rasterize(const ArtLeaf& leaf, float scale) {
     if (leaf.svg.empty() || leaf.bounds.empty()) return nullptr;
-    int w = std::clamp(int(std::ceil(leaf.bounds.width * scale - 1e-3f)), 1, MAX_TEXTURE_SIDE);
-    int h = std::clamp(int(std::ceil(leaf.bounds.height * scale - 1e-3f)), 1, MAX_TEXTURE_SIDE);
+    const auto [w, h] = rasterSize(leaf, scale);
     const std::optional<std::string> dashed = DashedStroke::expand(leaf.svg);
     const std::string& svg = dashed ? *dashed : leaf.svg;
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()));
@@ -106,6 +110,12 @@ LeafCache::Entry* LeafCache::make(const ArtLeaf& leaf, float step, std::uint64_t
     steps_[leaf.id].push_back(q);
     e.scale = step;
     e.lastUse = frame;
+    // Room is made before rasterising: the raster and its texture copy are both held for a moment
+    // (two of 11 MB for the map's background at 1920 x 1080), on top of what stays.
+    if (const SDL_Point px = rasterSize(leaf, step); frame > 0 && !leaf.svg.empty() && !leaf.bounds.empty()) {
+        const std::size_t size = std::size_t(px.x) * std::size_t(px.y) * 4;
+        if (bytes_ + size > budgetBytes) makeRoom(size, budgetBytes, frame);  // just enough: what goes may still show
+    }
     SurfacePtr s = rasterize(leaf, step);
     ++rasters_;
     if (!s) {
@@ -114,7 +124,6 @@ LeafCache::Entry* LeafCache::make(const ArtLeaf& leaf, float step, std::uint64_t
     }
     e.opaque = opaqueRect(s.get());
     const std::size_t size = std::size_t(s->w) * s->h * 4;
-    if (frame > 0 && bytes_ + size > budgetBytes) makeRoom(size, budgetBytes, frame);  // just enough: what goes may still be on screen
     e.texture.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
     if (!e.texture) {
         Log::print("art: cannot create a texture (" + std::string(SDL_GetError()) + ")");

@@ -95,6 +95,8 @@ public:
     // Coarse steps (1/8 up to 2, 1/4 up to 4, whole numbers above) for what is redrawn while it moves.
     static float scaleStep(float worldScale);
     static int quantOf(float scale);  // scale in 1/4096, what keys hold
+    // The raster's pixel size for the leaf at a scale (what rasterize() makes).
+    static SDL_Point rasterSize(const ArtLeaf& leaf, float scale);
     // ARGB8888 pixels of the leaf's bounds at the given scale; nullptr on failure.
     static SurfacePtr rasterize(const ArtLeaf& leaf, float scale);
     // A large rectangle of fully opaque pixels (art whose strokes overhang its fill leaves a transparent

@@ -73,13 +73,16 @@ protected:
 }  // namespace
 
 // A new screen's art takes the place of the last one's as it is rasterised: the rasters held never
-// exceed the budget, even inside the frames that prepare the new screen (before, the last screen's
-// stayed until the frame ended, so a game opening held the map's art and its own at once).
+// exceed the budget, even inside the frame that rasterises the new screen (before, the last screen's
+// stayed until the frame ended, so a game opening held the map's art and its own at once). Art put on
+// the stage between frames keeps what the last frame drew (it may still show), so this screen's art
+// is left to the frames: rasterised in them, as with art put on the stage unprepared.
 TEST_F(MemoryBudgetTest, ANewScreensArtReplacesTheLastOnesAsItIsRasterised) {
     auto stage = std::make_shared<rt::Stage>(256, 96);
     auto c = rt::Compositor::createFor(stage);
     ASSERT_NE(c, nullptr);
     c->continuous = true;
+    c->prepareOnAttach = false;
     c->leaves().budgetBytes = 3 * kRaster + kRaster / 2;  // one screen's art, not two
 
     auto a = screen(0);
