@@ -588,7 +588,7 @@ namespace {
 
 class Fish : public UIGameBase {
 public:
-    explicit Fish(int look = 0) : look(look) {}
+    explicit Fish(int kind = 0) : look(kind) {}
     int look;
 };
 

@@ -110,8 +110,8 @@ protected:
         vo.playList[1][1] = shell::PlayVO{1, 1, "翻牌", 0, "g1/"};
         vo.playList[1][3] = shell::PlayVO{1, 3, "打地鼠", 1, "g3/"};
         shell::MyEventDispatcher::I().addEventListener(shell::MyEvent::SHOW_EFFECT, [this](shell::MyEvent& e) {
-            if (auto* vo = std::any_cast<shell::ShowEffectEventVO>(&e.data))
-                if (auto* t = std::any_cast<std::string>(&vo->data)) tips.push_back(*t);
+            if (auto* effect = std::any_cast<shell::ShowEffectEventVO>(&e.data))
+                if (auto* t = std::any_cast<std::string>(&effect->data)) tips.push_back(*t);
         });
         shell::WindowManager::I().showUI("UIMap1");
     }

@@ -13,7 +13,8 @@ constexpr std::uint32_t kWhite = 0xffffffff;
 struct Picture {
     int w, h;
     std::vector<std::uint32_t> px;
-    Picture(int w, int h, std::uint32_t fill = kWhite) : w(w), h(h), px(static_cast<size_t>(w) * h, fill) {}
+    Picture(int width, int height, std::uint32_t fill = kWhite)
+        : w(width), h(height), px(static_cast<size_t>(width) * height, fill) {}
     void fill(int x0, int y0, int x1, int y1, std::uint32_t c) {
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) px[static_cast<size_t>(y) * w + x] = c;

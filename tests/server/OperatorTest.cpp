@@ -333,8 +333,8 @@ TEST_F(Operator, ABrowserFindsAndRemovesAForgedScore) {
     upload(ava, 120);
     upload(cheat, 99999999);
     std::string out;
-    const std::string dir = KV_CONSOLE_TEST_DIR;
-    std::vector<std::string> argv{"node", dir + "/console.mjs", "http://127.0.0.1:" + std::to_string(server->adminPort()),
+    const std::string consoleDir = KV_CONSOLE_TEST_DIR;
+    std::vector<std::string> argv{"node", consoleDir + "/console.mjs", "http://127.0.0.1:" + std::to_string(server->adminPort()),
                                   "Kim", kToken};
     if (const char* shot = std::getenv("KV_CONSOLE_SCREENSHOT")) argv.push_back(shot);
     int rc = ScratchProcess::run(argv, uid_t(-1), gid_t(-1), out);

@@ -187,7 +187,9 @@ TEST_F(PageFilesTest, SendsTheGzipCopyOnlyToClientsThatAcceptIt) {
         EXPECT_EQ(r->status, 200) << what;
         EXPECT_EQ(r->get_header_value("Content-Encoding"), c.gzip ? "gzip" : "") << what;
         EXPECT_EQ(r->get_header_value("Vary"), "Accept-Encoding") << what;
-        if (c.body) EXPECT_EQ(r->body, c.body) << what;
+        if (c.body) {
+            EXPECT_EQ(r->body, c.body) << what;
+        }
     }
 }
 

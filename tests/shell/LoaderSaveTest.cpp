@@ -281,7 +281,9 @@ TEST_F(Files, AnUnreadableSaveIsKeptAsBadBeforeTheNextWriteReplacesIt) {
 
         SaveLoadGameManager::I().save(1, 2, "after");
         EXPECT_TRUE(logged("save: the unreadable xxgame/zav1/v1.sav is kept as xxgame/zav1/v1.sav.bad"));
-        if (!c.content.empty()) EXPECT_EQ(slurp(bad), c.content);
+        if (!c.content.empty()) {
+            EXPECT_EQ(slurp(bad), c.content);
+        }
         else EXPECT_FALSE(fs::is_regular_file(bad)) << "the folder or pipe itself went aside";
         auto record = SaveRecordVO::decode(slurp(mainSave()));
         ASSERT_TRUE(record);
@@ -289,7 +291,9 @@ TEST_F(Files, AnUnreadableSaveIsKeptAsBadBeforeTheNextWriteReplacesIt) {
 
         // Later writes replace the main save only.
         SaveLoadGameManager::I().save(1, 2, "again");
-        if (!c.content.empty()) EXPECT_EQ(slurp(bad), c.content);
+        if (!c.content.empty()) {
+            EXPECT_EQ(slurp(bad), c.content);
+        }
     }
 
     // A save that is simply not there yet leaves no .bad behind.

@@ -245,7 +245,6 @@ TEST_F(Toolkit, DebugConsoleKeepsTwentyLinesAndATapClearsIt) {
 }
 
 TEST_F(Toolkit, MusicIsMutedInTheBackgroundAndBackAtFullVolumeOnReturn) {
-    auto root = std::make_shared<rt::Container>();
     auto ui = std::make_shared<rt::Container>();
     ScreenManager orientation(runtime->stagePtr(), ui, nullptr);
     int ch = VolumeManager::I().play("bg1", -1);

@@ -129,8 +129,8 @@ protected:
     }
     // The back button, then yes in the exit box: whether the map is shown.
     bool leaveThroughTheExitBox() {
-        auto root = gameRoot();
-        auto back = root ? root->findByName("back_btn") : nullptr;
+        auto game = gameRoot();
+        auto back = game ? game->findByName("back_btn") : nullptr;
         if (!back) return false;
         tap(*back);
         auto yes = gameRoot() ? gameRoot()->findByName("yes_btn") : nullptr;

@@ -104,10 +104,10 @@ void UIRest::fitBackdrop() {
     if (a.top() < 0) backdrop_->fillRect(a.x, a.y, a.width, -a.y, TOP);
     if (a.bottom() > H) backdrop_->fillRect(a.x, H, a.width, a.bottom() - H, A::GRASS);
     for (int i = 0; i < BANDS; ++i) {
-        const float y = H * static_cast<float>(i) / BANDS;
+        const float bandY = H * static_cast<float>(i) / BANDS;
         const std::uint32_t c = mix(TOP, LOW, static_cast<float>(i) / (BANDS - 1));
-        if (a.left() < 0) backdrop_->fillRect(a.x, y, -a.x, H / BANDS + 2, c);
-        if (a.right() > W) backdrop_->fillRect(W, y, a.right() - W, H / BANDS + 2, c);
+        if (a.left() < 0) backdrop_->fillRect(a.x, bandY, -a.x, H / BANDS + 2, c);
+        if (a.right() > W) backdrop_->fillRect(W, bandY, a.right() - W, H / BANDS + 2, c);
     }
 }
 

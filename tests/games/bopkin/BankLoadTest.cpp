@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Banks, BadBanks,
                          ::testing::Values(BadBank{"Missing", std::nullopt}, BadBank{"Empty", std::string()},
                                            BadBank{"NoFourCharacterIdiom",
                                                    std::string("题库的说明\n[1]一二三\t\\nx\n[1]一二三四五\t\\ny\n")}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 class SmallBank : public bktest::BopkinFixture {
 protected:

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"画龙点睛"}},
         ParseCase{"EmptyText", "", {}},
         ParseCase{"FileOrderIsKept", "[1]丁丁丁丁[1]甲甲甲甲[1]乙乙乙乙", {"丁丁丁丁", "甲甲甲甲", "乙乙乙乙"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Chars, SplitsUtf8IntoCharacters) {
     EXPECT_EQ(GameSingleton::chars("a成语b"), (Words{"a", "成", "语", "b"}));

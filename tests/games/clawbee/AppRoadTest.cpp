@@ -126,8 +126,8 @@ TEST_F(AppRoad, AMonkeyPlaysRoundsFromTheMapWithoutGettingStuck) {
             if (!current()) break;
             // While the exit box is open the game stands still: that time does not count, and after
             // a while the monkey answers it like a child who wants to go on.
-            auto root = gameRoot();
-            auto no = root ? root->findByName("no_btn") : nullptr;
+            auto game = gameRoot();
+            auto no = game ? game->findByName("no_btn") : nullptr;
             if (no && no->stage()) {
                 --frame;
                 if (++boxFrames > 24 * 5) {
@@ -208,17 +208,17 @@ TEST_P(Screens, EverySceneThroughTheHostsFit) {
     runtime->runFrames(3);
     ASSERT_EQ(sceneName(), "SceneCover");
     shoot("cover");
-    auto root = std::dynamic_pointer_cast<rt::Container>(host()->game->displayObject());
-    tap(*root->findByName("start_btn"));
+    auto game = std::dynamic_pointer_cast<rt::Container>(host()->game->displayObject());
+    tap(*game->findByName("start_btn"));
     runtime->runFrames(24 * 5);
     cbtest::Bot bot;
     for (int i = 0; i < 24 * 12; ++i) {
-        bot.act(*root, runtime->stage());
+        bot.act(*game, runtime->stage());
         runtime->step();
     }
     // The score and the target at the spacing of 22: four glyphs that do not touch.
     for (const char* name : {"score_mc", "targetScore_mc"}) {
-        auto mc = std::dynamic_pointer_cast<rt::Container>(root->findByName(name));
+        auto mc = std::dynamic_pointer_cast<rt::Container>(game->findByName(name));
         ASSERT_TRUE(mc);
         auto digits = std::dynamic_pointer_cast<rt::Container>(mc->findByName("UIScore"));
         ASSERT_TRUE(digits);

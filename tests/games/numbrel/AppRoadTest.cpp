@@ -147,13 +147,13 @@ TEST_P(LabelShots, AFourGlyphValueStaysInsideTheLabel) {
 INSTANTIATE_TEST_SUITE_P(Screens, LabelShots,
                          ::testing::Values(Screen{1024, 768, true, "1024x768"}, Screen{1136, 640, true, "1136x640"},
                                            Screen{1920, 1080, true, "1920x1080"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Devices, AppShots,
                          ::testing::Values(Screen{1024, 768, false, "tablet_1024x768"},
                                            Screen{1280, 800, false, "tablet_1280x800"},
                                            Screen{1136, 640, false, "phone_1136x640_stretched"},
                                            Screen{1136, 640, true, "phone_1136x640_letterboxed"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -89,6 +89,6 @@ TEST_P(OrakuHostShots, EverySceneFitsTheScreen) {
 INSTANTIATE_TEST_SUITE_P(Devices, OrakuHostShots,
                          ::testing::Values(Screen{1024, 768, true, "tablet"}, Screen{1280, 800, true, "wide"},
                                            Screen{1136, 640, true, "phone_fit"}, Screen{1136, 640, false, "phone_stretch"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -137,7 +137,7 @@ TEST_P(Screens, EveryScene) {
     startPlaying();
     Bot bot;
     bool shotPlay = false, shotTrapped = false;
-    playToTheEnd(bot, 24 * 60 * 9, [&](int frame) {
+    playToTheEnd(bot, 24 * 60 * 9, [&](int) {
         auto g = game();
         if (!g) return;
         int trapped = 0, matched = 0;
@@ -174,6 +174,6 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Screens,
                                            Screen{960, 640, false, "960x640_stretch"},
                                            Screen{1136, 640, true, "1136x640_fix"},
                                            Screen{1136, 640, false, "1136x640_stretch"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -439,7 +439,7 @@ TEST_F(CompositorTest, HugeOrInvalidCoordinatesDrawNothingWrongAndOverflowNothin
     ASSERT_TRUE(c->readPixels(empty));
     auto text = std::make_shared<rt::TextField>();
     text->setText("A");
-    text->y = 3.5e38f;
+    text->y = std::numeric_limits<float>::max();
     stage->addChild(text);
     auto below = lib.create("square");
     below->y = std::numeric_limits<float>::infinity();

@@ -56,7 +56,7 @@ TEST_F(FileStoreTest, ReadsArriveOnPollInStartOrder) {
     std::vector<FileStore::ReadHandle> handles;
     for (int i : {3, 0, 4, 1, 2})
         handles.push_back(files.read(Dir::Storage, "f" + std::to_string(i), [&](const std::string& b) { got.push_back(b); },
-                                     [&](const std::string& e) { got.push_back("fail"); }));
+                                     [&](const std::string&) { got.push_back("fail"); }));
     handles.push_back(files.read(Dir::Storage, "absent", [&](const std::string&) { got.push_back("ok?"); },
                                  [&](const std::string& e) { got.push_back(e.empty() ? "" : "fail"); }));
     EXPECT_TRUE(got.empty());  // never inside read()

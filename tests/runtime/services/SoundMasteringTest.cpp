@@ -182,7 +182,9 @@ TEST(SoundMastering, LoudnessStaysInEachRolesBand) {
                 break;
         }
         EXPECT_LE(f.truePeakDb, -1);
-        if (kRepeating.count(s.name)) EXPECT_LE(s.above4k, 0.05) << "bright for a sound heard every few seconds";
+        if (kRepeating.count(s.name)) {
+            EXPECT_LE(s.above4k, 0.05) << "bright for a sound heard every few seconds";
+        }
         if (table)
             std::cout << std::fixed << std::setprecision(1) << "| " << s.name << " | " << roleName(role) << " | "
                       << f.momentaryMax << " | " << f.integrated << " | " << f.truePeakDb << " | " << std::setprecision(1)

@@ -81,11 +81,11 @@ void UIMapBase::fitBackdrop() {
         return static_cast<std::uint32_t>(t + (b - t) * k + 0.5f) << sh;
     };
     for (int i = 0; i < GROUND_BANDS; ++i) {
-        const float k = (static_cast<float>(i) + 0.5f) / GROUND_BANDS, y = H * static_cast<float>(i) / GROUND_BANDS;
+        const float k = (static_cast<float>(i) + 0.5f) / GROUND_BANDS, bandY = H * static_cast<float>(i) / GROUND_BANDS;
         const std::uint32_t rgb = mix(16, k) | mix(8, k) | mix(0, k);
         const float h = H / GROUND_BANDS + 2;  // overlapping the next band: no seam between them
-        if (a.left() < 0) backdrop_->fillRect(a.x, y, -a.x, h, rgb);
-        if (a.right() > W) backdrop_->fillRect(W, y, a.right() - W, h, rgb);
+        if (a.left() < 0) backdrop_->fillRect(a.x, bandY, -a.x, h, rgb);
+        if (a.right() > W) backdrop_->fillRect(W, bandY, a.right() - W, h, rgb);
     }
 }
 
