@@ -125,9 +125,9 @@ std::string HeadlessBackend::statsReport(Runtime& rt) const {
             for (std::size_t i = 1; i < since.size(); ++i)
                 if (since[i] > since[longest]) longest = i;
             std::snprintf(buf, sizeof buf,
-                          "since the frame mark (%zu frames): whole frame median %.3f, max %.3f ms (#%zu); largest "
-                          "rasterisation %llu px\n",
-                          since.size(), pct(since, 50), pct(since, 100), markWhole_ + longest + 2,
+                          "since the frame mark (%zu frames): whole frame median %.3f, p99 %.3f, max %.3f ms (#%zu); "
+                          "largest rasterisation %llu px\n",
+                          since.size(), pct(since, 50), pct(since, 99), pct(since, 100), markWhole_ + longest + 2,
                           (unsigned long long)largestSinceMark_);
             out += buf;
         }
