@@ -194,7 +194,8 @@ std::string seedBigBoard() {
     // Ascending scores, a third of them tied.
     w.exec("INSERT INTO scores(gameid, board_id, player_id, score, reached_seq, reached_at) "
            "SELECT 50000, 50001, id, (id - 1) / 3, nextval('score_seq'), id FROM players ORDER BY id");
-    w.exec_params("INSERT INTO boards VALUES(50000, 50001, 1, $1, 1, 0)", kPlayers);
+    w.exec("INSERT INTO boards VALUES(50000, 50001, 1, 0, 0, 0)");
+    w.exec_params("INSERT INTO board_counts VALUES(50000, 50001, 0, $1, 1)", kPlayers);
     w.exec_params("INSERT INTO sessions VALUES($1, $2, 0)", std::string(hexHash), kPlayers / 2);
     w.commit();
     pqxx::nontransaction(c).exec("VACUUM ANALYZE");

@@ -22,8 +22,8 @@ CREATE TABLE IF NOT EXISTS sessions (
 );
 CREATE INDEX IF NOT EXISTS sessions_by_player ON sessions (player_id, created_at);
 
--- version grows with every change of the board's order; the Redis index records the version it
--- shows, so a reader sees when it is behind.
+-- The boards that have had an upload. Their counts live in board_counts (players and version
+-- here are those of servers before it, moved there below).
 CREATE TABLE IF NOT EXISTS boards (
   gameid     BIGINT NOT NULL,
   board_id   BIGINT NOT NULL,
@@ -33,6 +33,24 @@ CREATE TABLE IF NOT EXISTS boards (
   created_at BIGINT NOT NULL,
   PRIMARY KEY (gameid, board_id)
 );
+
+-- A board's player count and version, in up to 16 rows (shards) whose sums are the board's: an
+-- upload batch counts on one of them, so batches of several servers on one board do not wait
+-- for each other's commits. Each shard's version grows with every change it counted; the Redis
+-- index records the versions it shows, so a reader sees when it is behind.
+CREATE TABLE IF NOT EXISTS board_counts (
+  gameid   BIGINT NOT NULL,
+  board_id BIGINT NOT NULL,
+  shard    INTEGER NOT NULL,
+  players  BIGINT NOT NULL,
+  version  BIGINT NOT NULL,
+  PRIMARY KEY (gameid, board_id, shard)
+);
+INSERT INTO board_counts AS c (gameid, board_id, shard, players, version)
+  SELECT gameid, board_id, 0, players, version FROM boards WHERE players <> 0 OR version <> 0
+  ON CONFLICT (gameid, board_id, shard) DO UPDATE SET players = c.players + excluded.players,
+    version = c.version + excluded.version;
+UPDATE boards SET players = 0, version = 0 WHERE players <> 0 OR version <> 0;
 
 -- reached_seq orders equal scores: it grows with every improvement, so the first to reach a
 -- score stays ahead.

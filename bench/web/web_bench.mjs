@@ -3,7 +3,7 @@
 // navigation to the start movie's first frame and to the map, the frame times of the busiest game
 // (the plane shooter, the most moving pieces) while it plays, and the tab's memory. Prints medians.
 import { createRequire } from 'module';
-import { readFileSync } from 'fs';
+import { tabMemory } from '../../tests/web/tabmemory.mjs';
 
 const require = createRequire(new URL('../../tests/server/console/package.json', import.meta.url));
 const { chromium } = require('playwright-core');
@@ -26,12 +26,7 @@ async function until(page, fn, ms) {
   }
 }
 const shown = (page, p, ms = 30000) => until(page, async () => { const o = await probe(page, p); return o.found && o.visible && o; }, ms);
-const rss = (pid) => {
-  const s = readFileSync(`/proc/${pid}/status`, 'utf8');
-  return Number(/VmRSS:\s+(\d+)/.exec(s)[1]) / 1024;
-};
-
-const out = { bytes: [], firstFrameMs: [], mapMs: [], frameMs: [], frameP95Ms: [], tabMB: [] };
+const out = { bytes: [], firstFrameMs: [], mapMs: [], frameMs: [], frameP95Ms: [], tabMB: [], tabRssMB: [] };
 for (let r = 0; r < rounds; ++r) {
   const browser = await chromium.launch({ executablePath: process.env.KV_CHROMIUM || '/usr/bin/chromium', args: flags });
   try {
@@ -58,10 +53,9 @@ for (let r = 0; r < rounds; ++r) {
     out.frameMs.push(median(steps));
     out.frameP95Ms.push([...steps].sort((a, b) => a - b)[Math.floor(steps.length * 0.95)]);
 
-    const cdp = await browser.newBrowserCDPSession();
-    const info = await cdp.send('SystemInfo.getProcessInfo');
-    const renderers = info.processInfo.filter((p) => p.type === 'renderer').map((p) => rss(p.id));
-    out.tabMB.push(Math.max(...renderers));
+    const mem = await tabMemory(browser);
+    out.tabMB.push(mem.footprint);
+    out.tabRssMB.push(mem.rss);
   } finally {
     await browser.close();
   }

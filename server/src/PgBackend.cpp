@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <map>
+#include <set>
 
 #include <pqxx/pqxx>
 #include <sodium.h>
@@ -55,6 +57,12 @@ pqxx::result prepared(pqxx::transaction_base& t, const std::string& sql, const A
 }
 
 constexpr int kReadAttempts = 3;
+// A change of a board made outside the upload batches (a removal, a ban): its count and a new
+// version on the board's first counter.
+constexpr const char* kCountChange =
+    "INSERT INTO board_counts AS c (gameid, board_id, shard, players, version) VALUES($1, $2, 0, $3, 1) "
+    "ON CONFLICT (gameid, board_id, shard) DO UPDATE SET players = c.players + excluded.players, "
+    "version = c.version + 1";
 constexpr std::uint64_t kSweepEvery = 4096;
 constexpr int kRankCounters = 4;
 // Start-up (the schema, Redis rebuilds) is not a request: it may take longer than db_busy_ms.
@@ -156,10 +164,15 @@ PgBackend::PgBackend(const RankConfig& config, NowFn now, ServerLog& log)
         guarded("boards", [&] {
             auto c = lease();
             pqxx::nontransaction n(*c);
-            for (const auto& row : n.exec("SELECT gameid, board_id, version FROM boards")) {
-                auto g = row[0].as<std::int64_t>(), b = row[1].as<std::int64_t>(), v = row[2].as<std::int64_t>();
+            std::map<std::pair<std::int64_t, std::int64_t>, RedisRankIndex::Versions> boards;
+            for (const auto& row : n.exec("SELECT b.gameid, b.board_id, c.shard, c.version FROM boards AS b LEFT JOIN "
+                                          "board_counts AS c ON c.gameid = b.gameid AND c.board_id = b.board_id")) {
+                auto& v = boards[{row[0].as<std::int64_t>(), row[1].as<std::int64_t>()}];
+                if (!row[2].is_null()) v.push_back({row[2].as<int>(), row[3].as<std::int64_t>()});
+            }
+            for (const auto& [board, versions] : boards) {
                 try {
-                    if (index_->version(g, b) != v) stale.push_back({g, b});
+                    if (!index_->current(board.first, board.second, versions)) stale.push_back(board);
                 } catch (const RedisError& e) {
                     redisFailed(e);
                     return 0;
@@ -172,9 +185,11 @@ PgBackend::PgBackend(const RankConfig& config, NowFn now, ServerLog& log)
         }
     }
     writer_ = std::make_unique<PgWriteQueue>(
-        pool_, [this](const std::vector<PgWriteQueue::Upload>& batch, std::vector<PgWriteQueue::Written>& out) {
+        pool_,
+        [this](const std::vector<PgWriteQueue::Upload>& batch, std::vector<PgWriteQueue::Written>& out) {
             indexBatch(batch, out);
-        });
+        },
+        PgWriteQueue::KeyLimit{config_.rateKeyPerSec, config_.rateKeyBurst});
 }
 
 PgBackend::~PgBackend() = default;
@@ -287,7 +302,18 @@ RankBackend::Upload PgBackend::upload(std::int64_t gameid, std::int64_t boardId,
 
 bool PgBackend::uploadAsync(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, double score,
                             std::int64_t rankType, bool override, std::int64_t nowMs, UploadDone done) {
-    PgWriteQueue::Upload u{gameid, boardId, playerId, score, rankType, override, nowMs};
+    submitUpload({gameid, boardId, playerId, {}, score, rankType, override, nowMs}, std::move(done));
+    return true;
+}
+
+bool PgBackend::uploadByKeyAsync(const std::string& key, std::int64_t gameid, std::int64_t boardId, double score,
+                                 std::int64_t rankType, bool override, std::int64_t nowMs, UploadDone done) {
+    if (key.size() != 64) return false;  // no such key; playerForKey() answers it without the store
+    submitUpload({gameid, boardId, 0, keyName(key), score, rankType, override, nowMs}, std::move(done));
+    return true;
+}
+
+void PgBackend::submitUpload(const PgWriteQueue::Upload& u, UploadDone done) {
     auto deadline = PgPool::Clock::now() + std::chrono::milliseconds(config_.dbBusyMs);
     // On the writer: what Redis did not rank is counted in PostgreSQL on a thread of its own,
     // so the writer goes on to the next batch.
@@ -315,7 +341,6 @@ bool PgBackend::uploadAsync(std::int64_t gameid, std::int64_t boardId, std::int6
         if (!counters_.submit(count)) count();
     };
     if (!writer_->submit(u, deadline, written)) done(code::StorageFailed, Upload{});
-    return true;
 }
 
 void PgBackend::indexBatch(const std::vector<PgWriteQueue::Upload>& batch, std::vector<PgWriteQueue::Written>& out) {
@@ -327,7 +352,7 @@ void PgBackend::indexBatch(const std::vector<PgWriteQueue::Upload>& batch, std::
     for (std::size_t i = 0; i < batch.size(); ++i) {
         const auto& w = out[i];
         if (w.error != 0 || !w.changed) continue;
-        changes.push_back({batch[i].gameid, batch[i].boardId, w.version, w.up.topScore, w.seq, batch[i].playerId, w.oldSeq});
+        changes.push_back({batch[i].gameid, batch[i].boardId, w.shard, w.version, w.up.topScore, w.seq, w.playerId, w.oldSeq});
         of.push_back(i);
     }
     try {
@@ -342,14 +367,17 @@ void PgBackend::indexBatch(const std::vector<PgWriteQueue::Upload>& batch, std::
 
 bool PgBackend::rebuild(std::int64_t gameid, std::int64_t boardId) {
     if (!index_) return false;
-    std::int64_t version = 0;
+    RedisRankIndex::Versions versions;
     std::vector<RedisRankIndex::Entry> entries;
     bool exists = guarded("rebuild", [&] {
         auto c = lease();
         ReadSnapshot t(*c);
-        auto v = prepared(t, "SELECT version FROM boards WHERE gameid = $1 AND board_id = $2", gameid, boardId);
+        auto v = prepared(t, "SELECT 1 FROM boards WHERE gameid = $1 AND board_id = $2", gameid, boardId);
         if (v.empty()) return false;
-        version = v[0][0].as<std::int64_t>();
+        for (const auto& row :
+             prepared(t, "SELECT shard, version FROM board_counts WHERE gameid = $1 AND board_id = $2", gameid, boardId)) {
+            versions.push_back({row[0].as<int>(), row[1].as<std::int64_t>()});
+        }
         auto rows = prepared(t, 
             "SELECT player_id, score::text, reached_seq FROM scores WHERE gameid = $1 AND board_id = $2 AND NOT hidden", gameid,
             boardId);
@@ -362,7 +390,7 @@ bool PgBackend::rebuild(std::int64_t gameid, std::int64_t boardId) {
     });
     if (!exists) return true;
     try {
-        index_->rebuild(gameid, boardId, version, entries);
+        index_->rebuild(gameid, boardId, versions, entries);
         log_.write("index_rebuilt", {{"gameid", gameid}, {"board", boardId}, {"players", entries.size()}});
         return true;
     } catch (const RedisError& e) {
@@ -394,32 +422,41 @@ RankBackend::Ranks PgBackend::ranks(std::int64_t gameid, std::int64_t boardId, s
         for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
             struct Head {
                 bool board = false;
-                std::int64_t version = 0;
+                RedisRankIndex::Versions versions;
                 std::optional<std::int64_t> seq;
                 double score = 0;
             };
             Head h = guarded("ranks", [&] {
                 auto c = lease();
                 pqxx::nontransaction n(*c);
-                auto r = prepared(n, 
-                    "SELECT b.version, s.score::text, s.reached_seq FROM boards AS b LEFT JOIN scores AS s "
-                    "ON s.gameid = b.gameid AND s.board_id = b.board_id AND s.player_id = $3 AND NOT s.hidden "
-                    "WHERE b.gameid = $1 AND b.board_id = $2",
+                // One statement, one snapshot: the counters' versions with the caller's score.
+                auto r = prepared(n,
+                    "SELECT 0, 0, 0::bigint, NULL::text FROM boards WHERE gameid = $1 AND board_id = $2 "
+                    "UNION ALL SELECT 1, shard, version, NULL FROM board_counts WHERE gameid = $1 AND board_id = $2 "
+                    "UNION ALL SELECT 2, 0, reached_seq, score::text FROM scores WHERE gameid = $1 AND board_id = $2 "
+                    "AND player_id = $3 AND NOT hidden",
                     gameid, boardId, playerId);
                 Head head;
-                if (r.empty()) return head;
-                head.board = true;
-                head.version = r[0][0].as<std::int64_t>();
-                if (!r[0][2].is_null()) {
-                    head.seq = r[0][2].as<std::int64_t>();
-                    head.score = toDouble(r[0][1]);
+                for (const auto& row : r) {
+                    switch (row[0].as<int>()) {
+                        case 0:
+                            head.board = true;
+                            break;
+                        case 1:
+                            head.versions.push_back({row[1].as<int>(), row[2].as<std::int64_t>()});
+                            break;
+                        default:
+                            head.seq = row[2].as<std::int64_t>();
+                            head.score = toDouble(row[3]);
+                            break;
+                    }
                 }
                 return head;
             });
             if (!h.board) break;  // no uploads yet: PostgreSQL answers the empty board at once
             std::optional<RedisRankIndex::View> view;
             try {
-                view = index_->read(gameid, boardId, h.version, playerId, h.seq, place);
+                view = index_->read(gameid, boardId, h.versions, playerId, h.seq, place);
             } catch (const RedisError& e) {
                 redisFailed(e);
                 break;
@@ -453,8 +490,9 @@ RankBackend::Ranks PgBackend::ranksFromPg(std::int64_t gameid, std::int64_t boar
         Ranks out;
         {
             ReadSnapshot t(*c);
-            auto b = prepared(t, "SELECT players FROM boards WHERE gameid = $1 AND board_id = $2", gameid, boardId);
-            out.total = b.empty() ? 0 : b[0][0].as<std::int64_t>();
+            auto b = prepared(t, "SELECT coalesce(sum(players), 0) FROM board_counts WHERE gameid = $1 AND board_id = $2",
+                              gameid, boardId);
+            out.total = b[0][0].as<std::int64_t>();
             auto me = prepared(t, 
                 "SELECT score::text, reached_seq FROM scores WHERE gameid = $1 AND board_id = $2 AND player_id = $3 "
                 "AND NOT hidden",
@@ -728,15 +766,14 @@ bool PgBackend::removeScore(std::int64_t playerId, std::int64_t gameid, std::int
     return guarded("remove", [&] {
         auto c = lease();
         pqxx::work w(*c);
-        prepared(w, "SELECT 1 FROM boards WHERE gameid = $1 AND board_id = $2 FOR UPDATE", gameid, boardId);
+        // The player's row first, as the uploads lock it, then the score and a board counter.
+        prepared(w, "SELECT 1 FROM players WHERE id = $1 FOR NO KEY UPDATE", playerId);
         auto r = prepared(w, 
             "DELETE FROM scores WHERE gameid = $1 AND board_id = $2 AND player_id = $3 RETURNING hidden", gameid,
             boardId, playerId);
         if (r.empty()) return false;
         // A new version: every server's Redis readers see the set is behind and rebuild it.
-        prepared(w, 
-            "UPDATE boards SET players = players - $3, version = version + 1 WHERE gameid = $1 AND board_id = $2",
-            gameid, boardId, r[0][0].as<bool>() ? 0 : 1);
+        prepared(w, kCountChange, gameid, boardId, r[0][0].as<bool>() ? 0 : -1);
         addAudit(w, audit);
         w.commit();
         ++commits_;
@@ -748,20 +785,18 @@ bool PgBackend::setHidden(std::int64_t playerId, bool hidden, const AuditEntry& 
     return guarded("hide", [&] {
         auto c = lease();
         pqxx::work w(*c);
-        // Board rows first, in key order, as uploads take them; then the player and the scores.
-        auto boards = prepared(w, 
-            "SELECT b.gameid, b.board_id FROM boards AS b JOIN scores AS s ON s.gameid = b.gameid "
-            "AND s.board_id = b.board_id WHERE s.player_id = $1 ORDER BY b.gameid, b.board_id FOR UPDATE OF b",
-            playerId);
+        // The player's row first, as the uploads lock it (their scores then wait), then the
+        // board counters in key order.
         auto p = prepared(w, "UPDATE players SET hidden = $2 WHERE id = $1 AND hidden <> $2 RETURNING id", playerId,
                                hidden);
         if (p.empty()) return false;
-        prepared(w, "UPDATE scores SET hidden = $2 WHERE player_id = $1", playerId, hidden);
-        for (const auto& b : boards) {
+        auto boards = prepared(w, "UPDATE scores SET hidden = $2 WHERE player_id = $1 RETURNING gameid, board_id",
+                               playerId, hidden);
+        std::set<std::pair<std::int64_t, std::int64_t>> keys;
+        for (const auto& b : boards) keys.insert({b[0].as<std::int64_t>(), b[1].as<std::int64_t>()});
+        for (const auto& [g, b] : keys) {
             // New versions: the Redis sets are rebuilt without (or with) the player.
-            prepared(w, 
-                "UPDATE boards SET players = players + $3, version = version + 1 WHERE gameid = $1 AND board_id = $2",
-                b[0].as<std::int64_t>(), b[1].as<std::int64_t>(), hidden ? -1 : 1);
+            prepared(w, kCountChange, g, b, hidden ? -1 : 1);
         }
         addAudit(w, audit);
         w.commit();

@@ -38,6 +38,9 @@ public:
     bool uploadsAsync() const override { return true; }
     bool uploadAsync(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, double score,
                      std::int64_t rankType, bool override, std::int64_t nowMs, UploadDone done) override;
+    bool uploadsByKey() const override { return true; }
+    bool uploadByKeyAsync(const std::string& key, std::int64_t gameid, std::int64_t boardId, double score,
+                          std::int64_t rankType, bool override, std::int64_t nowMs, UploadDone done) override;
     Ranks ranks(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, const Placement& place) override;
     void save(std::int64_t playerId, std::int64_t gameid, std::int64_t slot, const std::string& json,
               std::int64_t nowMs) override;
@@ -76,6 +79,7 @@ private:
     auto readRows(const char* what, const char* sql, Map&& row, const Args&... args);
     // A pooled connection until the deadline of the calls under way on this thread.
     PgPool::Lease lease();
+    void submitUpload(const PgWriteQueue::Upload& u, UploadDone done);
     void indexBatch(const std::vector<PgWriteQueue::Upload>& batch, std::vector<PgWriteQueue::Written>& out);
     std::string newKey(pqxx::connection_base& c, std::int64_t playerId, std::int64_t nowMs);
     Ranks ranksFromPg(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, const Placement& place);

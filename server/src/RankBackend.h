@@ -32,6 +32,7 @@ public:
         bool isBreaking = false;
         std::int64_t rank = 0;
         std::string playerName;
+        std::int64_t playerId = 0;  // filled in by uploadByKeyAsync()
     };
     struct Row {
         std::int64_t playerId = 0;
@@ -88,6 +89,17 @@ public:
     virtual bool uploadAsync(std::int64_t /*gameid*/, std::int64_t /*boardId*/, std::int64_t /*playerId*/,
                              double /*score*/, std::int64_t /*rankType*/, bool /*override*/, std::int64_t /*nowMs*/,
                              UploadDone /*done*/) {
+        return false;
+    }
+    // Whether uploadByKeyAsync() works here.
+    virtual bool uploadsByKey() const { return false; }
+    // uploadAsync() for the player of the login key `key`, looked up by the store's writer with
+    // the upload itself, which also takes the key's request token: `done` gets 12001 for an
+    // unknown key, 10001 when the key's requests are spent, else the upload with its playerId.
+    // False when the store cannot take this key so (then nothing was done).
+    virtual bool uploadByKeyAsync(const std::string& /*key*/, std::int64_t /*gameid*/, std::int64_t /*boardId*/,
+                                  double /*score*/, std::int64_t /*rankType*/, bool /*override*/,
+                                  std::int64_t /*nowMs*/, UploadDone /*done*/) {
         return false;
     }
     // A board without uploads is empty.

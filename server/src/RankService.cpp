@@ -94,6 +94,7 @@ void RankService::answer(std::string content, const std::string& address, Done d
         if (type == RequestType::Upload && backend_->uploadsAsync()) {
             auto known = knownPlayer(request);
             if (known) return uploadAsync(request, address, started, done, known);
+            if (uploadByKey(request, address, started, done)) return;
             // The worker looks the key up; the writer answers.
             job = [this, request = std::move(request), address, started, done] {
                 uploadAsync(request, address, started, done, std::nullopt);
@@ -305,14 +306,7 @@ json RankService::uploadScore(const json& request) { return json::parse(uploadTe
 RankService::UploadRequest RankService::checkUpload(const json& request, std::optional<std::int64_t> known) {
     UploadRequest u;
     u.player = requirePlayer(request, known);
-    RequestReader r(request);
-    u.score = r.number("score", kScoreLimit);
-    u.rankType = r.integer("rankType");
-    u.boardId = r.integer("id");
-    u.override = r.boolean("override");
-    u.gameid = r.integer("gameid");
-    // Boards come from the operator's list; players cannot create others.
-    if (!config_.boardListed(u.gameid, u.boardId)) throw RankError(code::NoSuchBoard);
+    readUpload(request, u);
     if (const auto* rules = config_.rulesFor(u.gameid, u.boardId)) {
         // The commonest forgery is a score no game can reach: refused as an invalid request.
         if (u.score < rules->minScore || u.score > rules->maxScore) {
@@ -324,6 +318,46 @@ RankService::UploadRequest RankService::checkUpload(const json& request, std::op
         if (!backend_->allowUpload(u.player, u.gameid, u.boardId, rules->perMinute)) throw RankError(code::TooOften);
     }
     return u;
+}
+
+void RankService::readUpload(const json& request, UploadRequest& u) const {
+    RequestReader r(request);
+    u.score = r.number("score", kScoreLimit);
+    u.rankType = r.integer("rankType");
+    u.boardId = r.integer("id");
+    u.override = r.boolean("override");
+    u.gameid = r.integer("gameid");
+    // Boards come from the operator's list; players cannot create others.
+    if (!config_.boardListed(u.gameid, u.boardId)) throw RankError(code::NoSuchBoard);
+}
+
+bool RankService::uploadByKey(const json& request, const std::string& address,
+                              std::chrono::steady_clock::time_point started, const Done& done) {
+    if (!backend_->uploadsByKey()) return false;
+    // Only an upload whose every check here passes and that needs no per-player limit: any
+    // other goes to a worker, which gives each refusal in its usual order.
+    UploadRequest u;
+    std::string key;
+    try {
+        key = RequestReader(request).text("keyId", kKeyBytes);
+        readUpload(request, u);
+    } catch (const RankError&) {
+        return false;
+    }
+    if (const auto* rules = config_.rulesFor(u.gameid, u.boardId)) {
+        if (rules->perMinute > 0 || u.score < rules->minScore || u.score > rules->maxScore) return false;
+    }
+    constexpr auto kUpload = RequestType::Upload;
+    auto written = std::chrono::steady_clock::now();
+    auto answered = [this, address, started, written, done](int error, const RankBackend::Upload& up) {
+        // A key refused by the writer is a request refused, not a write.
+        if (error != code::NoSuchUser && error != code::TooOften) {
+            metrics_.commit(std::chrono::duration<double>(std::chrono::steady_clock::now() - written).count());
+        }
+        if (error != 0) return done(finishText({errorAnswer(kUpload, error).dump(), 1, error}, kUpload, address, started));
+        done(finishText({uploadAnswer(up.playerId, up), 0, 0}, kUpload, address, started));
+    };
+    return backend_->uploadByKeyAsync(key, u.gameid, u.boardId, u.score, u.rankType, u.override, now_(), answered);
 }
 
 std::string RankService::uploadAnswer(std::int64_t player, const RankBackend::Upload& up) {

@@ -84,6 +84,11 @@ private:
         std::int64_t gameid = 0;
     };
     UploadRequest checkUpload(const nlohmann::json& request, std::optional<std::int64_t> known = std::nullopt);
+    // The members of an upload, its board listed (all but the player).
+    void readUpload(const nlohmann::json& request, UploadRequest& u) const;
+    // Hands an upload to a store that looks its key up itself; false when it goes the long way.
+    bool uploadByKey(const nlohmann::json& request, const std::string& address,
+                     std::chrono::steady_clock::time_point started, const Done& done);
     static std::string uploadAnswer(std::int64_t player, const RankBackend::Upload& up);
     // Checks an upload and hands it to the store's writer, which calls `done` after the commit.
     void uploadAsync(const nlohmann::json& request, const std::string& address,

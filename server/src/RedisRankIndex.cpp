@@ -11,33 +11,42 @@ namespace rankd {
 
 namespace {
 
+// KEYS: set, versions, changes. ARGV: shard, version, score, member, replaced member or ''.
 const char* const kApply = R"lua(
-local v = tonumber(redis.call('GET', KEYS[2]) or '-1')
-local want = tonumber(ARGV[1])
+if redis.call('EXISTS', KEYS[2]) == 0 then return -1 end
+local v = tonumber(redis.call('HGET', KEYS[2], ARGV[1]) or '0')
+local want = tonumber(ARGV[2])
 if v == want - 1 then
-  if ARGV[4] ~= '' then redis.call('ZREM', KEYS[1], ARGV[4]) end
-  redis.call('ZADD', KEYS[1], ARGV[2], ARGV[3])
-  redis.call('SET', KEYS[2], ARGV[1])
-  return redis.call('ZREVRANK', KEYS[1], ARGV[3])
+  if ARGV[5] ~= '' and redis.call('ZREM', KEYS[1], ARGV[5]) == 0 then
+    redis.call('DEL', KEYS[2])
+    return -1
+  end
+  redis.call('ZADD', KEYS[1], ARGV[3], ARGV[4])
+  redis.call('HSET', KEYS[2], ARGV[1], ARGV[2])
+  redis.call('INCR', KEYS[3])
+  return redis.call('ZREVRANK', KEYS[1], ARGV[4])
 end
 if v < want then redis.call('DEL', KEYS[2]) end
 return -1
 )lua";
 
-// Version, size and the caller's 0-based rank (-1: none); version -1: behind, -2: moved.
+// KEYS: set, versions, changes. ARGV: the caller's member or '', then shard, version pairs.
+// {changes, size, the caller's 0-based rank (-1: none)}; changes -1: behind, -2: moved.
 const char* const kHead = R"lua(
-local v = redis.call('GET', KEYS[2])
-if not v or tonumber(v) < tonumber(ARGV[1]) then return {-1, 0, 0} end
+if redis.call('EXISTS', KEYS[2]) == 0 then return {-1, 0, 0} end
+for i = 2, #ARGV, 2 do
+  if tonumber(redis.call('HGET', KEYS[2], ARGV[i]) or '0') < tonumber(ARGV[i + 1]) then return {-1, 0, 0} end
+end
 local r = -1
-if ARGV[2] ~= '' then
-  r = redis.call('ZREVRANK', KEYS[1], ARGV[2])
+if ARGV[1] ~= '' then
+  r = redis.call('ZREVRANK', KEYS[1], ARGV[1])
   if not r then return {-2, 0, 0} end
 end
-return {tonumber(v), redis.call('ZCARD', KEYS[1]), r}
+return {tonumber(redis.call('GET', KEYS[3]) or '0'), redis.call('ZCARD', KEYS[1]), r}
 )lua";
 
 const char* const kSlice = R"lua(
-if redis.call('GET', KEYS[2]) ~= ARGV[1] then return false end
+if redis.call('EXISTS', KEYS[2]) == 0 or (redis.call('GET', KEYS[3]) or '0') ~= ARGV[1] then return false end
 return redis.call('ZREVRANGE', KEYS[1], ARGV[2], ARGV[3], 'WITHSCORES')
 )lua";
 
@@ -70,15 +79,31 @@ std::string RedisRankIndex::setKey(std::int64_t gameid, std::int64_t boardId) co
     return prefix_ + "board:" + std::to_string(gameid) + ":" + std::to_string(boardId);
 }
 
-std::string RedisRankIndex::versionKey(std::int64_t gameid, std::int64_t boardId) const {
-    return prefix_ + "version:" + std::to_string(gameid) + ":" + std::to_string(boardId);
+std::string RedisRankIndex::versionsKey(std::int64_t gameid, std::int64_t boardId) const {
+    return prefix_ + "versions:" + std::to_string(gameid) + ":" + std::to_string(boardId);
+}
+
+std::string RedisRankIndex::changesKey(std::int64_t gameid, std::int64_t boardId) const {
+    return prefix_ + "changes:" + std::to_string(gameid) + ":" + std::to_string(boardId);
+}
+
+std::vector<std::string> RedisRankIndex::headCommand(std::int64_t gameid, std::int64_t boardId,
+                                                     const Versions& versions, const std::string& me) const {
+    std::vector<std::string> cmd{"EVAL", kHead, "3", setKey(gameid, boardId), versionsKey(gameid, boardId),
+                                 changesKey(gameid, boardId), me};
+    for (const auto& [shard, v] : versions) {
+        cmd.push_back(std::to_string(shard));
+        cmd.push_back(std::to_string(v));
+    }
+    return cmd;
 }
 
 std::vector<std::optional<std::int64_t>> RedisRankIndex::applyAll(const std::vector<Change>& changes) {
     std::vector<std::vector<std::string>> cmds;
     for (const auto& c : changes) {
-        cmds.push_back({"EVAL", kApply, "2", setKey(c.gameid, c.boardId), versionKey(c.gameid, c.boardId),
-                        std::to_string(c.version), exact(c.score), member(c.seq, c.playerId),
+        cmds.push_back({"EVAL", kApply, "3", setKey(c.gameid, c.boardId), versionsKey(c.gameid, c.boardId),
+                        changesKey(c.gameid, c.boardId), std::to_string(c.shard), std::to_string(c.version),
+                        exact(c.score), member(c.seq, c.playerId),
                         c.oldSeq ? member(*c.oldSeq, c.playerId) : std::string()});
     }
     std::vector<std::optional<std::int64_t>> ranks;
@@ -91,11 +116,10 @@ std::vector<std::optional<std::int64_t>> RedisRankIndex::applyAll(const std::vec
 }
 
 std::optional<RedisRankIndex::View> RedisRankIndex::read(std::int64_t gameid, std::int64_t boardId,
-                                                         std::int64_t version, std::int64_t playerId,
+                                                         const Versions& versions, std::int64_t playerId,
                                                          std::optional<std::int64_t> mySeq,
                                                          const RankBackend::Placement& place) {
-    auto head = client_.command({"EVAL", kHead, "2", setKey(gameid, boardId), versionKey(gameid, boardId),
-                                 std::to_string(version), mySeq ? member(*mySeq, playerId) : std::string()});
+    auto head = client_.command(headCommand(gameid, boardId, versions, mySeq ? member(*mySeq, playerId) : std::string()));
     if (head->type != REDIS_REPLY_ARRAY || head->elements != 3) throw RedisError("unexpected reply");
     std::int64_t seen = integerOf(head->element[0]);
     if (seen < 0) return std::nullopt;
@@ -106,7 +130,8 @@ std::optional<RedisRankIndex::View> RedisRankIndex::read(std::int64_t gameid, st
     auto w = place(view.total, view.myRank);
     view.offset = w.offset;
     if (w.count <= 0 || w.offset >= view.total) return view;
-    auto slice = client_.command({"EVAL", kSlice, "2", setKey(gameid, boardId), versionKey(gameid, boardId),
+    auto slice = client_.command({"EVAL", kSlice, "3", setKey(gameid, boardId), versionsKey(gameid, boardId),
+                                  changesKey(gameid, boardId),
                                   std::to_string(seen), std::to_string(w.offset),
                                   std::to_string(w.offset + w.count - 1)});
     if (slice->type != REDIS_REPLY_ARRAY) return std::nullopt;  // changed between the two reads
@@ -122,7 +147,7 @@ std::optional<RedisRankIndex::View> RedisRankIndex::read(std::int64_t gameid, st
     return view;
 }
 
-void RedisRankIndex::rebuild(std::int64_t gameid, std::int64_t boardId, std::int64_t version,
+void RedisRankIndex::rebuild(std::int64_t gameid, std::int64_t boardId, const Versions& versions,
                              const std::vector<Entry>& entries) {
     const std::string key = setKey(gameid, boardId);
     std::vector<std::vector<std::string>> cmds;
@@ -136,19 +161,27 @@ void RedisRankIndex::rebuild(std::int64_t gameid, std::int64_t boardId, std::int
         }
         cmds.push_back(std::move(zadd));
     }
-    cmds.push_back({"SET", versionKey(gameid, boardId), std::to_string(version)});
+    // The hash always has a field, so that it exists for a board of no counters too.
+    std::vector<std::string> hset{"HSET", versionsKey(gameid, boardId), "-", "0"};
+    for (const auto& [shard, v] : versions) {
+        hset.push_back(std::to_string(shard));
+        hset.push_back(std::to_string(v));
+    }
+    cmds.push_back({"DEL", versionsKey(gameid, boardId)});
+    cmds.push_back(std::move(hset));
+    cmds.push_back({"INCR", changesKey(gameid, boardId)});
     cmds.push_back({"EXEC"});
     client_.pipeline(cmds);
 }
 
-std::optional<std::int64_t> RedisRankIndex::version(std::int64_t gameid, std::int64_t boardId) {
-    auto r = client_.command({"GET", versionKey(gameid, boardId)});
-    if (r->type != REDIS_REPLY_STRING) return std::nullopt;
-    return integerOf(r.get());
+bool RedisRankIndex::current(std::int64_t gameid, std::int64_t boardId, const Versions& versions) {
+    auto head = client_.command(headCommand(gameid, boardId, versions, std::string()));
+    if (head->type != REDIS_REPLY_ARRAY || head->elements != 3) throw RedisError("unexpected reply");
+    return integerOf(head->element[0]) >= 0;
 }
 
 void RedisRankIndex::invalidate(std::int64_t gameid, std::int64_t boardId) {
-    client_.command({"DEL", versionKey(gameid, boardId)});
+    client_.command({"DEL", versionsKey(gameid, boardId)});
 }
 
 }  // namespace rankd

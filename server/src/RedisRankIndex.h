@@ -12,10 +12,12 @@ namespace rankd {
 // Each board's order as a Redis sorted set, shared by every server on one PostgreSQL. The set's
 // score is the board score (a double, exact); equal scores are ordered by the member, which
 // starts with 16 hex digits of (2^63 - 1 - tie sequence), so that in ZREVRANGE's descending
-// member order the earlier score stays ahead; the player id follows. Beside each set a version
-// key holds the PostgreSQL board version the set shows. A change is applied only on top of the
-// version before it; anything else marks the set stale, and a reader that finds it behind
-// PostgreSQL rebuilds it. Redis is a cache: PostgreSQL stays the truth.
+// member order the earlier score stays ahead; the player id follows. Beside each set a hash holds
+// the versions of the board's PostgreSQL counters (one per shard) that the set shows, and a
+// counter that moves with every change. A change is applied only on top of its counter's version
+// before it and only when the entry it replaces is there (changes of one player may come from
+// two servers in either order); anything else marks the set stale (the hash dropped), and a
+// reader that finds it behind PostgreSQL rebuilds it. Redis is a cache: PostgreSQL stays the truth.
 class RedisRankIndex {
 public:
     struct Entry {
@@ -33,9 +35,14 @@ public:
     RedisRankIndex(RedisClient& client, std::string prefix);
 
     static std::string member(std::int64_t seq, std::int64_t playerId);
-    // The commit that took the board to `version` moved the player's entry from `oldSeq`.
+    // The board's counter versions in PostgreSQL: (shard, version).
+    using Versions = std::vector<std::pair<int, std::int64_t>>;
+    // The commit that took the board's counter `shard` to `version` moved the player's entry
+    // from `oldSeq`.
     struct Change {
-        std::int64_t gameid = 0, boardId = 0, version = 0;
+        std::int64_t gameid = 0, boardId = 0;
+        int shard = 0;
+        std::int64_t version = 0;
         double score = 0;
         std::int64_t seq = 0, playerId = 0;
         std::optional<std::int64_t> oldSeq;
@@ -43,20 +50,24 @@ public:
     // Applies each change in order, all sent at once. Per change the player's 1-based rank, or
     // nullopt when the set was not at `version - 1` (it is then marked stale).
     std::vector<std::optional<std::int64_t>> applyAll(const std::vector<Change>& changes);
-    // Reads at `version` or later; nullopt when the set is behind it or moved during the read.
+    // Reads at `versions` or later; nullopt when the set is behind them or moved during the read.
     // `mySeq` is the caller's tie sequence (nullopt: the caller has no score).
-    std::optional<View> read(std::int64_t gameid, std::int64_t boardId, std::int64_t version, std::int64_t playerId,
-                             std::optional<std::int64_t> mySeq, const RankBackend::Placement& place);
-    // Replaces the set with `entries`, as of `version`.
-    void rebuild(std::int64_t gameid, std::int64_t boardId, std::int64_t version, const std::vector<Entry>& entries);
-    // The version the set shows; nullopt when Redis has none.
-    std::optional<std::int64_t> version(std::int64_t gameid, std::int64_t boardId);
+    std::optional<View> read(std::int64_t gameid, std::int64_t boardId, const Versions& versions,
+                             std::int64_t playerId, std::optional<std::int64_t> mySeq,
+                             const RankBackend::Placement& place);
+    // Replaces the set with `entries`, as of `versions`.
+    void rebuild(std::int64_t gameid, std::int64_t boardId, const Versions& versions, const std::vector<Entry>& entries);
+    // Whether the set shows `versions` or later.
+    bool current(std::int64_t gameid, std::int64_t boardId, const Versions& versions);
     // Marks the set stale, so the next reader rebuilds it.
     void invalidate(std::int64_t gameid, std::int64_t boardId);
 
 private:
     std::string setKey(std::int64_t gameid, std::int64_t boardId) const;
-    std::string versionKey(std::int64_t gameid, std::int64_t boardId) const;
+    std::string versionsKey(std::int64_t gameid, std::int64_t boardId) const;
+    std::string changesKey(std::int64_t gameid, std::int64_t boardId) const;
+    std::vector<std::string> headCommand(std::int64_t gameid, std::int64_t boardId, const Versions& versions,
+                                         const std::string& me) const;
 
     RedisClient& client_;
     std::string prefix_;

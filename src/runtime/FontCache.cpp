@@ -47,11 +47,35 @@ void FontCache::setFontFiles(std::string regular, std::string bold, int face) {
     bold_ = std::move(bold);
     face_ = face;
     reported_ = false;
+    firstHas_.clear();
+    ++generation_;
 }
 
-TTF_Font* FontCache::font(float size, bool bold) {
+void FontCache::setNamesLoader(std::function<void()> load) {
+    namesLoader_ = std::move(load);
+    namesAsked_ = false;
+}
+
+void FontCache::wantNames() {
+    if (namesAsked_ || namesReady() || !namesLoader_) return;
+    namesAsked_ = true;
+    auto load = namesLoader_;  // it may answer at once and set another loader
+    load();
+}
+
+void FontCache::setNamesFiles(std::string regular, std::string bold) {
+    trim();
+    advances_.clear();
+    namesRegular_ = std::move(regular);
+    namesBold_ = std::move(bold);
+    ++generation_;
+}
+
+TTF_Font* FontCache::font(float size, bool bold) { return open(size, bold, false); }
+
+TTF_Font* FontCache::open(float size, bool bold, bool names) {
     const int px = std::abs(key(size, bold));
-    Face& face = bold ? boldFace_ : regularFace_;
+    Face& face = names ? (bold ? namesBoldFace_ : namesRegularFace_) : (bold ? boldFace_ : regularFace_);
     if (face.font) {
         if (face.px != px) {
             // Same metrics as a face opened at that size: SDL_ttf opens at a size through this call too.
@@ -74,9 +98,18 @@ TTF_Font* FontCache::font(float size, bool bold) {
         }
         ttfReady_ = true;
     }
-    const std::string& path = bold ? bold_ : regular_;
-    TTF_Font* f = TTF_OpenFontIndex(path.c_str(), px, face_);
-    if (!f && bold) f = TTF_OpenFontIndex(regular_.c_str(), px, face_);  // no bold file: regular face
+    TTF_Font* f = nullptr;
+    std::string path;
+    if (names) {
+        // The names' set is a plain font file (face 0); without a bold one the regular is emboldened.
+        path = bold && !namesBold_.empty() ? namesBold_ : namesRegular_;
+        f = TTF_OpenFontIndex(path.c_str(), px, 0);
+        if (f && bold && namesBold_.empty()) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    } else {
+        path = bold ? bold_ : regular_;
+        f = TTF_OpenFontIndex(path.c_str(), px, face_);
+        if (!f && bold) f = TTF_OpenFontIndex(regular_.c_str(), px, face_);  // no bold file: regular face
+    }
     if (f) ++opens_;
     if (!f && !reported_) {
         Log::print("text: cannot open font " + path + " (" + TTF_GetError() + "), using estimated metrics");
@@ -87,11 +120,40 @@ TTF_Font* FontCache::font(float size, bool bold) {
     return f;
 }
 
+bool FontCache::firstLacks(char32_t cp, TTF_Font* first) {
+    if (cp < 0x80 || cp > 0x10ffff) return false;
+    auto it = firstHas_.find(cp);
+    if (it == firstHas_.end()) it = firstHas_.emplace(cp, TTF_GlyphIsProvided32(first, static_cast<Uint32>(cp)) != 0).first;
+    return !it->second;
+}
+
+TTF_Font* FontCache::fontFor(const std::string& utf8, float size, bool bold) {
+    TTF_Font* first = font(size, bold);
+    if (!namesReady() || !first) return first;
+    for (char32_t cp : Utf8::decode(utf8))
+        if (firstLacks(cp, first)) {
+            TTF_Font* names = open(size, bold, true);
+            return names ? names : first;
+        }
+    return first;
+}
+
+int FontCache::missingGlyphs(const std::string& utf8, float size, bool bold) {
+    TTF_Font* f = fontFor(utf8, size, bold);
+    if (!f) return 0;
+    int n = 0;
+    for (char32_t cp : Utf8::decode(utf8))
+        if (cp >= 0x20 && cp <= 0x10ffff && !TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp))) ++n;
+    return n;
+}
+
 float FontCache::advance(char32_t cp, float size, bool bold) {
     auto& table = advances_[key(size, bold)];
     if (auto it = table.find(cp); it != table.end()) return it->second;
     float a;
     TTF_Font* f = font(size, bold);
+    if (f && namesReady() && firstLacks(cp, f))
+        if (TTF_Font* names = open(size, bold, true)) f = names;
     int adv = 0;
     if (f && cp <= 0x10ffff && TTF_GlyphMetrics32(f, static_cast<Uint32>(cp), nullptr, nullptr, nullptr, nullptr, &adv) == 0) {
         a = static_cast<float>(adv);
@@ -109,7 +171,7 @@ float FontCache::advance(char32_t cp, float size, bool bold) {
 
 float FontCache::measure(const std::string& utf8, float size, bool bold) {
     if (utf8.empty()) return 0;
-    if (TTF_Font* f = font(size, bold)) {
+    if (TTF_Font* f = fontFor(utf8, size, bold)) {
         int w = 0, h = 0;
         if (TTF_SizeUTF8(f, utf8.c_str(), &w, &h) == 0) return static_cast<float>(w);
     }

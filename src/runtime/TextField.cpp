@@ -385,16 +385,17 @@ int TextField::numLines() const {
 }
 
 void TextField::layout() const {
+    FontCache& fc = FontCache::shared();
     if (laidOutVersion_ == version_ && laidOutWidth_ == fieldWidth && laidOutWrap_ == wordWrap &&
-        laidOutPassword_ == displayAsPassword)
+        laidOutPassword_ == displayAsPassword && laidOutFonts_ == fc.generation())
         return;
     laidOutVersion_ = version_;
+    laidOutFonts_ = fc.generation();
     laidOutWidth_ = fieldWidth;
     laidOutWrap_ = wordWrap;
     laidOutPassword_ = displayAsPassword;
     lines_.clear();
 
-    FontCache& fc = FontCache::shared();
     const float size = format_.size;
     const bool bold = format_.bold;
     lineH_ = fc.lineHeight(size, bold);

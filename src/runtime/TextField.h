@@ -120,7 +120,7 @@ private:
     mutable std::vector<Line> lines_;
     mutable float textW_ = 0, textH_ = 0, lineH_ = 0;
     mutable float scrollX_ = 0;  // a long input line's sideways scroll, kept between layouts
-    mutable std::uint64_t laidOutVersion_ = 0;
+    mutable std::uint64_t laidOutVersion_ = 0, laidOutFonts_ = 0;  // laidOutFonts_: FontCache::generation()
     mutable float laidOutWidth_ = -1;
     mutable bool laidOutWrap_ = false, laidOutPassword_ = false;
 };

@@ -25,7 +25,8 @@ const TextRenderer::Entry* TextRenderer::get(const TextField& field, float world
     const bool moving = m.seen >= 0 && std::fabs(m.seen - worldScale) > 1e-5f;
     m.seen = worldScale;
     const float scale = moving ? LeafCache::scaleStep(worldScale) : LeafCache::exactScale(worldScale);
-    if (m.entry && !m.owner.expired() && m.version == field.version() && m.width == field.fieldWidth &&
+    const std::uint64_t fonts = FontCache::shared().generation();
+    if (m.entry && !m.owner.expired() && m.version == field.version() && m.fonts == fonts && m.width == field.fieldWidth &&
         m.height == field.fieldHeight && m.scale == scale && m.wrap == field.wordWrap && m.password == field.displayAsPassword &&
         m.multiline == field.multiline) {
         m.entry->lastUse = frame;
@@ -34,6 +35,7 @@ const TextRenderer::Entry* TextRenderer::get(const TextField& field, float world
     std::shared_ptr<Entry> e = make(field, scale, frame);
     m.owner = field.weak_from_this();
     m.version = field.version();
+    m.fonts = fonts;
     m.width = field.fieldWidth;
     m.height = field.fieldHeight;
     m.scale = scale;
@@ -55,7 +57,7 @@ std::shared_ptr<TextRenderer::Entry> TextRenderer::make(const TextField& field, 
         key += l.text;
         key += '\x1f' + std::to_string(l.x) + ',' + std::to_string(l.y) + '\x1e';
     }
-    key += std::to_string(f.size) + (f.bold ? "b" : "r") + std::to_string(f.color) + '|' + std::to_string(field.fieldWidth) +
+    key += std::to_string(FontCache::shared().generation()) + '#' + std::to_string(f.size) + (f.bold ? "b" : "r") + std::to_string(f.color) + '|' + std::to_string(field.fieldWidth) +
            'x' + std::to_string(field.fieldHeight) + '@' + std::to_string(scale);
     auto it = entries_.find(key);
     if (it != entries_.end()) {
@@ -68,8 +70,8 @@ std::shared_ptr<TextRenderer::Entry> TextRenderer::make(const TextField& field, 
     Entry& e = *made;
     e.lastUse = frame;
     e.local = {0, 0, field.fieldWidth, field.fieldHeight};
-    TTF_Font* font = FontCache::shared().font(f.size * scale, f.bold);
-    if (!font) return made;
+    FontCache& fc = FontCache::shared();
+    if (!fc.font(f.size * scale, f.bold)) return made;
     int w = std::clamp(int(std::ceil(field.fieldWidth * scale)), 1, MAX_SIDE);
     int h = std::clamp(int(std::ceil(field.fieldHeight * scale)), 1, MAX_SIDE);
     SurfacePtr canvas(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
@@ -79,6 +81,9 @@ std::shared_ptr<TextRenderer::Entry> TextRenderer::make(const TextField& field, 
     SDL_Color color{Uint8((f.color >> 16) & 255), Uint8((f.color >> 8) & 255), Uint8(f.color & 255), 255};
     for (const auto& l : lines) {
         if (l.text.empty()) continue;
+        // Per line, the face its layout measured it with.
+        TTF_Font* font = fc.fontFor(l.text, f.size * scale, f.bold);
+        if (!font) continue;
         SurfacePtr run(TTF_RenderUTF8_Blended(font, l.text.c_str(), color));
         if (!run) continue;
         SDL_SetSurfaceBlendMode(run.get(), SDL_BLENDMODE_BLEND);

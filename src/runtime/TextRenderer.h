@@ -41,7 +41,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<Entry>> entries_;
     struct Memo {
         std::weak_ptr<const DisplayObject> owner;
-        std::uint64_t version = 0;
+        std::uint64_t version = 0, fonts = 0;  // fonts: FontCache::generation()
         float width = 0, height = 0, scale = 0;
         float seen = -1;  // the world scale asked for last
         bool wrap = false, password = false, multiline = false;

@@ -26,6 +26,7 @@
 #include "shell/manager/VolumeManager.h"
 #include "shell/mobileTool/share/NativeShare.h"
 #include "shell/mobileTool/share/ShareSheet.h"
+#include "support/Pictures.h"
 #include "tiny/GameSingleton.h"
 #include "tiny/Zav_tiny.h"
 
@@ -202,6 +203,13 @@ TEST_P(HostFlow, MapToTheGameToTheShareSheetAndBack) {
     const rt::Rect pic = frame->getBounds(frame);  // what shows: the picture inside its frame's mask
     EXPECT_NEAR(pic.width, ShareSheet::PIC_WIDTH, 0.5);
     EXPECT_NEAR(pic.height, ShareSheet::PIC_HEIGHT, 0.5);
+    // Cut evenly on both sides: the middle of the saved picture is the middle of the frame.
+    const rt::Rect whole = native.sheet()->picture->getBounds(frame);
+    EXPECT_NEAR(whole.x + whole.width / 2, pic.x + pic.width / 2, 0.5);
+    EXPECT_NEAR(whole.y + whole.height / 2, pic.y + pic.height / 2, 0.5);
+    runtime->runFrames(1);
+    kvsupport::expectScreen(*runtime, "host/share_sheet_" + std::to_string(sc.w) + "x" + std::to_string(sc.h) +
+                                          (fixGame ? "_fix" : ""));
     tap(*native.sheet()->close_btn->content);
     EXPECT_FALSE(native.sheet());
 

@@ -10,6 +10,7 @@
 
 #include "RankdFixture.h"
 #include "RedisClient.h"
+#include "RedisRankIndex.h"
 #include "SharedStores.h"
 
 #include <pqxx/pqxx>
@@ -185,10 +186,10 @@ TEST_F(SharedStore, AFlushedOrStaleRedisStillGivesTheRightRanks) {
     EXPECT_EQ(uploadOn(0, keys[0], 100)["rank"], 1);
     EXPECT_EQ(names(1), (std::vector<std::string>{"F0", "F5", "F4", "F3", "F2", "F1"}));
 
-    // A commit whose Redis write never came (a crash in between): PostgreSQL's board version is
-    // ahead and the set holds an old order; the next read notices and rebuilds.
+    // A commit whose Redis write never came (a crash in between): a PostgreSQL board counter's
+    // version is ahead and the set holds an old order; the next read notices and rebuilds.
     stores().sql("UPDATE scores SET score = 1000 WHERE player_id = (SELECT id FROM players WHERE player_name = 'F1');"
-                 "UPDATE boards SET version = version + 1;");
+                 "UPDATE board_counts SET version = version + 1 WHERE shard = (SELECT max(shard) FROM board_counts);");
     EXPECT_EQ(names(0), (std::vector<std::string>{"F1", "F0", "F5", "F4", "F3", "F2"}));
     EXPECT_EQ(names(1), (std::vector<std::string>{"F1", "F0", "F5", "F4", "F3", "F2"}));
 }
@@ -374,4 +375,49 @@ TEST_F(SharedStore, AHiddenPlayerLeavesTheBoardsOfEveryServer) {
     ASSERT_EQ(console.Post("/admin/hide", auth, form, "application/x-www-form-urlencoded")->status, 303);
     for (int which = 0; which < 2; ++which) EXPECT_EQ(top(which), std::vector<std::string>{"Ava"}) << which;
     EXPECT_EQ(uploadOn(1, bob, 9)["error"], 1003);
+}
+
+// Two writers (of one server or two) may send changes of one player to Redis in either order,
+// and each counter's changes only in order. Out of order, the set must not keep two entries of
+// the player or skip a change: it is marked stale and a reader rebuilds it.
+TEST(SharedRedisIndex, ChangesOfOnePlayerOutOfOrderMarkTheSetStale) {
+    auto& stores = SharedStores::instance();
+    ASSERT_TRUE(stores.ok()) << stores.error();
+    stores.flushRedis();
+    rankd::RedisClient client(stores.redisAddress(), 5000);
+    rankd::RedisRankIndex index(client, "t:");
+    auto all = [](std::int64_t total, std::int64_t) { return rankd::RankBackend::Window{0, total}; };
+    using Change = rankd::RedisRankIndex::Change;
+    // Player 7 went 10 -> 20 on counter 1, then 20 -> 30 on counter 2; player 8 stays at 15.
+    const Change first{50000, 50001, 1, 1, 20, 2, 7, 1}, second{50000, 50001, 2, 1, 30, 3, 7, 2};
+    const rankd::RedisRankIndex::Versions after{{1, 1}, {2, 1}};
+    struct Case {
+        const char* name;
+        std::vector<Change> order;
+        bool fresh;
+    };
+    for (const auto& c : std::vector<Case>{{"in order", {first, second}, true},
+                                           {"the later first", {second, first}, false},
+                                           {"a counter's second change before its first",
+                                            {Change{50000, 50001, 1, 2, 30, 3, 7, 2}}, false}}) {
+        index.rebuild(50000, 50001, {}, {{7, 10, 1}, {8, 15, 0}});
+        auto ranks = index.applyAll(c.order);
+        auto view = index.read(50000, 50001, c.order.size() == 2 ? after : rankd::RedisRankIndex::Versions{{1, 2}}, 8,
+                               std::int64_t(0), all);
+        if (!c.fresh) {
+            EXPECT_FALSE(view) << c.name;
+            EXPECT_FALSE(ranks.back()) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(view) << c.name;
+        ASSERT_EQ(view->rows.size(), 2u) << c.name;
+        EXPECT_EQ(view->rows[0].playerId, 7);
+        EXPECT_EQ(view->rows[0].score, 30);
+        EXPECT_EQ(view->myRank, 2);
+        EXPECT_EQ(ranks, (std::vector<std::optional<std::int64_t>>{1, 1}));
+    }
+    // A reader that knows a counter Redis has not seen finds the set behind.
+    index.rebuild(50000, 50001, {{3, 4}}, {{8, 15, 0}});
+    EXPECT_TRUE(index.current(50000, 50001, {{3, 4}}));
+    EXPECT_FALSE(index.current(50000, 50001, {{3, 4}, {5, 1}}));
 }

@@ -5,6 +5,7 @@
 import { createRequire } from 'module';
 import { mkdirSync, readFileSync, writeFileSync } from 'fs';
 import { colourSpread, decodePng } from './png.mjs';
+import { tabMemory } from './tabmemory.mjs';
 
 const require = createRequire(new URL('../server/console/package.json', import.meta.url));
 const { chromium } = require('playwright-core');
@@ -17,6 +18,29 @@ const exe = process.env.KV_CHROMIUM || '/usr/bin/chromium';
 const flags = ['--disable-gpu', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage', '--autoplay-policy=user-gesture-required'];
 if (process.getuid?.() === 0) flags.push('--no-sandbox');
+
+// The grown-up check's question read as a parent reads it: a three-digit number in words to enter, or
+// a product of two numbers in words.
+const DIGITS = '零一二三四五六七八九', UNITS = { 千: 1000, 百: 100, 十: 10 };
+function chineseNumber(text) {
+  let total = 0, digit = -1;
+  for (const ch of text) {
+    const d = DIGITS.indexOf(ch);
+    if (d >= 0) { digit = d; continue; }
+    if (!UNITS[ch]) return null;
+    total += (digit < 0 ? 1 : digit) * UNITS[ch];
+    digit = -1;
+  }
+  return digit > 0 ? total + digit : total;
+}
+function solveGate(text) {
+  let m = /^请输入：(.+)$/.exec(text);
+  if (m) return chineseNumber(m[1]);
+  m = /^(.+)乘以(.+)等于多少？$/.exec(text);
+  if (!m) return null;
+  const a = chineseNumber(m[1]), b = chineseNumber(m[2]);
+  return a === null || b === null ? null : a * b;
+}
 
 class App {
   constructor(page) { this.page = page; }
@@ -72,6 +96,22 @@ class App {
     }
     fail('could not type into ' + path);
   }
+  // The grown-up check before a new account: the question read off the screen, its digits and OK tapped.
+  async answerGrownUpCheck() {
+    const q = await this.shows('**/GrownUpGate/question_txt', 15000);
+    const answer = solveGate(q.text || '');
+    if (answer === null) fail('the grown-up question cannot be read: ' + q.text);
+    await this.settled('**/GrownUpGate/ok_btn');
+    // Each digit shown before the next is tapped (taps are read at the app's next frame).
+    let typed = '';
+    for (const d of String(answer)) {
+      await this.tap('**/GrownUpGate/key_' + d);
+      typed += d;
+      await this.until('the check showing ' + typed, async () => (await this.probe('**/GrownUpGate/answer_txt')).text === typed, 5000);
+    }
+    await this.tap('**/GrownUpGate/ok_btn');
+    await this.gone('**/GrownUpGate', 10000);
+  }
   async drawn(name) {
     const png = await this.page.locator('#canvas').screenshot({ path: `${out}/${name}.png` });
     const spread = colourSpread(decodePng(png));
@@ -112,7 +152,10 @@ async function playBopkin(app) {
     }, bank);
     if (look.over) {
       if (!taps) fail('the round ended without one right mole tapped');
-      // The player's reaction to the end: a tap on the sky, well within the sampled 5 s.
+      // The player's reaction to the end: a tap on the sky, half a second of the app's time after
+      // the end (a sample counts from 50 ms to 5 s).
+      const end = await app.frames();
+      await app.until('half a second after the end', async () => (await app.frames()) >= end + 12, 15000);
       await app.page.touchscreen.tap(app.page.viewportSize().width / 2, 12);
       return { taps };
     }
@@ -133,12 +176,33 @@ async function open(browser, width, height) {
   return { context, page, app: new App(page), errors };
 }
 
+// The scores on the server's own board, read in its operator console.
+async function serverBoard(browser) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(process.env.KV_WEB_CONSOLE + '/admin/login');
+  await page.fill('input[name=operator]', 'web');
+  await page.fill('input[name=token]', process.env.KV_WEB_TOKEN);
+  await Promise.all([page.waitForNavigation(), page.click('button')]);
+  const rows = await page.$$eval('table:not(#figures) tr', (trs) =>
+    trs.map((tr) => [...tr.querySelectorAll('td')].map((td) => td.textContent.trim())).filter((r) => r.length >= 3));
+  await context.close();
+  return rows;
+}
+
+// Two characters of the register rules' range that no text of the app has: only the names font draws them.
+const RARE = '龘靐';
 const times = {};
 const browser = await chromium.launch({ executablePath: exe, args: flags, timeout: 30000 });
 try {
   // A tablet in landscape: the start chain to the map, the robot, a walk into building 3.
   {
     const { context, page, app, errors } = await open(browser, 1024, 768);
+    // The names font is held back until the board has been seen without it: the app runs on meanwhile
+    // (it is fetched, never waited for), and once it is in, the same name is drawn anew.
+    let releaseNames, namesAsked = 0;
+    const namesHeld = new Promise((r) => { releaseNames = r; });
+    await page.route('**/kelvanto-names.otf', async (route) => { ++namesAsked; await namesHeld; await route.continue(); });
     const t0 = Date.now();
     await page.goto(base + '/play/');
     await app.until('the first frame', async () => (await app.frames()) > 0, 30000);
@@ -156,6 +220,28 @@ try {
     const round = await playBopkin(app);
     times.roundTaps = round.taps;
     await app.drawn('bopkin-end-1024x768');
+    if (namesAsked) fail('the names font was fetched before a box of the board opened');
+    // The score goes up the board: the login box, the grown-up check before a new account, the
+    // register box typed on the keyboard (a nickname with characters only the names font has).
+    await app.tap('**/rank_btn', 15000);
+    await app.tap('**/rank_boxLayer/**/register_btn', 15000);
+    await app.answerGrownUpCheck();
+    const player = 'kim' + String(Date.now() % 100000), nick = RARE + 'Kim';
+    for (const [field, text] of [['username_txt', player + '@kelvanto.cn'], ['playername_txt', nick],
+      ['password_txt', 'secret77'], ['passwordAgain_txt', 'secret77']]) {
+      await app.typeInto('**/rank_boxLayer/**/' + field, text);
+    }
+    await app.drawn('register-1024x768');
+    await app.tap('**/rank_boxLayer/**/register_btn');
+    // The app's tip of the server's answer: the new player is first on a fresh board.
+    await app.until('the upload answered', () => page.evaluate(() =>
+      Module.ccall('kv_dump', 'string', ['string'], ['']).includes('text="分数提交成功，当前排名第1名"')), 30000);
+    if (namesAsked !== 1) fail(`the names font was asked for ${namesAsked} times by the boxes of the board`);
+    // The server's own board holds the score under the nickname.
+    const board = await serverBoard(browser);
+    const row = board.find((r) => r[1] === nick);
+    if (!row || row[0] !== '1' || !(Number(row[2]) > 0)) fail('the server\'s board lacks the score: ' + JSON.stringify(board));
+    times.score = Number(row[2]);
     await app.tap('**/back_btn', 15000);
     const ask = await app.until('the exit box or the map', async () => {
       const yes = await app.probe('**/yes_btn'), map = await app.probe('**/UIMap1');
@@ -164,9 +250,37 @@ try {
     if (ask === 'yes') await app.tap('**/yes_btn');
     await app.shows('**/UIMap1', 15000);
 
+    // The board from the settings box shows the nickname: boxes while the names font is held back,
+    // the characters themselves once it is in.
+    await app.tap('**/setting_btn');
+    await app.tap('**/BoxSetting/**/board_btn');
+    const nameRow = '**/rank_boxLayer/**/list_container/**/name_txt';
+    const held = await app.until('the board listing the player', async () => {
+      const o = await app.probe(nameRow);
+      return o.found && o.visible && o.text === nick && o;
+    }, 20000);
+    await app.settled(nameRow);
+    if (held.missing !== [...RARE].length) fail(`the app's own font should lack ${RARE}, it lacks ${held.missing}`);
+    const clip = { x: held.x, y: held.y, width: held.width, height: held.height };
+    const tofu = decodePng(await page.screenshot({ clip }));
+    releaseNames();
+    await app.until('the names font in use', async () => (await app.probe(nameRow)).missing === 0, 30000);
+    await page.waitForTimeout(300);  // a few frames: the row drawn anew
+    const drawn = decodePng(await page.screenshot({ clip, path: `${out}/board-name-1024x768.png` }));
+    let changed = 0;
+    for (let i = 0; i < drawn.px.length; i += drawn.bpp) {
+      const d = [0, 1, 2].reduce((n, c) => n + Math.abs(drawn.px[i + c] - tofu.px[i + c]), 0);
+      if (d > 60) ++changed;
+    }
+    if (changed < 40) fail(`the nickname looks the same with the names font (${changed} pixels changed)`);
+    times.nameInkChanged = changed;
+    await app.drawn('board-1024x768');
+    await app.tap('**/rank_boxLayer/**/close_btn');
+    await app.gone('**/rank_boxLayer/**/list_container', 10000);
+
     // Music off in the settings box; then everything stored, the page reloaded, and the save (the
     // reaction time taken after the round) and the setting are still there.
-    await app.tap('**/setting_btn');
+    await app.shows('**/BoxSetting/**/music_btn');
     const on = await app.shows('**/BoxSetting/**/music_btn/state_mc');
     await app.tap('**/BoxSetting/**/music_btn');
     const off = await app.until('the music switch turned', async () => {
@@ -191,6 +305,11 @@ try {
     await app.tap('**/setting_btn');
     const again = await app.shows('**/BoxSetting/**/music_btn/state_mc');
     if (again.frame !== off.frame) fail('the settings box shows the music on after the reload');
+    // The tab's memory after a round, the board and the names font: Chromium's own figure.
+    const mem = await tabMemory(browser);
+    times.tabMB = Math.round(mem.footprint);
+    times.tabRssMB = Math.round(mem.rss);
+    if (!(mem.footprint > 0) || mem.footprint > 200) fail(`the tab holds ${mem.footprint} MB (at most 200)`);
     if (errors.length) fail('page errors: ' + errors.join(' | '));
     await context.close();
   }

@@ -37,13 +37,10 @@ def main(path):
         user_lin("ho_banner", -300, -226, "#b9a3ff", "#9b7bff"),
         user_lin("ho_close", -40, 40, "#ffa184", "#ff7a59"),
         user_lin("ho_close_down", -37, 37, "#f0694a", "#e25e40"),
-        '<radialGradient id="ho_sun" gradientUnits="userSpaceOnUse" cx="880" cy="120" r="70">\n'
-        '      <stop offset="0" stop-color="#fff1a8"/><stop offset="1" stop-color="#ffcc33"/>\n'
-        '    </radialGradient>',
     ])
     bg = "\n      ".join([
         '<rect x="0" y="0" width="1024" height="768" fill="url(#ho_bg)"/>',
-        f'<circle cx="880" cy="120" r="62" fill="url(#ho_sun)" stroke="{OUT}" stroke-width="4"/>',
+        # No sun: the games draw their own, and a second one beside the game would clash with it.
         cloud("M90 170 q30 -44 76 -22 q30 -40 78 -6 q44 -4 44 34 q0 30 -40 30 h-150 q-36 0 -36 -18 q0 -22 28 -18 z"),
         cloud("M560 110 q24 -34 60 -16 q26 -30 62 -4 q34 -2 34 26 q0 24 -32 24 h-118 q-28 0 -28 -14 q0 -18 22 -16 z"),
         # The hills' outline only along their top: the background is cut at the screen's edges,

@@ -336,8 +336,9 @@ def end_symbol(m):
              f'<path d="M 0 0 L 0 -26 M 0 0 L 18 8" stroke="{OUT}" stroke-width="6" stroke-linecap="round"/>'
              f'<circle r="6" fill="{OUT}"/>')
     # Lost means the time ran out: the clock says it and so does the ribbon beside it.
-    timeout = (f'<g transform="translate(-120 0)">{clock}</g>' +
-               kit.banner(60, 0, 260, 76, f"url(#{P}_water)", "时间到啦", 44, "#ffffff"))
+    # Standing clear above the score's ribbon.
+    timeout = (f'<g transform="translate(0 -26)"><g transform="translate(-120 0)">{clock}</g>' +
+               kit.banner(60, 0, 260, 76, f"url(#{P}_water)", "时间到啦", 44, "#ffffff") + '</g>')
     result = kit.named("result_mc", kit.frame(1, trophy) + kit.frame(2, timeout), 512, 142, play="stop", frames=2)
     s = [wall(False),
          f'<g transform="translate(512 330)">' + kit.panel(-250, -140, 500, 270, f"url(#{P}_cream)", 48) + '</g>',

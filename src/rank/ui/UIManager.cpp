@@ -9,6 +9,7 @@
 #include "rank/ui/Const.h"
 #include "rank/ui/UILoading.h"
 #include "rank/ui/UITips.h"
+#include "runtime/FontCache.h"
 #include "runtime/Stage.h"
 
 namespace rank {
@@ -74,6 +75,9 @@ void UIManager::dim() {
 }
 
 void UIManager::place(const std::shared_ptr<UIBoxBase>& b, std::any data) {
+    // Every box of the board shows or takes player names: the platform fetches their characters'
+    // faces now where it has only the app's own (the browser), while the box comes in.
+    rt::FontCache::shared().wantNames();
     box_ = b;
     b->shown();
     if (data.has_value()) b->setData(std::move(data));

@@ -1,5 +1,9 @@
 #include "runtime/backend/WindowBackend.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 
@@ -203,6 +207,9 @@ void WindowBackend::setIcon(const BitmapData& icon) {
 void WindowBackend::followTextInput(const TextField* f) {
     if (!f) {
         if (SDL_IsTextInputActive()) SDL_StopTextInput();
+#ifdef __EMSCRIPTEN__
+        EM_ASM({ if (Module.kvTextOff) Module.kvTextOff(); });
+#endif
         return;
     }
     // The caret's column over the field's height, in window coordinates (stage pixels are drawable
@@ -220,6 +227,10 @@ void WindowBackend::followTextInput(const TextField* f) {
         SDL_SetTextInputRect(&r);
     }
     if (!SDL_IsTextInputActive()) SDL_StartTextInput();
+#ifdef __EMSCRIPTEN__
+    // The page's hidden text box at the caret: the soft keyboard and the input method type into it.
+    EM_ASM({ if (Module.kvTextAt) Module.kvTextAt($0, $1, $2, $3); }, r.x, r.y, r.w, r.h);
+#endif
 }
 
 WindowBackend::~WindowBackend() {

@@ -3,6 +3,9 @@
 // the share panel, and the player leaves through the exit box back to the map.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "Bot.h"
 #include "SkyvekFixture.h"
 #include "games/skyvek/GameSingleton.h"
@@ -10,6 +13,7 @@
 #include "games/skyvek/parts/Tool.h"
 #include "gamebase/event/GameEventDispatcher.h"
 #include "support/AppRoadFixture.h"
+#include "support/Shots.h"
 
 namespace {
 
@@ -52,5 +56,32 @@ TEST_F(AppRoad, FromBuildingTwoThroughAWholeRoundAndBackToTheMap) {
     ASSERT_NO_FATAL_FAILURE(leaveToTheMap());
     expectQuietOnTheMap(72);
 }
+
+struct Screen {
+    int w, h;
+    const char* name;
+};
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
+
+class PlayShots : public AppRoad, public ::testing::WithParamInterface<Screen> {};
+
+// The play scene's top on the tablet, the phone and the desktop screen: the score pill, the sun and
+// its rays apart, the host's sky beside the game.
+TEST_P(PlayShots, TheScorePillAndTheSunStandApart) {
+    const Screen s = GetParam();
+    writeSounds(svtest::gameSounds());
+    writeGameList(shelltest::slurp(KV_GAME_LIST));
+    ASSERT_NO_FATAL_FAILURE(bootDrawn(s.w, s.h));
+    ASSERT_NO_FATAL_FAILURE(startApp());
+    ASSERT_NO_FATAL_FAILURE(walkIn());
+    ASSERT_NO_FATAL_FAILURE(startRound());
+    runtime->runFrames(2);
+    kvsupport::shot(*runtime, "skyvek", std::string("play_top_") + s.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PlayShots,
+                         ::testing::Values(Screen{1024, 768, "1024x768"}, Screen{1136, 640, "1136x640"},
+                                           Screen{1920, 1080, "1920x1080"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "runtime/Clip.h"
 #include "runtime/DisplayObject.h"
+#include "runtime/FontCache.h"
 #include "runtime/Runtime.h"
 #include "runtime/ScriptRunner.h"
 #include "runtime/Stage.h"
@@ -27,8 +28,9 @@ std::string& answer() {
 
 extern "C" {
 
-// {"found":false} or {"found":true,"visible","x","y","width","height" (stage pixels),"count","text"?,"frame"?} of
-// the first match of a script path (docs/script.md), visible matches first.
+// {"found":false} or {"found":true,"visible","x","y","width","height" (stage pixels),"count","text"?,"missing"?,
+// "frame"?} of the first match of a script path (docs/script.md), visible matches first; "missing" counts the
+// characters of a text the face drawing it has no glyph for.
 EMSCRIPTEN_KEEPALIVE const char* kv_probe(const char* path) {
     nlohmann::json j{{"found", false}};
     if (rt::Runtime::exists() && path) {
@@ -37,7 +39,13 @@ EMSCRIPTEN_KEEPALIVE const char* kv_probe(const char* path) {
             rt::Rect b = o->getBounds(nullptr);
             j = {{"found", true}, {"visible", rt::ScriptRunner::effectivelyVisible(*o)}, {"x", b.x}, {"y", b.y},
                  {"width", b.width}, {"height", b.height}, {"count", finder.findAll(path).size()}};
-            if (auto* t = dynamic_cast<const rt::TextField*>(o.get())) j["text"] = t->text();
+            if (auto* t = dynamic_cast<const rt::TextField*>(o.get())) {
+                j["text"] = t->text();
+                int missing = 0;
+                for (const auto& l : t->lines())
+                    missing += rt::FontCache::shared().missingGlyphs(l.text, t->format().size, t->format().bold);
+                j["missing"] = missing;
+            }
             if (auto* c = dynamic_cast<const rt::Clip*>(o.get())) j["frame"] = c->currentFrame();
         }
     }
