@@ -15,13 +15,14 @@
 namespace rankd {
 
 namespace {
-// Half the cores this process may run on hold sockets (the rest is left to the workers, the
-// writer and the clients' own share of the machine); one on two cores.
+// One thread holding sockets per core this process may run on, at most eight; one on two cores,
+// where a second only took turns with the first and the writer (four cores: 4 threads answered
+// 8-10 % more lists than 2, in alternating runs).
 int eventThreads() {
     cpu_set_t set;
     CPU_ZERO(&set);
     int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 2;
-    return std::clamp(cores / 2, 1, 8);
+    return cores <= 2 ? 1 : std::min(cores, 8);
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/FrameDriver.h"
 #include "app/GameRegistry.h"
 #include "app/MemoryDriver.h"
 #include "app/ParentsVerbs.h"
@@ -48,6 +49,7 @@ void kvAppStart(rt::Runtime& runtime, rt::ScriptRunner* script) {
     if (!script) return;
     SaveDriver::addCommands(*script);
     MemoryDriver::addCommands(*script);
+    FrameDriver::addCommands(*script);
     ParentsVerbs::addCommands(*script);
     script->addCommand("expect screen", [](const std::vector<std::string>& args, std::string& error) {
         if (args.size() != 1) {

@@ -226,17 +226,11 @@ void Compositor::render() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, (clearColor >> 16) & 255, (clearColor >> 8) & 255, clearColor & 255, 255);
-    SDL_RenderClear(renderer_);
-    if (recording) {
-        recording->clear();
-        SdlCall c;
-        c.kind = SdlCall::Clear;
-        c.rgb = clearColor;
-        recording->push_back(c);
-    }
+    if (recording) recording->clear();
+    clearPending_ = true;  // unless an opaque draw covers the whole target (endFrame)
     exact_ = !continuous;
     deferPrepare_ = continuous;
+    leaves_->firstSightPixels = continuous ? LeafCache::BAND_PIXELS : 0;
     syncSpentMs_ = 0;
     beginFrame(SDL_Rect{0, 0, w, h});
     collect(*stage, stage->localMatrix(), 1, -1);
@@ -252,6 +246,12 @@ void Compositor::render() {
         last_.refined = std::uint64_t(made);
         totals_.refined += std::uint64_t(made);
     }
+    last_.rasterPixels = leaves_->rasterPixels() - pixelsAtFrameEnd_;
+    last_.largestRaster = std::uint64_t(leaves_->largestJob());
+    totals_.rasterPixels += last_.rasterPixels;
+    totals_.largestRaster = std::max(totals_.largestRaster, last_.largestRaster);
+    pixelsAtFrameEnd_ = leaves_->rasterPixels();
+    leaves_->resetLargestJob();
     // The budget is checked every frame (a new screen can bring tens of megabytes at once), the
     // frame-count expiry of texts and shapes every 60.
     if (releaseIdle_) releaseIdle();
@@ -307,6 +307,27 @@ void Compositor::endFrame() {
     last_.rasters = leaves_->rasterCount() - last_.rasters + frameRasters_;
     last_.textRasters = frameTexts_;
     if (occlusion) occlude();
+    if (clearPending_) {
+        clearPending_ = false;
+        // A screen-filling opaque backdrop paints every pixel: clearing first would write them twice.
+        bool covered = false;
+        for (const DrawItem& it : items_)
+            if (!it.skip && it.cover && it.inner.x <= target_.x && it.inner.y <= target_.y &&
+                it.inner.x + it.inner.w >= target_.x + target_.w && it.inner.y + it.inner.h >= target_.y + target_.h) {
+                covered = true;
+                break;
+            }
+        if (!covered) {
+            SDL_SetRenderDrawColor(renderer_, (clearColor >> 16) & 255, (clearColor >> 8) & 255, clearColor & 255, 255);
+            SDL_RenderClear(renderer_);
+            if (recording) {
+                SdlCall c;
+                c.kind = SdlCall::Clear;
+                c.rgb = clearColor;
+                recording->push_back(c);
+            }
+        }
+    }
     flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
     totals_.frames += 1;
@@ -853,22 +874,39 @@ void Compositor::prepare(const DisplayObject& subtree) {
         preparedSymbols_.clear();
         preparedGeneration_ = leaves_->generation();
     }
+    liveLeaves_.clear();
     prepareNode(subtree, worldScaleOf(subtree.worldMatrix()), 0);
+}
+
+void Compositor::prepareAhead(const DisplayObject& subtree, const Matrix& parentWorld) {
+    if (!continuous) return;
+    deferPrepare_ = true;
+    if (leaves_->generation() != preparedGeneration_) {
+        preparedSymbols_.clear();
+        preparedGeneration_ = leaves_->generation();
+    }
+    liveLeaves_.clear();
+    prepareNode(subtree, worldScaleOf(parentWorld * subtree.localMatrix()), 0);
 }
 
 void Compositor::prepareNode(const DisplayObject& o, float scale, int depth) {
     if (depth > 64) return;
     switch (o.kind()) {
     case DisplayObject::Kind::Shape:
-        if (const auto& leaf = static_cast<const Shape&>(o).leaf()) want(leaf, scale, true);
+        if (const auto& leaf = static_cast<const Shape&>(o).leaf()) {
+            liveLeaves_.insert(leaf->id);
+            want(leaf, scale, true);
+        }
         break;
-    case DisplayObject::Kind::Clip:
-        // Every frame of the timeline: children it creates later find their rasters made.
-        if (const auto& sym = static_cast<const Clip&>(o).symbol()) prepareSymbol(*sym, scale, depth + 1);
-        [[fallthrough]];
     case DisplayObject::Kind::Container:
+    case DisplayObject::Kind::Clip:
         for (const auto& child : static_cast<const Container&>(o).children())
             if (child) prepareNode(*child, scale * worldScaleOf(child->localMatrix()), depth + 1);
+        // Every frame of the timeline: children it creates later find their rasters made. A leaf on
+        // show is not made again at its declared scale (code may have scaled it: a backdrop fitted
+        // to the screen).
+        if (o.kind() == DisplayObject::Kind::Clip)
+            if (const auto& sym = static_cast<const Clip&>(o).symbol()) prepareSymbol(*sym, scale, depth + 1);
         break;
     default: break;
     }
@@ -891,7 +929,7 @@ void Compositor::prepareSymbol(const SymbolDef& s, float scale, int depth) {
             if (cs <= 0) continue;
             switch (d.kind) {
             case ChildDecl::Kind::Leaf:
-                if (d.leaf) want(d.leaf, cs, false);
+                if (d.leaf && !liveLeaves_.count(d.leaf->id)) want(d.leaf, cs, false);
                 break;
             case ChildDecl::Kind::Instance:
                 if (auto t = d.target.lock()) prepareSymbol(*t, cs, depth + 1);
@@ -912,8 +950,10 @@ void Compositor::want(const std::shared_ptr<const ArtLeaf>& leaf, float scale, b
     }
     if (leaves_->has(*leaf, scale)) return;
     // A few pieces put on the stage mid-play (an effect, a ribbon) are made at once, as ever; what
-    // a whole new screen brings beyond that share of a frame waits for the frames after it.
-    if (syncSpentMs_ < SYNC_BUDGET_MS && pendingShown_.empty() && pendingLater_.empty()) {
+    // a whole new screen brings beyond that share of a frame waits for the frames after it, and so
+    // does a picture too large for one band (it is made in bands).
+    if (syncSpentMs_ < SYNC_BUDGET_MS && pendingShown_.empty() && pendingLater_.empty() &&
+        LeafCache::pixelsAt(*leaf, scale) <= LeafCache::BAND_PIXELS) {
         const Uint64 t0 = SDL_GetPerformanceCounter();
         leaves_->prepare(*leaf, scale, frame_);
         syncSpentMs_ += double(SDL_GetPerformanceCounter() - t0) * 1000.0 / double(SDL_GetPerformanceFrequency());
@@ -930,9 +970,9 @@ bool Compositor::prepareSome(double budgetMs) {
         while (!q->empty()) {
             // At least one a call, so a single large picture cannot hold the queue up forever.
             if (made > 0 && double(SDL_GetPerformanceCounter() - start) * perMs >= budgetMs) return false;
-            Pending p = std::move(q->front());
-            q->pop_front();
-            if (auto leaf = p.leaf.lock()) made += leaves_->prepare(*leaf, p.scale, frame_) ? 1 : 0;
+            auto leaf = q->front().leaf.lock();
+            if (!leaf || leaves_->prepareBand(leaf, q->front().scale, frame_, LeafCache::BAND_PIXELS)) q->pop_front();
+            ++made;  // a band, or a whole raster
         }
     }
     return true;

@@ -80,12 +80,20 @@ public:
         std::uint64_t occluded = 0;   // draws skipped because an opaque draw above hides them
         std::uint64_t culled = 0;     // draws outside the target or their mask
         std::uint64_t refined = 0;    // exact rasters made after a frame for scales that settled
+        // Leaf pixels rasterised since the frame before ended (art put on the stage between the two,
+        // inside the frame, and prepared after it), and the largest single rasterisation among them.
+        std::uint64_t rasterPixels = 0;
+        std::uint64_t largestRaster = 0;
     };
     const Stats& lastFrame() const { return last_; }
     const Stats& totals() const { return totals_; }
     // Rasterises the art of a subtree (every frame of its clips) at the scales its world transform and
     // its declarations give; the stage's attach hook calls it for each subtree put on the stage.
     void prepare(const DisplayObject& subtree);
+    // Queues the art of a subtree that is not on the stage yet, as it will be drawn under `parentWorld`
+    // (a screen about to open): rasterised after frames within their share, as art put on the stage
+    // is. Only for frames drawn one after another; single draws rasterise when they draw.
+    void prepareAhead(const DisplayObject& subtree, const Matrix& parentWorld);
     // Frames drawn one after another defer that work: it is done after each frame within a share of
     // the frame's time, the art a subtree shows now first. True while some of that is still queued.
     bool preparing() const { return !pendingShown_.empty() || !pendingLater_.empty(); }
@@ -170,6 +178,7 @@ private:
 
     void trimCaches();
     bool releaseIdle_ = false;
+    bool clearPending_ = false;  // render() clears the target first, unless a cover paints all of it
     void collectShape(const Shape& s, const Matrix& m, float alpha, int clip);
     void collectText(const TextField& t, const Matrix& m, float alpha, int clip);
     void collectBitmap(const Bitmap& b, const Matrix& m, float alpha, int clip);
@@ -181,6 +190,8 @@ private:
         float scale = 1;
     };
     std::deque<Pending> pendingShown_, pendingLater_;
+    std::unordered_set<std::uint64_t> liveLeaves_;  // leaves on show in the subtree being prepared
+    std::uint64_t pixelsAtFrameEnd_ = 0;
     bool deferPrepare_ = false;  // set once frames are drawn one after another
     static constexpr double SYNC_BUDGET_MS = 8;  // made at once between two frames
     double syncSpentMs_ = 0;

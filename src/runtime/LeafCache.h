@@ -1,8 +1,10 @@
 #pragma once
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -54,6 +56,16 @@ public:
     }
     // Rasterises the step for `worldScale` if it is missing (loading time); true when one was made.
     bool prepare(const ArtLeaf& leaf, float worldScale, std::uint64_t frame);
+    // The same within a share of a frame: a raster of more than `bandPixels` is made in bands of rows,
+    // one a call (each through the leaf's picture cut to the band), and is used once its last band is
+    // in. True when the step is there.
+    bool prepareBand(const std::shared_ptr<const ArtLeaf>& leaf, float worldScale, std::uint64_t frame, long bandPixels);
+    static constexpr long BAND_PIXELS = 160 * 1024;  // about 5-10 ms of rasterising here
+    // Raster pixels of the leaf at the world scale's exact step.
+    static long pixelsAt(const ArtLeaf& leaf, float worldScale);
+    // Frames drawn one after another: a leaf with no raster at all whose exact raster is larger than
+    // this is drawn first from a small raster, stretched, while the exact one is made in bands.
+    long firstSightPixels = 0;
     bool has(const ArtLeaf& leaf, float worldScale) const;
     // Rasterises at most `limit` steps asked for by getNearest() at one unchanged world scale in each
     // of the last `settled` frames up to `frame`: a tween that came to rest gets its exact raster.
@@ -62,11 +74,15 @@ public:
         entries_.clear();
         steps_.clear();
         wanted_.clear();
+        banded_.clear();
         bytes_ = 0;
         lastEntry_ = nullptr;
     }
     std::size_t size() const { return entries_.size(); }
-    std::uint64_t rasterCount() const { return rasters_; }    // every rasterisation
+    std::uint64_t rasterCount() const { return rasters_; }    // every rasterisation (a banded one once)
+    std::uint64_t rasterPixels() const { return rasterPixels_; }  // pixels rasterised, bands included
+    long largestJob() const { return largestJob_; }  // pixels of the largest single rasterisation so far
+    void resetLargestJob() { largestJob_ = 0; }
     std::uint64_t preparedCount() const { return prepared_; }  // of those, by prepare()
     std::uint64_t evictions() const { return evictions_; }     // textures dropped for the budget
     std::size_t textureBytes() const { return bytes_; }
@@ -87,6 +103,9 @@ public:
     static int quantOf(float scale);  // scale in 1/4096, what keys hold
     // ARGB8888 pixels of the leaf's bounds at the given scale; nullptr on failure.
     static SurfacePtr rasterize(const ArtLeaf& leaf, float scale);
+    // Rows [row, row + rows) of that raster, through the picture with its viewBox cut to them; nullptr
+    // when the picture has no root to cut.
+    static SurfacePtr rasterizeRows(const std::string& svg, const ArtLeaf& leaf, float scale, int row, int rows);
     // A large rectangle of fully opaque pixels (art whose strokes overhang its fill leaves a transparent
     // rim): shrunk from the edges while they hold a transparent pixel; empty when it has holes.
     static SDL_Rect opaqueRect(SDL_Surface* argb);
@@ -96,6 +115,19 @@ private:
     static constexpr std::uint64_t QUANT_MASK = (std::uint64_t(1) << QUANT_BITS) - 1;
     static std::uint64_t keyOf(std::uint64_t leafId, int q) { return (leafId << QUANT_BITS) | (std::uint64_t(q) & QUANT_MASK); }
     Entry* make(const ArtLeaf& leaf, float step, std::uint64_t frame);
+    Entry* install(const ArtLeaf& leaf, float step, SurfacePtr s, std::uint64_t frame);
+    void counted(long pixels) {
+        rasterPixels_ += std::uint64_t(pixels);
+        largestJob_ = std::max(largestJob_, pixels);
+    }
+    // A raster made in bands: the whole surface, filled a band at a time.
+    struct Banded {
+        std::weak_ptr<const ArtLeaf> leaf;
+        SurfacePtr surface;
+        std::string svg;  // the picture as rasterised (dashes expanded)
+        int nextRow = 0;
+    };
+    std::unordered_map<std::uint64_t, Banded> banded_;
     void forget(std::uint64_t key);
     SDL_Renderer* renderer_;
     std::unordered_map<std::uint64_t, Entry> entries_;             // (leaf id, raster scale in 1/4096)
@@ -121,7 +153,8 @@ private:
         std::uint64_t firstFrame = 0, lastFrame = 0;
     };
     std::unordered_map<std::uint64_t, Want> wanted_;
-    std::uint64_t rasters_ = 0, prepared_ = 0, evictions_ = 0, generation_ = 0;
+    std::uint64_t rasters_ = 0, prepared_ = 0, evictions_ = 0, generation_ = 0, rasterPixels_ = 0;
+    long largestJob_ = 0;
     std::size_t bytes_ = 0;
 };
 

@@ -153,6 +153,16 @@ bool Runtime::preparingArt() {
     return c && c->preparing();
 }
 
+bool Runtime::preparesAhead() {
+    Compositor* c = framesCompositor();
+    return c && c->continuous && c->prepareOnAttach;
+}
+
+void Runtime::prepareArt(const DisplayObject& subtree, const Matrix& parentWorld) {
+    if (!preparesAhead()) return;
+    framesCompositor()->prepareAhead(subtree, parentWorld);
+}
+
 void Runtime::releaseIdleMemory() {
     Compositor* c = framesCompositor();
     if (c) c->releaseIdleAfterNextFrame();

@@ -18,6 +18,8 @@ class Compositor;
 class Backend;
 class TweenEngine;
 class FrameRegistry;
+class DisplayObject;
+struct Matrix;
 
 // The platform context: one per process (tests create and destroy them one after another).
 // Frame loop order: input -> due timers -> finished HTTP and file reads -> frame tick (ENTER_FRAME
@@ -62,6 +64,11 @@ public:
     // Art put on the stage and still being rasterised over the coming frames (drawn frames only);
     // a screen may keep new content hidden until this is false, so it never shows half drawn.
     bool preparingArt();
+    // Frames are drawn one after another, so art can be rasterised ahead of the screen that shows it.
+    bool preparesAhead();
+    // Queues a subtree's art as it will be drawn under `parentWorld` (a screen about to open), to be
+    // rasterised over the coming frames; nothing when frames are not drawn one after another.
+    void prepareArt(const DisplayObject& subtree, const Matrix& parentWorld);
     void setBackend(Backend* b) { backend_ = b; }
     Backend* backend() const { return backend_; }
 

@@ -70,6 +70,7 @@ void Kelvanto_Android::fitToStage() {
     x = (w - dw * s) / 2;
     y = (h - dh * s) / 2;
     if (auto ui = WindowManager::I().currentUI()) ui->fitBackdrop();
+    if (BoxManager::exists()) BoxManager::I().fitDim();
     if (uiLayer)
         if (auto m = std::dynamic_pointer_cast<AppStartMovie>(uiLayer->getChildByName("AppStartMovie"))) m->fitBackdrop();
 }

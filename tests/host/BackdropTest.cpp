@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -14,7 +15,10 @@
 #include "runtime/ImageCodec.h"
 #include "shell/Kelvanto_Android.h"
 #include "shell/ShellScreens.h"
+#include "shell/display/ui/box/BoxBase.h"
 #include "shell/display/ui/map/UIMap1.h"
+#include "shell/kest/myTools/EmptySprite.h"
+#include "shell/manager/BoxManager.h"
 #include "support/Pictures.h"
 
 using namespace shell;
@@ -142,6 +146,26 @@ TEST_F(Backdrop, AfterAResizeTheBandsShowTheCurrentScreensBackground) {
     expectColumns(game, 0, 100, notClear, "the host's left band");
     expectColumns(game, 800, 900, notClear, "the host's right band");
     keep(game, "host_resized_900x500");
+}
+
+// A box open while the window changes: its dim covers the new screen whole, bands included.
+TEST_F(Backdrop, ABoxDimCoversTheScreenAfterAResize) {
+    ASSERT_NO_FATAL_FAILURE(startOn(1024, 768));
+    auto map = std::dynamic_pointer_cast<UIMap1>(current());
+    ASSERT_TRUE(map);
+    tap(*map->skinChild("setting_btn"));
+    ASSERT_TRUE(stepUntil([&] { return BoxManager::I().box != nullptr; }, 24 * 2));
+    for (auto [w, h] : {std::pair{900, 500}, std::pair{1920, 1200}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        runtime->stage().resize(w, h);
+        runtime->runFrames(1);
+        ASSERT_TRUE(BoxManager::I().box && BoxManager::I().box->black);
+        const rt::Rect r = BoxManager::I().box->black->getBounds(nullptr);
+        EXPECT_LE(r.x, 0.f);
+        EXPECT_LE(r.y, 0.f);
+        EXPECT_GE(r.x + r.width, float(w));
+        EXPECT_GE(r.y + r.height, float(h));
+    }
 }
 
 }  // namespace

@@ -57,6 +57,13 @@ void HeadlessBackend::present(Runtime& rt) {
     // From the end of one drawn frame to the end of the next: what a player waits for.
     if (lastEnd_) wholeMs_.push_back(double(t1 - lastEnd_) * perMs);
     lastEnd_ = t1;
+    if (marked_) largestSinceMark_ = std::max(largestSinceMark_, c->lastFrame().largestRaster);
+}
+
+void HeadlessBackend::markFrames() {
+    marked_ = true;
+    markWhole_ = wholeMs_.size();
+    largestSinceMark_ = 0;
 }
 
 std::string HeadlessBackend::statsReport(Runtime& rt) const {
@@ -109,6 +116,18 @@ std::string HeadlessBackend::statsReport(Runtime& rt) const {
             out += buf;
         }
         out += "\n";
+        if (marked_) {
+            const std::vector<double> since(wholeMs_.begin() + long(std::min(markWhole_, wholeMs_.size())), wholeMs_.end());
+            std::size_t longest = 0;
+            for (std::size_t i = 1; i < since.size(); ++i)
+                if (since[i] > since[longest]) longest = i;
+            std::snprintf(buf, sizeof buf,
+                          "since the frame mark (%zu frames): whole frame median %.3f, p99 %.3f, max %.3f ms (#%zu); "
+                          "largest rasterisation %llu px\n",
+                          since.size(), pct(since, 50), pct(since, 99), pct(since, 100), markWhole_ + longest + 2,
+                          (unsigned long long)largestSinceMark_);
+            out += buf;
+        }
     }
     return out;
 }

@@ -34,11 +34,16 @@ public:
     // Frames drawn, draw calls, pixels, rasterisations inside frames, skipped draws and draw-time
     // percentiles, one line each.
     std::string statsReport(Runtime& rt) const;
+    // Frames timed from now on are also reported on their own (script verb `frames mark`).
+    void markFrames();
 
 private:
     std::deque<Input> queue_;
     std::vector<double> frameMs_, wholeMs_;
     std::uint64_t lastEnd_ = 0;
+    bool marked_ = false;
+    std::size_t markWhole_ = 0;                   // index into wholeMs_ at the mark
+    std::uint64_t largestSinceMark_ = 0;          // pixels of the largest rasterisation since the mark
 };
 
 }  // namespace rt

@@ -103,6 +103,8 @@ std::unique_ptr<WindowBackend> WindowBackend::create(Runtime& rt, const std::str
         return nullptr;
     }
     w->compositor_ = Compositor::createOn(rt, w->renderer_);
+    // Frames follow one another: new art is rasterised over several of them, not inside one.
+    if (w->compositor_) w->compositor_->continuous = true;
     // Text input waits for a focused field: an IME window left open over a game is in the way.
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");  // long compositions arrive whole

@@ -35,6 +35,22 @@ bool BoxManager::bindBox(const std::string& cls, std::function<std::shared_ptr<U
     return LoadUIManager::bind(cls, LoadUIManager::TYPE_BOX, std::move(factory));
 }
 
+namespace {
+// The whole display root, the letterbox's bands included.
+void fitDimOf(BoxBase& b) {
+    if (!b.black) return;
+    const rt::Rect r = b.black->parent() ? UIUtil::stageArea(*b.black->parent())
+                                         : rt::Rect{0, 0, static_cast<float>(AppVO::STAGE_WIDTH),
+                                                    static_cast<float>(AppVO::STAGE_HEIGHT)};
+    b.black->graphics().clear();
+    b.black->graphics().fillRect(r.x, r.y, r.width, r.height, 0x000000, 0.5f);
+}
+}  // namespace
+
+void BoxManager::fitDim() {
+    if (box) fitDimOf(*box);
+}
+
 void BoxManager::setLayers(const std::shared_ptr<rt::Container>& blackLayer,
                            const std::shared_ptr<rt::Container>& container) {
     black_ = blackLayer;
@@ -65,13 +81,9 @@ void BoxManager::tryShow() {
             if (vo.black) {
                 auto dim = ObjectPool::getObject<EmptySprite>();
                 dim->name = "box_black";
-                auto b = black_.lock();
-                // The whole display root, the letterbox's bands included.
-                const rt::Rect r = b ? UIUtil::stageArea(*b)
-                                     : rt::Rect{0, 0, static_cast<float>(AppVO::STAGE_WIDTH), static_cast<float>(AppVO::STAGE_HEIGHT)};
-                dim->graphics().fillRect(r.x, r.y, r.width, r.height, 0x000000, 0.5f);
-                if (b) b->addChild(dim);
+                if (auto b = black_.lock()) b->addChild(dim);
                 inst->black = dim;
+                fitDimOf(*inst);
             }
             if (vo.data.has_value()) inst->setData(vo.data);
             box = inst;

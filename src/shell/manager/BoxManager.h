@@ -37,6 +37,8 @@ public:
 
     void showBox(const ShowBoxEventVO& vo);
     void closeBox();
+    // The shown box's dim over the whole display root again (after the root was fitted anew).
+    void fitDim();
 
 private:
     void tryShow();

@@ -474,3 +474,122 @@ TEST_F(CompositorTest, OffScreenArtIsNeitherDrawnNorRasterised) {
     EXPECT_EQ(c->lastFrame().drawCalls, 0u);
     EXPECT_EQ(c->leaves().rasterCount(), 0u);
 }
+
+namespace {
+
+// A backdrop-like picture: gradients, curves, strokes, a dashed outline, a rotated group.
+constexpr const char* kScene = R"svg(<svg xmlns="http://www.w3.org/2000/svg" xmlns:kv="https://kelvanto.app/art">
+<defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#3f88ff"/><stop offset="1" stop-color="#e8f6ff"/></linearGradient>
+<radialGradient id="sun" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="#fff27a"/><stop offset="1" stop-color="#ff8c00"/></radialGradient></defs>
+<g kv:symbol="scene">
+<rect width="400" height="300" fill="url(#sky)"/>
+<circle cx="300" cy="80" r="50" fill="url(#sun)" stroke="#8a5a00" stroke-width="4"/>
+<path d="M0 220 C 100 160 200 280 400 200 L 400 300 L 0 300 Z" fill="#7ccf5a" stroke="#3b2a1a" stroke-width="3"/>
+<g transform="rotate(20 120 120)"><rect x="80" y="100" width="90" height="40" rx="12" fill="#ff7a6a" stroke="#3b2a1a" stroke-width="2" stroke-dasharray="6 4"/></g>
+</g></svg>)svg";
+
+// Pixels of a raster that a renderer drew at (x0, y0) with a channel (alpha included, if asked) off
+// by more than 2 levels. Each row's coverage comes from that row alone, so a band's rows are the whole
+// raster's; only an edge lying on a sample line to within the cut's float rounding can move, at a
+// few scattered pixels (a seam or a shifted band would put a whole row off).
+long differing(SDL_Surface* want, const rt::BitmapData& got, int x0, int y0, bool withAlpha) {
+    long n = 0;
+    for (int y = 0; y < want->h; ++y)
+        for (int x = 0; x < want->w; ++x) {
+            const std::uint32_t a = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(want->pixels) + y * want->pitch)[x];
+            const std::uint32_t b = got.getPixel32(x0 + x, y0 + y);
+            if (!withAlpha && (a >> 24) != 0xff) continue;  // edges blend with what lies below
+            int worst = 0;
+            for (int s = 0; s < (withAlpha ? 32 : 24); s += 8) worst = std::max(worst, std::abs(int((a >> s) & 255) - int((b >> s) & 255)));
+            n += worst > 2;
+        }
+    return n;
+}
+
+}  // namespace
+
+// A raster larger than a band is made a band of rows at a time (the picture cut to each band), and the
+// bands put together are the picture rasterised whole.
+TEST_F(CompositorTest, LargeLeavesAreRasterisedInBandsThatMakeTheWholePicture) {
+    ASSERT_TRUE(lib.loadModuleFromString(kScene, "scene.svg"));
+    const auto leaf = lib.find("scene")->children[0].leaf;
+    ASSERT_TRUE(leaf);
+    const float scale = 1080.f / 640 * 1.37f;  // a wide screen's device scale times a fit
+    rt::SurfacePtr whole = rt::LeafCache::rasterize(*leaf, rt::LeafCache::exactScale(scale));
+    ASSERT_TRUE(whole);
+    ASSERT_GT(long(whole->w) * whole->h, 3 * rt::LeafCache::BAND_PIXELS);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, whole->w, whole->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(r, nullptr);
+    {
+        rt::LeafCache cache(r);
+        const long rowsPerBand = rt::LeafCache::BAND_PIXELS / whole->w;
+        int calls = 0;
+        bool done = false;
+        while (!done && calls < 100) {
+            cache.resetLargestJob();
+            done = cache.prepareBand(leaf, scale, 1, rt::LeafCache::BAND_PIXELS);
+            ++calls;
+            EXPECT_LE(cache.largestJob(), rt::LeafCache::BAND_PIXELS);
+            EXPECT_EQ(cache.has(*leaf, scale), done) << "a raster is used only once its last band is in";
+        }
+        EXPECT_EQ(calls, int((whole->h + rowsPerBand - 1) / rowsPerBand));
+        EXPECT_EQ(cache.rasterCount(), 1u);
+        EXPECT_EQ(cache.rasterPixels(), std::uint64_t(whole->w) * std::uint64_t(whole->h));
+        const rt::LeafCache::Entry* e = cache.get(*leaf, scale);
+        ASSERT_TRUE(e && e->texture);
+        EXPECT_EQ(cache.rasterCount(), 1u);
+        EXPECT_EQ(e->width, whole->w);
+        EXPECT_EQ(e->height, whole->h);
+        const SDL_Rect opaque = rt::LeafCache::opaqueRect(whole.get());
+        EXPECT_TRUE(SDL_RectEquals(&e->opaque, &opaque));
+        SDL_SetTextureBlendMode(e->texture.get(), SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(r, e->texture.get(), nullptr, nullptr);
+        rt::BitmapData got(whole->w, whole->h, 0);
+        ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, got.pixels().data(), whole->w * 4), 0);
+        EXPECT_LE(differing(whole.get(), got, 0, 0, true), whole->w / 20);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+}
+
+// Frames drawn one after another: a large picture put on the stage is never rasterised in one piece.
+// Its first frames draw it from a small raster, stretched; its exact raster comes in bands after
+// frames, and then it is a pixel-for-pixel copy.
+TEST_F(CompositorTest, ALargePictureIsMadeInBandsAcrossFramesNeverInOnePiece) {
+    ASSERT_TRUE(lib.loadModuleFromString(kScene, "scene.svg"));
+    const auto leaf = lib.find("scene")->children[0].leaf;
+    const float scale = 2.1f;
+    rt::SurfacePtr whole = rt::LeafCache::rasterize(*leaf, rt::LeafCache::exactScale(scale));
+    ASSERT_TRUE(whole);
+    auto stage = std::make_shared<rt::Stage>(whole->w + 20, whole->h + 20);
+    auto c = rt::Compositor::createFor(stage);
+    ASSERT_TRUE(c);
+    c->continuous = true;
+    c->render();  // frames are drawn one after another from here on
+    auto holder = std::make_shared<rt::Container>();
+    holder->scaleX = holder->scaleY = scale;
+    holder->x = holder->y = 10;
+    holder->addChild(lib.create("scene"));
+    stage->addChild(holder);
+    EXPECT_TRUE(c->preparing());
+    c->render();
+    rt::BitmapData first;
+    ASSERT_TRUE(c->readPixels(first));
+    EXPECT_TRUE(near(first, 10 + int(200 * scale), 10 + int(20 * scale), {0x45, 0x8c, 0xff}, 24)) << "drawn from the first frame";
+    int frames = 1;
+    for (; frames < 60 && (c->preparing() || frames < 8); ++frames) {
+        EXPECT_LE(c->lastFrame().largestRaster, std::uint64_t(rt::LeafCache::BAND_PIXELS));
+        c->render();
+    }
+    EXPECT_FALSE(c->preparing());
+    EXPECT_LE(c->totals().largestRaster, std::uint64_t(rt::LeafCache::BAND_PIXELS));
+    EXPECT_GE(c->totals().rasterPixels, std::uint64_t(whole->w) * std::uint64_t(whole->h));
+    rt::BitmapData shown;
+    ASSERT_TRUE(c->readPixels(shown));
+    // Copied pixel for pixel, centred where the leaf's bounds land.
+    const rt::Rect& b = leaf->bounds;
+    const int x0 = int(std::lround((20 + (2 * b.x + b.width) * scale - float(whole->w)) / 2));
+    const int y0 = int(std::lround((20 + (2 * b.y + b.height) * scale - float(whole->h)) / 2));
+    EXPECT_LE(differing(whole.get(), shown, x0, y0, false), whole->w / 20);
+}

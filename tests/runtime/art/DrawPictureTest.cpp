@@ -170,6 +170,13 @@ protected:
     // still moving) differs from a fresh snapped draw only where art moves by under a pixel.
     void checkPicture(const std::string& name) {
         SCOPED_TRACE(name);
+        // Art still being made in bands (a slow machine, a sanitizer build) is finished first and the
+        // moment drawn again: the live frame is then made of exact rasters, as on a fast machine.
+        if (live->preparing()) {
+            while (!live->prepareSome(1e9)) {
+            }
+            live->render();
+        }
         rt::BitmapData shown;
         ASSERT_TRUE(live->readPixels(shown));
         const rt::BitmapData plain = fresh(false, false), covered = fresh(true, false), snapped = fresh(false, true),
@@ -257,7 +264,9 @@ TEST_P(DrawPicture, SavingsChangeNoPictureThroughAWholeRound) {
     if (!design.fixGame) {
         EXPECT_GE(worstPlayFrame.occluded, 1u);
     }
-    stepUntil([] { return false; }, 2);
+    // The end scene's large pictures are rasterised in bands over its first frames (drawn from small
+    // rasters meanwhile): compared once they are in, a fixed moment on every machine.
+    stepUntil([] { return false; }, 24);
     checkPicture("end");
     ASSERT_TRUE(stepUntil([&] { return h->uiShare != nullptr; }, 10));
     stepUntil([] { return false; }, 24);

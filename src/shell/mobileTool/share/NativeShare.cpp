@@ -33,6 +33,7 @@ void NativeShare::shareImage(const std::string& file, const std::string& title, 
         sheet_->scaleY = root->scaleY;
     }
     stage.addChild(sheet_);
+    sheet_->fitBackdrop();
 }
 
 void NativeShare::closeSheet() {

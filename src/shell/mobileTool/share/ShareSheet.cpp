@@ -8,6 +8,7 @@
 #include "runtime/Shape.h"
 #include "runtime/TextField.h"
 #include "shell/kest/myTools/TouchScreenButton.h"
+#include "shell/kest/myTools/UIUtil.h"
 #include "shell/mobileTool/vo/AppVO.h"
 
 namespace shell {
@@ -62,6 +63,13 @@ void ShareSheet::setRequest(const std::string& file, const std::string& title, c
     picture->y = -bmd->height() * s / 2;
     holder->maskRect = rt::Rect{-PIC_WIDTH / 2, -PIC_HEIGHT / 2, PIC_WIDTH, PIC_HEIGHT};
     holder->addChild(picture);
+}
+
+void ShareSheet::fitBackdrop() {
+    if (!backdrop) return;
+    const rt::Rect r = UIUtil::stageArea(*this);
+    backdrop->clear();
+    backdrop->fillRect(r.x, r.y, r.width, r.height, 0x3b2a1a, 0.55f);
 }
 
 void ShareSheet::destory() {

@@ -11,7 +11,7 @@ namespace shell {
 
 class TouchScreenButton;
 
-// The share sheet drawn by the native share layer: a dimmed backdrop over the whole design area and a
+// The share sheet drawn by the native share layer: a dimmed backdrop over the whole screen and a
 // card with the title, the picture, the text and a close button (skin `share_sheet`).
 class ShareSheet : public UIBase {
 public:
@@ -31,6 +31,8 @@ public:
     std::shared_ptr<rt::Bitmap> picture;
     std::function<void()> onClose;
 
+    // The backdrop over the whole display root, the letterbox's bands included, once on it.
+    void fitBackdrop();
     void setRequest(const std::string& file, const std::string& title, const std::string& text);
     void destory() override;
 };

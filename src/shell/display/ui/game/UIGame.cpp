@@ -13,6 +13,8 @@
 #include "remote/manager/DelayClickManager.h"
 #include "remote/manager/RemoteParamsManager.h"
 #include "runtime/BitmapData.h"
+#include "runtime/ArtLibrary.h"
+#include "runtime/Clip.h"
 #include "runtime/Container.h"
 #include "runtime/Log.h"
 #include "runtime/PointerEvent.h"
@@ -66,6 +68,20 @@ void UIGame::fitBackdrop() {
     if (!gameBg) return;
     UIUtil::cover(*gameBg, static_cast<float>(GameConst::GAME_WIDTH), static_cast<float>(GameConst::GAME_HEIGHT),
                   UIUtil::stageArea(*this));
+}
+
+void UIGame::prepareAhead() {
+    auto root = AppVO::ROOT.lock();
+    if (!rt::Runtime::exists() || !root) return;
+    auto& rt = rt::Runtime::current();
+    if (!rt.preparesAhead()) return;
+    std::shared_ptr<rt::Container> skin = rt.art().create(SKIN);
+    if (!skin) return;
+    // Screens sit unscaled in the display root's layers: the root's space is the screen's.
+    if (auto bg = skin->findByName("gameBg"))
+        UIUtil::cover(*bg, static_cast<float>(GameConst::GAME_WIDTH), static_cast<float>(GameConst::GAME_HEIGHT),
+                      UIUtil::stageArea(*root));
+    rt.prepareArt(*skin, root->worldMatrix());
 }
 
 UIGame::~UIGame() {

@@ -43,6 +43,9 @@ public:
     static Fit fit(double w, double h, double W, double H, bool fixGame);
     // The host's background over the whole display root: a wider shape shows less sky, never an oval sun.
     void fitBackdrop() override;
+    // Queues the rasters of this screen's skin, its background fitted as it will be, while the map
+    // still shows (the robot walking to a building): the background is ready when the game opens.
+    static void prepareAhead();
 
     // [none, game root, game path, design width, design height] starts the game.
     void setData(std::any d) override;

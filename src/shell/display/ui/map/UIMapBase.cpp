@@ -3,6 +3,7 @@
 #include "runtime/Container.h"
 #include "runtime/PointerEvent.h"
 #include "runtime/Shape.h"
+#include "shell/display/ui/game/UIGame.h"
 #include "shell/display/ui/map/Arrow.h"
 #include "shell/display/ui/map/Building.h"
 #include "shell/display/ui/map/Door.h"
@@ -152,6 +153,8 @@ void UIMapBase::pressBuilding(int id) {
         else if (b->status() == 1) b->setStatus(2);
     }
     walkTo(range->index2Point(buildingList[id - 1]->mapVO));
+    // The game's screen opens when the robot arrives: its background is rasterised on the way.
+    UIGame::prepareAhead();
 }
 
 void UIMapBase::walkTo(rt::Point goal) {
