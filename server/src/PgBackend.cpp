@@ -358,11 +358,36 @@ void PgBackend::indexBatch(const std::vector<PgWriteQueue::Upload>& batch, std::
     try {
         auto ranks = index_->applyAll(changes);
         for (std::size_t k = 0; k < ranks.size() && k < of.size(); ++k) {
-            if (ranks[k]) out[of[k]].up.rank = *ranks[k];
+            if (ranks[k]) {
+                out[of[k]].up.rank = *ranks[k];
+            } else {
+                // Stale (a new board, a lost write): until a reader rebuilt it, every upload's
+                // rank would be counted in PostgreSQL.
+                rebuildSoon(changes[k].gameid, changes[k].boardId);
+            }
         }
     } catch (const RedisError& e) {
         redisFailed(e);
     }
+}
+
+void PgBackend::rebuildSoon(std::int64_t gameid, std::int64_t boardId) {
+    const auto now = PgPool::Clock::now();
+    {
+        std::lock_guard lock(staleMutex_);
+        auto [it, fresh] = rebuilt_.try_emplace({gameid, boardId}, now);
+        if (!fresh) {
+            if (now < it->second + std::chrono::seconds(1)) return;
+            it->second = now;
+        }
+    }
+    counters_.submit([this, gameid, boardId] {
+        try {
+            rebuild(gameid, boardId);
+        } catch (const std::exception& e) {
+            log_.write("storage_error", {{"what", e.what()}});
+        }
+    });
 }
 
 bool PgBackend::rebuild(std::int64_t gameid, std::int64_t boardId) {

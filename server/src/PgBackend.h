@@ -1,6 +1,8 @@
 #pragma once
 #include <atomic>
+#include <map>
 #include <memory>
+#include <mutex>
 
 #include "NowFn.h"
 #include "PgPool.h"
@@ -80,6 +82,8 @@ private:
     // A pooled connection until the deadline of the calls under way on this thread.
     PgPool::Lease lease();
     void submitUpload(const PgWriteQueue::Upload& u, UploadDone done);
+    // Rebuilds the set of a board a writer found stale, at most once a second per board.
+    void rebuildSoon(std::int64_t gameid, std::int64_t boardId);
     void indexBatch(const std::vector<PgWriteQueue::Upload>& batch, std::vector<PgWriteQueue::Written>& out);
     std::string newKey(pqxx::connection_base& c, std::int64_t playerId, std::int64_t nowMs);
     Ranks ranksFromPg(std::int64_t gameid, std::int64_t boardId, std::int64_t playerId, const Placement& place);
@@ -93,7 +97,11 @@ private:
     PgPool pool_;
     std::unique_ptr<RedisClient> redis_;
     std::unique_ptr<RedisRankIndex> index_;
-    // Counts the ranks Redis could not give; after the index, before the writer that feeds it.
+    // Boards whose Redis set a writer found stale, being rebuilt or lately rebuilt (by when).
+    std::mutex staleMutex_;
+    std::map<std::pair<std::int64_t, std::int64_t>, PgPool::Clock::time_point> rebuilt_;
+    // Counts the ranks Redis could not give and rebuilds stale sets; after the index, before the
+    // writer that feeds it.
     WorkerPool counters_;
     // Last: its after-commit steps use everything above.
     std::unique_ptr<PgWriteQueue> writer_;
