@@ -25,6 +25,7 @@
 #include "runtime/backend/HeadlessBackend.h"
 #include "runtime/backend/InstanceLock.h"
 #include "runtime/backend/Platform.h"
+#include "runtime/backend/ProcessMemory.h"
 #include "runtime/backend/WindowBackend.h"
 
 namespace {
@@ -207,6 +208,7 @@ std::string dataHome() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    rt::ProcessMemory::mapLargeBlocksApart();
     Args a;
     if (int r = parseArgs(argc, argv, a)) return r - 1;
     if (!checkArgs(a)) return 2;

@@ -281,12 +281,19 @@ void Compositor::trimCaches() {
         it = (it->second.data.expired() || it->second.lastUse + KEEP_FRAMES < frame_) ? bitmaps_.erase(it) : std::next(it);
 }
 
-std::size_t Compositor::rasterBytes() const {
-    std::size_t n = leaves_->textureBytes() + text_->textureBytes();
-    for (const auto& [k, cs] : codeShapes_) n += std::size_t(cs.width) * cs.height * 4;
+Compositor::RasterUse Compositor::rasterUse() const {
+    RasterUse u;
+    u.art = leaves_->textureBytes();
+    u.text = text_->textureBytes();
+    for (const auto& [k, cs] : codeShapes_) u.shapes += std::size_t(cs.width) * cs.height * 4;
     for (const auto& [k, b] : bitmaps_)
-        if (auto d = b.data.lock()) n += std::size_t(d->width()) * d->height() * 4;
-    return n;
+        if (auto d = b.data.lock()) u.bitmaps += std::size_t(d->width()) * d->height() * 4;
+    return u;
+}
+
+std::size_t Compositor::rasterBytes() const {
+    const RasterUse u = rasterUse();
+    return u.art + u.text + u.shapes + u.bitmaps;
 }
 
 // ---- the frame: collect, occlude, flush ----

@@ -57,6 +57,7 @@ public:
 
     SDL_Renderer* renderer() const { return renderer_; }
     LeafCache& leaves() { return *leaves_; }
+    const LeafCache& leaves() const { return *leaves_; }
     std::uint32_t clearColor = 0x000000;
     std::uint64_t drawCalls() const { return totals_.drawCalls; }  // since creation, for benchmarks
 
@@ -100,6 +101,10 @@ public:
     static constexpr double PREPARE_BUDGET_MS = 14;  // of a 41.7 ms frame
     bool prepareSome(double budgetMs);  // true once nothing is queued
     std::size_t rasterBytes() const;  // leaf, text, code-shape and bitmap textures held
+    struct RasterUse {
+        std::size_t art = 0, text = 0, shapes = 0, bitmaps = 0;
+    };
+    RasterUse rasterUse() const;  // rasterBytes() by kind
     // A screen full of art was left (a game ended): after the next frame, every raster that frame did
     // not use goes, with the drawer's behind drawToBitmap and the idle font faces, and freed memory is
     // given back to the system. Without frames (nothing draws), at once.

@@ -213,6 +213,7 @@ bool LeafCache::prepareBand(const std::shared_ptr<const ArtLeaf>& leaf, float wo
     if (!b.surface || b.leaf.lock() != leaf) {
         const std::optional<std::string> dashed = DashedStroke::expand(leaf->svg);
         b.svg = dashed ? *dashed : leaf->svg;
+        if (frame > 0) roomFor(*leaf, step, frame);  // the whole surface is held while its bands are made
         b.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
         b.leaf = leaf;
         b.nextRow = 0;
@@ -241,6 +242,9 @@ bool LeafCache::prepareBand(const std::shared_ptr<const ArtLeaf>& leaf, float wo
 }
 
 LeafCache::Entry* LeafCache::make(const ArtLeaf& leaf, float step, std::uint64_t frame) {
+    // Room is made before rasterising: the raster and its texture copy are both held for a moment
+    // (two of 11 MB for the map's background at 1920 x 1080), on top of what stays.
+    if (frame > 0 && !leaf.svg.empty() && !leaf.bounds.empty()) roomFor(leaf, step, frame);
     SurfacePtr s = rasterize(leaf, step);
     if (s) counted(long(s->w) * s->h);
     return install(leaf, step, std::move(s), frame);
@@ -267,6 +271,7 @@ LeafCache::Entry* LeafCache::install(const ArtLeaf& leaf, float step, SurfacePtr
     e.width = s->w;
     e.height = s->h;
     bytes_ += std::size_t(e.width) * e.height * 4;
+    peakBytes_ = std::max(peakBytes_, bytes_);
     return &e;
 }
 
@@ -382,17 +387,29 @@ void LeafCache::dropUnused(std::uint64_t frame) {
     ++generation_;
 }
 
-void LeafCache::trim(std::uint64_t frame) {
-    if (bytes_ <= budgetBytes) return;
+void LeafCache::roomFor(const ArtLeaf& leaf, float step, std::uint64_t frame) {
+    int w = 0, h = 0;
+    rasterSize(leaf, step, w, h);
+    const std::size_t size = std::size_t(w) * std::size_t(h) * 4;
+    if (bytes_ + size > budgetBytes) makeRoom(size, budgetBytes, frame);  // just enough: what goes may still show
+}
+
+void LeafCache::makeRoom(std::size_t bytes, std::size_t keep, std::uint64_t frame) {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> byAge;
     for (const auto& [key, e] : entries_)
-        if (e.lastUse < frame) byAge.push_back({e.lastUse, key});
+        if (e.lastUse < frame && e.texture) byAge.push_back({e.lastUse, key});
+    if (byAge.empty()) return;
     std::sort(byAge.begin(), byAge.end());
     for (const auto& [used, key] : byAge) {
-        if (bytes_ <= budgetBytes / 4 * 3) break;
+        if (bytes_ + bytes <= keep) break;
         forget(key);
     }
     ++generation_;
+}
+
+void LeafCache::trim(std::uint64_t frame) {
+    if (bytes_ <= budgetBytes) return;
+    makeRoom(0, budgetBytes / 4 * 3, frame);
 }
 
 }  // namespace rt

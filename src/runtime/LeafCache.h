@@ -90,10 +90,19 @@ public:
 
     // Over the budget, the textures used longest ago go (never one used at `frame`), down to three
     // quarters of it: a session that visits every game keeps memory bounded, a screen shown again is
-    // rasterised again.
+    // rasterised again. A raster made in frames drawn one after another (frame > 0) makes room the
+    // same way first, so a new screen's art replaces the last one's as it is rasterised instead of
+    // piling on top of it until the frame ends.
     void trim(std::uint64_t frame);
+    // The most texture bytes held at once since the last call (the art's share of a memory peak).
+    std::size_t takePeakBytes() {
+        const std::size_t p = std::max(peakBytes_, bytes_);
+        peakBytes_ = bytes_;
+        return p;
+    }
     // Every texture not used at `frame` goes.
     void dropUnused(std::uint64_t frame);
+    // The art's share of the runtime's MemoryBudget, set after every frame it steps (this default elsewhere).
     std::size_t budgetBytes = std::size_t(40) << 20;
 
     // The raster scale for a world scale: the world scale itself, quantised (see keyOf).
@@ -129,6 +138,8 @@ private:
     };
     std::unordered_map<std::uint64_t, Banded> banded_;
     void forget(std::uint64_t key);
+    void makeRoom(std::size_t bytes, std::size_t keep, std::uint64_t frame);  // LRU down to `keep` with `bytes` added
+    void roomFor(const ArtLeaf& leaf, float step, std::uint64_t frame);     // before rasterising it, over the budget
     SDL_Renderer* renderer_;
     std::unordered_map<std::uint64_t, Entry> entries_;             // (leaf id, raster scale in 1/4096)
     // The last entry found: many sprites of one leaf in a row skip the hash (nodes stay put until erased),
@@ -155,7 +166,7 @@ private:
     std::unordered_map<std::uint64_t, Want> wanted_;
     std::uint64_t rasters_ = 0, prepared_ = 0, evictions_ = 0, generation_ = 0, rasterPixels_ = 0;
     long largestJob_ = 0;
-    std::size_t bytes_ = 0;
+    std::size_t bytes_ = 0, peakBytes_ = 0;
 };
 
 }  // namespace rt

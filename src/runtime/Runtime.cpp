@@ -18,6 +18,7 @@
 #include "runtime/FrameRegistry.h"
 #include "runtime/HttpClient.h"
 #include "runtime/Log.h"
+#include "runtime/MemoryBudget.h"
 #include "runtime/Random.h"
 #include "runtime/Sound.h"
 #include "runtime/Stage.h"
@@ -60,6 +61,7 @@ struct Runtime::Impl {
     ArtLibrary art;
     std::shared_ptr<Stage> stage;
     std::unique_ptr<Compositor> compositor;
+    MemoryBudget memory;
     std::uint64_t virtualFrames = 0;
     double anchorMs = 0;
     WallClock::time_point lastWall = WallClock::now();
@@ -142,6 +144,7 @@ Device& Runtime::device() { return *impl_->device; }
 TweenEngine& Runtime::tweens() { return impl_->tweens; }
 FrameRegistry& Runtime::frames() { return impl_->frames; }
 Compositor* Runtime::compositor() { return impl_->compositor.get(); }
+MemoryBudget& Runtime::memory() { return impl_->memory; }
 
 Compositor* Runtime::framesCompositor() {
     Compositor* c = backend_ ? backend_->drawing() : nullptr;
@@ -224,6 +227,7 @@ void Runtime::step() {
     }
 
     if (backend_) backend_->present(*this);
+    m.memory.afterFrame(framesCompositor(), *m.sound);
     ++frameCount_;
 }
 

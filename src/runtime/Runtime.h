@@ -18,6 +18,7 @@ class Compositor;
 class Backend;
 class TweenEngine;
 class FrameRegistry;
+class MemoryBudget;
 class DisplayObject;
 struct Matrix;
 
@@ -58,6 +59,7 @@ public:
     TweenEngine& tweens();
     FrameRegistry& frames();
     Compositor* compositor();  // nullptr unless rendering
+    MemoryBudget& memory();    // rasters, glyphs and decoded sounds, under one limit
     // A screen full of art was left: rasters, font faces and sounds it alone used go (after the next
     // drawn frame, so what the next screen shows stays), and freed memory goes back to the system.
     void releaseIdleMemory();

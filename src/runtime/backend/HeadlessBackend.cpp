@@ -8,6 +8,7 @@
 
 #include "runtime/Compositor.h"
 #include "runtime/FontCache.h"
+#include "runtime/MemoryBudget.h"
 #include "runtime/Sound.h"
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
@@ -84,16 +85,18 @@ std::string HeadlessBackend::statsReport(Runtime& rt) const {
                   "pixels filled: %llu (%.0f a frame)\n"
                   "rasterisations inside frames: %llu art, %llu text (refined after frames: %llu)\n"
                   "skipped draws: %llu covered, %llu off screen\n"
-                  "raster memory: %.1f MB (bitmap drawer %.1f MB)\n"
+                  "raster memory: %.1f MB (bitmap drawer %.1f MB); art rasters made %llu, dropped %llu\n"
                   "font faces open: %zu (%llu opened)\n"
                   "decoded sound: %.1f MB\n",
                   (unsigned long long)t.frames, (unsigned long long)t.drawCalls, double(t.drawCalls) / n,
                   (unsigned long long)t.pixels, double(t.pixels) / n, (unsigned long long)t.rasters, (unsigned long long)t.textRasters,
                   (unsigned long long)t.refined, (unsigned long long)t.occluded, (unsigned long long)t.culled,
                   c ? double(c->rasterBytes()) / mb : 0.0, double(Compositor::bitmapDrawerBytes()) / mb,
+                  (unsigned long long)(c ? c->leaves().rasterCount() : 0), (unsigned long long)(c ? c->leaves().evictions() : 0),
                   FontCache::shared().openFaces(), (unsigned long long)FontCache::shared().faceOpens(),
                   double(rt.sound().decodedBytes()) / mb);
     std::string out = buf;
+    out += rt.memory().report();
     // Only frames drawn one after another are timed; screenshots alone are not frames a player sees.
     if (frameMs_.empty()) {
         out += "frame ms: not timed (add --draw-every-frame)\n";

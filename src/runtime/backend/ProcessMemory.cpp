@@ -17,6 +17,12 @@ void ProcessMemory::giveBackFreed() {
 #endif
 }
 
+void ProcessMemory::mapLargeBlocksApart() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
+
 std::size_t ProcessMemory::residentAfterTrim() {
     giveBackFreed();
 #ifdef __linux__
