@@ -193,9 +193,9 @@ void PgWriteQueue::write(int writer, const std::vector<Upload>& batch, Clock::ti
     }
     const std::int64_t nowMs = batch.empty() ? 0 : batch.front().nowMs;
     auto args = [](std::initializer_list<std::string> values) {
-        std::string out = "(";
-        for (const auto& v : values) out += (out.size() > 1 ? ", " : "") + v;
-        return out + ")";
+        std::string list = "(";
+        for (const auto& v : values) list += (list.size() > 1 ? ", " : "") + v;
+        return list + ")";
     };
     const std::string games = boardGame.as("bigint"), boardIds = boardId.as("bigint"),
                       ids = knownIds.as("bigint"), keyNames = hashes.as("text"), bucketNames = buckets.as("text");

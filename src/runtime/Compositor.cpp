@@ -241,7 +241,7 @@ void Compositor::render() {
         // Outside the frame: art put on the stage is rasterised within a share of the frame's time (a
         // new screen over several frames, what it shows first), then a scale that stayed gets its
         // exact raster, one a frame.
-        prepareSome(PREPARE_BUDGET_MS);
+        prepareSome(prepareBudgetMs);
         int made = leaves_->refine(frame_);
         last_.refined = std::uint64_t(made);
         totals_.refined += std::uint64_t(made);
@@ -959,7 +959,7 @@ void Compositor::want(const std::shared_ptr<const ArtLeaf>& leaf, float scale, b
     // A few pieces put on the stage mid-play (an effect, a ribbon) are made at once, as ever; what
     // a whole new screen brings beyond that share of a frame waits for the frames after it, and so
     // does a picture too large for one band (it is made in bands).
-    if (syncSpentMs_ < SYNC_BUDGET_MS && pendingShown_.empty() && pendingLater_.empty() &&
+    if (syncSpentMs_ < syncBudgetMs && pendingShown_.empty() && pendingLater_.empty() &&
         LeafCache::pixelsAt(*leaf, scale) <= LeafCache::BAND_PIXELS) {
         const Uint64 t0 = SDL_GetPerformanceCounter();
         leaves_->prepare(*leaf, scale, frame_);

@@ -99,6 +99,11 @@ public:
     // the frame's time, the art a subtree shows now first. True while some of that is still queued.
     bool preparing() const { return !pendingShown_.empty() || !pendingLater_.empty(); }
     static constexpr double PREPARE_BUDGET_MS = 14;  // of a 41.7 ms frame
+    static constexpr double SYNC_BUDGET_MS = 8;      // made at once between two frames
+    // Wall-clock shares of a frame; a test whose outcome must not hang on the machine's speed (a
+    // sanitizer build, a loaded core) raises them, so the same work lands in the same frames.
+    double prepareBudgetMs = PREPARE_BUDGET_MS;
+    double syncBudgetMs = SYNC_BUDGET_MS;
     bool prepareSome(double budgetMs);  // true once nothing is queued
     std::size_t rasterBytes() const;  // leaf, text, code-shape and bitmap textures held
     struct RasterUse {
@@ -198,7 +203,6 @@ private:
     std::unordered_set<std::uint64_t> liveLeaves_;  // leaves on show in the subtree being prepared
     std::uint64_t pixelsAtFrameEnd_ = 0;
     bool deferPrepare_ = false;  // set once frames are drawn one after another
-    static constexpr double SYNC_BUDGET_MS = 8;  // made at once between two frames
     double syncSpentMs_ = 0;
 
     std::weak_ptr<Stage> stage_;  // the runtime's; the compositor never keeps it alive

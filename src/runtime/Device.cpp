@@ -62,6 +62,8 @@ bool openableURL(const std::string& url) {
     return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
 }
 
+#ifndef __EMSCRIPTEN__
+// The browser opens links itself; elsewhere xdg-open runs as a child to reap.
 std::vector<pid_t>& openers() {
     static std::vector<pid_t> pids;
     return pids;
@@ -70,6 +72,7 @@ std::vector<pid_t>& openers() {
 void reapOpeners() {
     std::erase_if(openers(), [](pid_t p) { return ::waitpid(p, nullptr, WNOHANG) != 0; });
 }
+#endif
 
 }  // namespace
 

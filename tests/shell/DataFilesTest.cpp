@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <unistd.h>
 
@@ -62,9 +63,13 @@ TEST_F(DataFiles, ToolRoundTripsAndRefusesAWrongKey) {
     fs::create_directories(dir);
     auto plain = dir / "p.xml", enc = dir / "p.word", back = dir / "back.xml";
     std::ofstream(plain) << "<r><debugMode value=\"1\"/></r>";
-    auto run = [](const std::string& key, const std::string& args) {
-        std::string cmd = "KV_PRIVATE_KET='" + key + "' '" KV_TEST_DATACRYPT "' " + args + " 2>/dev/null";
-        return std::system(cmd.c_str());
+    // The tool's own messages are kept so a failure under load says what the tool saw.
+    auto err = dir / "err.txt";
+    auto run = [&err](const std::string& key, const std::string& args) {
+        std::string cmd = "KV_PRIVATE_KET='" + key + "' '" KV_TEST_DATACRYPT "' " + args + " 2>'" + err.string() + "'";
+        int rc = std::system(cmd.c_str());
+        if (rc != 0) std::cerr << "datacrypt " << args << " -> " << rc << ": " << slurp(err.string()) << "\n";
+        return rc;
     };
     ASSERT_EQ(run("abcdefghijklmnopqrstuvwx", "encrypt --in " + plain.string() + " --out " + enc.string()), 0);
     EXPECT_EQ(slurp(enc.string()).find("debugMode"), std::string::npos);

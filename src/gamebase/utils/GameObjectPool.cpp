@@ -35,7 +35,8 @@ std::shared_ptr<UIGameBase> GameObjectPool::getObject(const UIClass& type) {
 
 void GameObjectPool::disposeObject(const std::shared_ptr<UIGameBase>& o, const std::string& type) {
     if (!o) return;
-    const std::string key = type.empty() ? poolKey(typeid(*o)) : type;
+    const UIGameBase& object = *o;  // typeid of a plain reference: its class, with no call inside typeid
+    const std::string key = type.empty() ? poolKey(typeid(object)) : type;
     pools()[key].push_back({o, o});
 }
 

@@ -18,7 +18,9 @@ std::shared_ptr<void> GameObjectPoor2::take(const std::string& key) {
 }
 
 void GameObjectPoor2::disposeObject(const std::shared_ptr<UIGameBase>& o, int id) {
-    if (o) pools()[keyOf(poolKey(typeid(*o)), id)].push_back(o);
+    if (!o) return;
+    const UIGameBase& object = *o;  // typeid of a plain reference: its class, with no call inside typeid
+    pools()[keyOf(poolKey(typeid(object)), id)].push_back(o);
 }
 
 void GameObjectPoor2::clear() {

@@ -67,6 +67,12 @@ bool dottedRuns(const std::string& s, std::size_t minRuns) {
 
 template <class R>
 constexpr bool isLoginAnswer = std::is_same_v<R, SRegister>;
+
+// A register answer carries the player's login key; other answers leave the kept one.
+template <class R>
+void keepLoginKey(std::string& kid, const R& record) {
+    if constexpr (isLoginAnswer<R>) kid = record.Kid;
+}
 }  // namespace
 
 RankLib& RankLib::instance() {
@@ -136,7 +142,7 @@ void RankLib::send(nlohmann::json param, DataEx dateEx, CallBack<R> callBack, Er
         R record;
         record.fill(answer);
         record.dataEx = dataEx;
-        if constexpr (isLoginAnswer<R>) kid = record.Kid;
+        keepLoginKey(kid, record);
         if (callBack) callBack(record);
     };
     PostLoaderEx::instance().request(server, std::move(param), std::move(onAnswer), std::move(dateEx), timeout,

@@ -20,7 +20,7 @@ public:
     const std::string& why() const { return why_; }
 
 private:
-    int fd_ = -1;
+    [[maybe_unused]] int fd_ = -1;  // used only where the platform has file locks
     bool acquired_ = false;
     std::string why_;
 };

@@ -82,6 +82,6 @@ TEST_P(PlayShots, TheScorePillAndTheSunStandApart) {
 INSTANTIATE_TEST_SUITE_P(Screens, PlayShots,
                          ::testing::Values(Screen{1024, 768, "1024x768"}, Screen{1136, 640, "1136x640"},
                                            Screen{1920, 1080, "1920x1080"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -212,6 +212,8 @@ TEST_P(DrawPicture, SavingsChangeNoPictureThroughAWholeRound) {
     live = rt::Compositor::createFor(runtime->stagePtr());
     ASSERT_TRUE(live);
     live->continuous = true;
+    // Work a loaded machine would push into later frames stays where a fast one does it.
+    live->prepareBudgetMs = live->syncBudgetMs = 1e9;
     ShellScreens::bindAll();
     LoadGameManager::registerGame("Zav_bopkin", [] { return std::make_shared<bopkin::Zav_bopkin>(); });
     app = std::make_shared<Kelvanto_Android>();

@@ -36,7 +36,9 @@ public:
 
     // Onto the stack of `type`, or of the object's own class.
     static void disposeObject(const std::shared_ptr<rt::DisplayObject>& o) {
-        if (o) stacks()[std::type_index(typeid(*o))].push_back(o);
+        if (!o) return;
+        const rt::DisplayObject& object = *o;  // typeid of a plain reference: no call inside typeid
+        stacks()[std::type_index(typeid(object))].push_back(o);
     }
     template <class T>
     static void disposeObjectAs(const std::shared_ptr<rt::DisplayObject>& o) {
