@@ -7,7 +7,6 @@
 #include "runtime/Container.h"
 #include "runtime/Shape.h"
 #include "runtime/TextField.h"
-#include "shell/kest/myTools/UIUtil.h"
 #include "shell/manager/WindowManager.h"
 #include "shell/mobileTool/vo/AppVO.h"
 #include "shell/parents/ParentsArt.h"
@@ -92,23 +91,7 @@ void UIRest::draw() {
 
 // Beside the picture the sky's bands go on; above it the darkest, below it the hill's grass.
 void UIRest::fitBackdrop() {
-    if (!backdrop_) {
-        backdrop_ = std::make_shared<rt::Shape>();
-        backdrop_->name = "backdrop";
-        backdrop_->mouseEnabled = false;
-        addChildAt(backdrop_, 0);
-    }
-    backdrop_->clear();
-    const rt::Rect a = UIUtil::stageArea(*this);
-    const float W = static_cast<float>(AppVO::STAGE_WIDTH), H = static_cast<float>(AppVO::STAGE_HEIGHT);
-    if (a.top() < 0) backdrop_->fillRect(a.x, a.y, a.width, -a.y, TOP);
-    if (a.bottom() > H) backdrop_->fillRect(a.x, H, a.width, a.bottom() - H, A::GRASS);
-    for (int i = 0; i < BANDS; ++i) {
-        const float bandY = H * static_cast<float>(i) / BANDS;
-        const std::uint32_t c = mix(TOP, LOW, static_cast<float>(i) / (BANDS - 1));
-        if (a.left() < 0) backdrop_->fillRect(a.x, bandY, -a.x, H / BANDS + 2, c);
-        if (a.right() > W) backdrop_->fillRect(W, bandY, a.right() - W, H / BANDS + 2, c);
-    }
+    fillBackdrop(TOP, A::GRASS, BANDS, [](int i) { return mix(TOP, LOW, static_cast<float>(i) / (BANDS - 1)); });
 }
 
 void UIRest::show(int showType, std::function<void()> callBack) {

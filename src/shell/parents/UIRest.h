@@ -30,7 +30,6 @@ private:
     void draw();
     rt::TimerScope timers_;
     rt::TimerHandle poll_;
-    std::shared_ptr<rt::Shape> backdrop_;
 };
 
 }  // namespace shell

@@ -1,9 +1,12 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "shell/display/ui/UIBase.h"
+
+namespace rt { class Shape; }
 
 namespace shell {
 
@@ -33,8 +36,16 @@ public:
     // bands the root's letterbox leaves beside the design show it; when shown and after a resize.
     virtual void fitBackdrop() {}
 
+protected:
+    // For a screen whose background runs top to bottom: redraws the backdrop (below everything,
+    // taking no presses) over what the display root shows outside the design, `above` and `below` it
+    // in one colour each and beside it in `stripes` rows from the top, row i in stripe(i).
+    void fillBackdrop(std::uint32_t above, std::uint32_t below, int stripes,
+                      const std::function<std::uint32_t(int)>& stripe);
+
 private:
     void bindBack();
+    std::shared_ptr<rt::Shape> backdrop_;
 };
 
 }  // namespace shell

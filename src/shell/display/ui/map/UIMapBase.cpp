@@ -2,7 +2,6 @@
 
 #include "runtime/Container.h"
 #include "runtime/PointerEvent.h"
-#include "runtime/Shape.h"
 #include "shell/display/ui/game/UIGame.h"
 #include "shell/display/ui/map/Arrow.h"
 #include "shell/display/ui/map/Building.h"
@@ -14,7 +13,6 @@
 #include "shell/event/vo/ShowBoxEventVO.h"
 #include "shell/kest/myTools/ObjectPool.h"
 #include "shell/kest/myTools/TouchScreenButton.h"
-#include "shell/kest/myTools/UIUtil.h"
 #include "shell/manager/VolumeManager.h"
 #include "shell/mobileTool/vo/AppVO.h"
 
@@ -63,31 +61,16 @@ void UIMapBase::setDoor(const std::shared_ptr<rt::Container>& artIn, const std::
 }
 
 void UIMapBase::fitBackdrop() {
-    if (!backdrop_) {
-        backdrop_ = std::make_shared<rt::Shape>();
-        backdrop_->name = "backdrop";
-        backdrop_->mouseEnabled = false;
-        addChildAt(backdrop_, 0);
-    }
-    backdrop_->clear();
-    const rt::Rect a = UIUtil::stageArea(*this);
-    const float W = static_cast<float>(AppVO::STAGE_WIDTH), H = static_cast<float>(AppVO::STAGE_HEIGHT);
-    // Only the bands outside the art: above and below in the gradient's end colours, beside it
-    // in the gradient's own steps (it runs top to bottom, so it continues sideways unchanged).
-    if (a.top() < 0) backdrop_->fillRect(a.x, a.y, a.width, -a.y, GROUND_TOP);
-    if (a.bottom() > H) backdrop_->fillRect(a.x, H, a.width, a.bottom() - H, GROUND_BOTTOM);
-    if (a.left() >= 0 && a.right() <= W) return;
+    // Above and below the art the gradient's end colours; beside it the gradient's own steps (it
+    // runs top to bottom, so it continues sideways unchanged).
     auto mix = [](int sh, float k) {
         const float t = static_cast<float>((GROUND_TOP >> sh) & 0xff), b = static_cast<float>((GROUND_BOTTOM >> sh) & 0xff);
         return static_cast<std::uint32_t>(t + (b - t) * k + 0.5f) << sh;
     };
-    for (int i = 0; i < GROUND_BANDS; ++i) {
-        const float k = (static_cast<float>(i) + 0.5f) / GROUND_BANDS, bandY = H * static_cast<float>(i) / GROUND_BANDS;
-        const std::uint32_t rgb = mix(16, k) | mix(8, k) | mix(0, k);
-        const float h = H / GROUND_BANDS + 2;  // overlapping the next band: no seam between them
-        if (a.left() < 0) backdrop_->fillRect(a.x, bandY, -a.x, h, rgb);
-        if (a.right() > W) backdrop_->fillRect(W, bandY, a.right() - W, h, rgb);
-    }
+    fillBackdrop(GROUND_TOP, GROUND_BOTTOM, GROUND_BANDS, [&](int i) {
+        const float k = (static_cast<float>(i) + 0.5f) / GROUND_BANDS;
+        return mix(16, k) | mix(8, k) | mix(0, k);
+    });
 }
 
 void UIMapBase::show(int showType, std::function<void()> callBack) {

@@ -76,7 +76,6 @@ private:
     void onReach();
     void listenPresses(bool on);
     rt::ListenerId settingId_ = 0;
-    std::shared_ptr<rt::Shape> backdrop_;  // below the skin; takes no presses
 };
 
 }  // namespace shell
