@@ -9,7 +9,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from kit import OUT, lin, rad, star_path  # noqa: E402
+from kit import OUT, lin, rad, scaled_path, star_path  # noqa: E402
 
 # Digit centre lines on a 20 x 34 box centred on the origin.
 DIGITS = {
@@ -46,27 +46,13 @@ def glyph(name, grad, scale, preview_x):
     return "\n".join(parts)
 
 
-def condensed(d, sx, sy):
-    """The centre line d with every coordinate pair scaled (the paths use absolute M, L, C, Z)."""
-    out, pair = [], []
-    for t in d.split():
-        if t.isalpha():
-            out.append(t)
-            continue
-        pair.append(float(t))
-        if len(pair) == 2:
-            out += [f"{pair[0] * sx:g}", f"{pair[1] * sy:g}"]
-            pair = []
-    return " ".join(out)
-
-
 def narrow_glyph(name, grad, preview_x, advance):
     """Score digits for tight spacings: each glyph's ink is at most `advance` - 2 wide, so digits
     placed `advance` apart never touch ("0000" stays four zeros)."""
     sx, sy, outline, inner = 0.6, 1.15, 6.5, 4
     parts = [f'  <g kv:symbol="{name}" id="{name}" kv:frames="12" transform="translate({preview_x} 40)">']
     for frame, key in FRAMES:
-        parts.append(f'    <g kv:frame="{frame}">{stroke(condensed(DIGITS[key], sx, sy), grad, outline, inner)}</g>')
+        parts.append(f'    <g kv:frame="{frame}">{stroke(scaled_path(DIGITS[key], sx, sy), grad, outline, inner)}</g>')
     parts.append("  </g>")
     assert 22 * sx + outline <= advance - 2, "a narrow digit is wider than its advance"
     return "\n".join(parts)

@@ -66,6 +66,20 @@ def outline(width=4):
     return f'stroke="{OUT}" stroke-width="{f(width)}" stroke-linejoin="round" stroke-linecap="round"'
 
 
+def scaled_path(d, sx, sy):
+    """The path d with every coordinate pair scaled (for paths of absolute M, L, C and Z only)."""
+    out, pair = [], []
+    for t in d.split():
+        if t.isalpha():
+            out.append(t)
+            continue
+        pair.append(float(t))
+        if len(pair) == 2:
+            out += [f"{pair[0] * sx:g}", f"{pair[1] * sy:g}"]
+            pair = []
+    return " ".join(out)
+
+
 def star_path(r_out, r_in, n=5):
     pts = []
     for i in range(n * 2):

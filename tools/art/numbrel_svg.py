@@ -11,7 +11,7 @@ import math
 import sys
 
 import kit
-from kit import OUT, f, outline
+from kit import OUT, f, outline, scaled_path
 
 P = "nb"  # gradient prefix
 
@@ -74,21 +74,8 @@ DIGIT_SX, DIGIT_OUTLINE, DIGIT_INNER = 0.62, 7, 4.5
 assert 22 * DIGIT_SX + DIGIT_OUTLINE <= 21
 
 
-def narrow(d):
-    out, pair = [], []
-    for t in d.split():
-        if t.isalpha():
-            out.append(t)
-            continue
-        pair.append(float(t))
-        if len(pair) == 2:
-            out += [f"{pair[0] * DIGIT_SX:g}", f"{pair[1]:g}"]
-            pair = []
-    return " ".join(out)
-
-
 def digit_glyph(key):
-    d = narrow(DIGITS[key])
+    d = scaled_path(DIGITS[key], DIGIT_SX, 1)
     return (f'<path d="{d}" fill="none" stroke="{OUT}" stroke-width="{DIGIT_OUTLINE}" stroke-linecap="round" '
             f'stroke-linejoin="round"/>'
             f'<path d="{d}" fill="none" stroke="url(#{P}_digit)" stroke-width="{DIGIT_INNER}" stroke-linecap="round" '
