@@ -44,11 +44,6 @@ protected:
         app.reset();
         HostFixture::TearDown();
     }
-    template <class F>
-    bool stepUntil(F done, int limit) {
-        for (int n = 0; n < limit && !done(); ++n) runtime->step();
-        return done();
-    }
     // The app drawn on a w x h screen, on its map; every building opens a stand-in game that draws nothing.
     void startOn(int w, int h) {
         runtime = std::make_unique<rt::Runtime>(headlessOptions(w, h, true));

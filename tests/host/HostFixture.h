@@ -115,6 +115,12 @@ protected:
         });
         shell::WindowManager::I().showUI("UIMap1");
     }
+    // Frames until done() holds, at most `limit`; whether it holds.
+    template <class F>
+    bool stepUntil(F done, int limit) {
+        for (int n = 0; n < limit && !done(); ++n) runtime->step();
+        return done();
+    }
     std::shared_ptr<shell::UISubLevel> current() { return shell::WindowManager::I().currentUI(); }
     std::shared_ptr<shell::UIGame> host() { return std::dynamic_pointer_cast<shell::UIGame>(current()); }
     // Launches building `id`'s game as the map does on arrival.

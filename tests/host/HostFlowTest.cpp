@@ -75,11 +75,6 @@ protected:
         app = std::make_shared<Kelvanto_Android>();
         runtime->stage().addChild(app);
     }
-    template <class F>
-    bool stepUntil(F done, int limit) {
-        for (int n = 0; n < limit && !done(); ++n) runtime->step();
-        return done();
-    }
     std::shared_ptr<rt::DisplayObject> inGame(const std::string& n) {
         auto h = host();
         if (!h || !h->game) return nullptr;

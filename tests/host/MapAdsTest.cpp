@@ -61,11 +61,6 @@ protected:
         HostFixture::TearDown();
         rankd.reset();
     }
-    template <class F>
-    bool stepUntil(F done, int limit) {
-        for (int n = 0; n < limit && !done(); ++n) runtime->step();
-        return done();
-    }
     std::shared_ptr<remote::BannerView> banner() {
         auto* c = remote::AdvertisementManager::I().client("baidu");
         auto b = c ? c->bannerView() : nullptr;

@@ -37,11 +37,6 @@ protected:
         app.reset();
         HostFixture::TearDown();
     }
-    template <class F>
-    bool stepUntil(F done, int limit) {
-        for (int n = 0; n < limit && !done(); ++n) runtime->step();
-        return done();
-    }
     std::string tip() {
         auto t = rank::UIManager::I().tips();
         return t ? t->text() : "";

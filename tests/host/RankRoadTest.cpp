@@ -79,11 +79,6 @@ protected:
         rank::TimerManager::reset();
         rank::RankPlatform::I().unbind();
     }
-    template <class F>
-    bool stepUntil(F done, int limit) {
-        for (int n = 0; n < limit && !done(); ++n) runtime->step();
-        return done();
-    }
     bool idle() { return !rank::PostLoaderEx::instance().isLoading() && !rank::UIManager::I().loading(); }
     std::string tip() {
         auto t = rank::UIManager::I().tips();

@@ -140,11 +140,6 @@ protected:
     }
 
     bool onMap() { return current() && current()->className() == "UIMap1"; }
-    template <class F>
-    bool stepUntil(F done, int limit) {
-        for (int n = 0; n < limit && !done(); ++n) runtime->step();
-        return done();
-    }
     std::shared_ptr<rt::Container> gameRoot() {
         auto h = host();
         return h && h->game ? std::dynamic_pointer_cast<rt::Container>(h->game->displayObject()) : nullptr;
