@@ -26,6 +26,18 @@ const ChildDecl* childNamed(const rt::SymbolDef& s, const std::string& name) {
     return nullptr;
 }
 
+// `element` on line 4 of symbol a, after a good rect: one message naming line 4 and holding
+// `fragment`, and the symbol still loads.
+void expectReportedOnItsLineAndSkipped(const std::string& element, const std::string& fragment) {
+    SCOPED_TRACE(element);
+    auto r = ArtLoader::parse(module("<g kv:symbol=\"a\">\n<rect width=\"5\" height=\"5\"/>\n" + element + "\n</g>"), "m.svg");
+    EXPECT_TRUE(r.ok);
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_EQ(r.messages[0].rfind("m.svg:4: ", 0), 0u) << r.messages[0];
+    EXPECT_NE(r.messages[0].find(fragment), std::string::npos) << r.messages[0];
+    EXPECT_NE(symbolNamed(r, "a"), nullptr);
+}
+
 }  // namespace
 
 TEST(ArtLoader, MalformedFileReportsFileAndLineAndLoadsNothing) {
@@ -49,15 +61,7 @@ TEST(ArtLoader, BadMarkingsAreReportedWithTheirLineAndSkipped) {
         {"<rect transform=\"spin(3)\" width=\"5\" height=\"5\"/>", "cannot read transform"},
         {"<g kv:frame=\"2\" transform=\"translate(4 4)\"><rect width=\"5\" height=\"5\"/></g>", "transform on a frame group"},
     };
-    for (const auto& c : cases) {
-        std::string text = module(std::string("<g kv:symbol=\"a\">\n<rect width=\"5\" height=\"5\"/>\n") + c.element + "\n</g>");
-        auto r = ArtLoader::parse(text, "m.svg");
-        EXPECT_TRUE(r.ok) << c.element;
-        ASSERT_EQ(r.messages.size(), 1u) << c.element;
-        EXPECT_EQ(r.messages[0].rfind("m.svg:4: ", 0), 0u) << r.messages[0];
-        EXPECT_NE(r.messages[0].find(c.fragment), std::string::npos) << r.messages[0];
-        ASSERT_NE(symbolNamed(r, "a"), nullptr) << c.element;
-    }
+    for (const auto& c : cases) expectReportedOnItsLineAndSkipped(c.element, c.fragment);
 }
 
 TEST(ArtLoader, MalformedOrHugeNumbersAreReportedWithTheirLineAndIgnored) {
@@ -72,15 +76,7 @@ TEST(ArtLoader, MalformedOrHugeNumbersAreReportedWithTheirLineAndIgnored) {
         {"<use href=\"#b\" x=\"-2e7\"/>", "bad number x=\"-2e7\""},
         {"<text font-size=\"1e30\">A</text>", "bad font-size \"1e30\""},
     };
-    for (const auto& c : cases) {
-        std::string text = module(std::string("<g kv:symbol=\"a\">\n<rect width=\"5\" height=\"5\"/>\n") + c.element + "\n</g>");
-        auto r = ArtLoader::parse(text, "m.svg");
-        EXPECT_TRUE(r.ok) << c.element;
-        ASSERT_EQ(r.messages.size(), 1u) << c.element;
-        EXPECT_EQ(r.messages[0].rfind("m.svg:4: ", 0), 0u) << r.messages[0];
-        EXPECT_NE(r.messages[0].find(c.fragment), std::string::npos) << r.messages[0];
-        ASSERT_NE(symbolNamed(r, "a"), nullptr) << c.element;
-    }
+    for (const auto& c : cases) expectReportedOnItsLineAndSkipped(c.element, c.fragment);
     // Plain numbers, with or without "px", pass without a word.
     auto fine = ArtLoader::parse(module("<g kv:symbol=\"a\"><rect x=\"-3.5\" width=\"5px\" height=\" 1e2 \"/>"
                                         "<text y=\"30\" font-size=\"24px\">A</text></g>"),
