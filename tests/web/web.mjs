@@ -67,6 +67,16 @@ class App {
     await this.page.touchscreen.tap(o.x + o.width / 2, o.y + o.height / 2);
     return o;
   }
+  // Back out of a screen to the map; leaving asks first on some screens: yes.
+  async backToMap() {
+    await this.tap('**/back_btn', 15000);
+    const ask = await this.until('the exit box or the map', async () => {
+      const yes = await this.probe('**/yes_btn'), map = await this.probe('**/UIMap1');
+      return (yes.found && yes.visible && 'yes') || (map.found && map.visible && 'map');
+    }, 15000);
+    if (ask === 'yes') await this.tap('**/yes_btn');
+    await this.shows('**/UIMap1', 15000);
+  }
   // Waits until the object stops moving (a box's entrance), so a tap lands where it stays.
   async settled(path) {
     let last = '';
@@ -242,13 +252,7 @@ try {
     const row = board.find((r) => r[1] === nick);
     if (!row || row[0] !== '1' || !(Number(row[2]) > 0)) fail('the server\'s board lacks the score: ' + JSON.stringify(board));
     times.score = Number(row[2]);
-    await app.tap('**/back_btn', 15000);
-    const ask = await app.until('the exit box or the map', async () => {
-      const yes = await app.probe('**/yes_btn'), map = await app.probe('**/UIMap1');
-      return (yes.found && yes.visible && 'yes') || (map.found && map.visible && 'map');
-    }, 15000);
-    if (ask === 'yes') await app.tap('**/yes_btn');
-    await app.shows('**/UIMap1', 15000);
+    await app.backToMap();
 
     // The board from the settings box shows the nickname: boxes while the names font is held back,
     // the characters themselves once it is in.
@@ -326,14 +330,7 @@ try {
       await app.shows('**/back_btn', 15000);
       await page.waitForTimeout(300);
       await app.drawn(`game-${id}-1136x640`);
-      await app.tap('**/back_btn');
-      // Leaving asks first on some screens: yes.
-      const ask = await app.until('the exit box or the map', async () => {
-        const yes = await app.probe('**/yes_btn'), map = await app.probe('**/UIMap1');
-        return (yes.found && yes.visible && 'yes') || (map.found && map.visible && 'map');
-      }, 15000);
-      if (ask === 'yes') await app.tap('**/yes_btn');
-      await app.shows('**/UIMap1', 15000);
+      await app.backToMap();
       await page.waitForTimeout(300);
     }
     if (errors.length) fail('page errors: ' + errors.join(' | '));
