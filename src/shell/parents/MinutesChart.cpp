@@ -14,14 +14,7 @@ using A = ParentsArt;
 
 MinutesChart::MinutesChart(float w, float h, const std::vector<double>& minutes, std::time_t today, int limit) {
     name = "MinutesChart";
-    auto s = std::make_shared<rt::Shape>();
-    A::box(*s, 0, 0, w, h, 28, A::PAPER);
-    addChild(s);
-    auto title = A::label("每天玩了多少分钟（最近 14 天）", 22, w - 40, 32, A::OUTLINE, true, rt::TextField::Align::Left);
-    title->name = "title_txt";
-    title->x = 20;
-    title->y = 12;
-    addChild(title);
+    auto s = A::chartCard(*this, w, h, "每天玩了多少分钟（最近 14 天）");
 
     const float left = 56, right = w - 24, top = 60, bottom = h - 34;
     s->fillRoundRect(left, top, right - left, bottom - top, 12, A::lighter(A::GRASS, 0.8f));

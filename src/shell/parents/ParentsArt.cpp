@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/Container.h"
 #include "runtime/Shape.h"
 
 namespace shell {
@@ -43,6 +44,18 @@ std::shared_ptr<rt::TextField> ParentsArt::label(const std::string& text, float 
     t->mouseEnabled = false;
     t->setText(text);
     return t;
+}
+
+std::shared_ptr<rt::Shape> ParentsArt::chartCard(rt::Container& card, float w, float h, const std::string& title) {
+    auto s = std::make_shared<rt::Shape>();
+    box(*s, 0, 0, w, h, 28, PAPER);
+    card.addChild(s);
+    auto t = label(title, 22, w - 40, 32, OUTLINE, true, rt::TextField::Align::Left);
+    t->name = "title_txt";
+    t->x = 20;
+    t->y = 12;
+    card.addChild(t);
+    return s;
 }
 
 }  // namespace shell

@@ -5,7 +5,10 @@
 
 #include "runtime/TextField.h"
 
-namespace rt { class Shape; }
+namespace rt {
+class Container;
+class Shape;
+}  // namespace rt
 
 namespace shell {
 
@@ -33,6 +36,9 @@ public:
     static std::shared_ptr<rt::TextField> label(const std::string& text, float size, float w, float h,
                                                 std::uint32_t color = OUTLINE, bool bold = true,
                                                 rt::TextField::Align align = rt::TextField::Align::Center);
+    // A chart's card on `card`, w x h: the paper box with `title` at its top left. Returns the box's
+    // shape, for the chart to draw on.
+    static std::shared_ptr<rt::Shape> chartCard(rt::Container& card, float w, float h, const std::string& title);
     static std::uint32_t lighter(std::uint32_t rgb, float k);  // towards white by k (0..1)
 };
 

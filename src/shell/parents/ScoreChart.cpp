@@ -13,15 +13,7 @@ using A = ParentsArt;
 
 ScoreChart::ScoreChart(float w, float h, const std::string& game, const std::vector<ProgressLog::Round>& rounds) {
     name = "ScoreChart";
-    auto s = std::make_shared<rt::Shape>();
-    A::box(*s, 0, 0, w, h, 28, A::PAPER);
-    addChild(s);
-    auto title = A::label(game + " · 最近 " + std::to_string(ROUNDS) + " 局得分", 22, w - 40, 32, A::OUTLINE, true,
-                          rt::TextField::Align::Left);
-    title->name = "title_txt";
-    title->x = 20;
-    title->y = 12;
-    addChild(title);
+    auto s = A::chartCard(*this, w, h, game + " · 最近 " + std::to_string(ROUNDS) + " 局得分");
 
     const float left = 56, right = w - 24, top = 60, bottom = h - 30;
     s->fillRoundRect(left, top, right - left, bottom - top, 12, A::lighter(A::SKY, 0.75f));
