@@ -40,6 +40,15 @@ protected:
     }
     void minutes(double m) { runtime->runFrames(static_cast<int>(m * 60 * FPS)); }
     std::string screen() { return current() ? current()->className() : "none"; }
+    // A 15-minute limit, a round that ran past it and ended: a minute later the rest screen shows.
+    void restAfterAQuarterHour() {
+        startLimited(15);
+        ASSERT_NO_FATAL_FAILURE(play(1));
+        minutes(15.05);
+        endRound(10);
+        minutes(1.05);
+        ASSERT_EQ(screen(), "UIRest");
+    }
 };
 
 TEST_F(ParentsLimit, OnlyPlayTimeCountsAndAFinishedRoundLeadsToTheRestScreen) {
@@ -109,12 +118,7 @@ TEST_F(ParentsLimit, AnEndlessRoundThatIgnoresTimeUpIsClosed) {
 }
 
 TEST_F(ParentsLimit, TheRestHoldsThroughARestartAndAClockSetBackAndEndsNextDay) {
-    startLimited(15);
-    ASSERT_NO_FATAL_FAILURE(play(1));
-    minutes(15.05);
-    endRound(10);
-    minutes(1.05);
-    ASSERT_EQ(screen(), "UIRest");
+    ASSERT_NO_FATAL_FAILURE(restAfterAQuarterHour());
 
     // A restart: the limit's state comes from the settings file. The minute with the score on
     // screen was play time too.
@@ -143,12 +147,7 @@ TEST_F(ParentsLimit, TheRestHoldsThroughARestartAndAClockSetBackAndEndsNextDay) 
 }
 
 TEST_F(ParentsLimit, AGrownUpAddsTimeFromTheRestScreen) {
-    startLimited(15);
-    ASSERT_NO_FATAL_FAILURE(play(1));
-    minutes(15.05);
-    endRound(10);
-    minutes(1.05);
-    ASSERT_EQ(screen(), "UIRest");
+    ASSERT_NO_FATAL_FAILURE(restAfterAQuarterHour());
     auto rest = std::dynamic_pointer_cast<UIRest>(current());
     ASSERT_TRUE(rest);
     ASSERT_NO_FATAL_FAILURE(tapNamed(*rest, "more_btn"));
