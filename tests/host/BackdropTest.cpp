@@ -36,7 +36,6 @@ const char* const kGames[] = {"Zav_oraku", "Zav_skyvek", "Zav_bopkin", "Zav_zoom
 
 class Backdrop : public hosttest::HostFixture {
 protected:
-    std::shared_ptr<Kelvanto_Android> app;
 
     void TearDown() override {
         for (const char* g : kGames) LoadGameManager::unregisterGame(g);

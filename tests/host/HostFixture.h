@@ -14,6 +14,7 @@
 #include "runtime/Container.h"
 #include "runtime/PointerEvent.h"
 #include "runtime/Stage.h"
+#include "shell/Kelvanto_Android.h"
 #include "shell/ShellScreens.h"
 #include "shell/display/ui/UISubLevel.h"
 #include "shell/display/ui/game/UIGame.h"
@@ -82,8 +83,11 @@ protected:
     std::shared_ptr<FakeGame> lastGame;
     int gamesBuilt = 0;
     std::vector<std::string> tips;
+    std::shared_ptr<shell::Kelvanto_Android> app;  // the whole app, in tests that start it
 
     void TearDown() override {
+        if (app) app->removeFromParent();
+        app.reset();
         shell::LoadGameManager::unregisterGame("Zav_oraku");
         shell::LoadUIManager::unbind("UIMap1");
         lastGame.reset();
@@ -114,6 +118,18 @@ protected:
                 if (auto* t = std::any_cast<std::string>(&effect->data)) tips.push_back(*t);
         });
         shell::WindowManager::I().showUI("UIMap1");
+    }
+    // The whole app on the display (after boot), building 1's game a stand-in (lastGame); true once
+    // it shows its map.
+    bool startAppOnMap() {
+        shell::ShellScreens::bindAll();
+        shell::LoadGameManager::registerGame("Zav_oraku", [this] {
+            lastGame = std::make_shared<FakeGame>();
+            return lastGame;
+        });
+        app = std::make_shared<shell::Kelvanto_Android>();
+        runtime->stage().addChild(app);
+        return stepUntil([&] { return current() && current()->className() == "UIMap1"; }, 24 * 12);
     }
     // Frames until done() holds, at most `limit`; whether it holds.
     template <class F>

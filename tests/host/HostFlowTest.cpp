@@ -52,7 +52,6 @@ const Screen kScreens[] = {
 // The started app on its real map, the tiny game standing in for building 1's.
 class AppOnMap : public HostFixture {
 protected:
-    std::shared_ptr<Kelvanto_Android> app;
 
     void SetUp() override {
         HostFixture::SetUp();

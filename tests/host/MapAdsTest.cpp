@@ -38,7 +38,6 @@ const char* const kGames[] = {"Zav_oraku", "Zav_skyvek", "Zav_bopkin", "Zav_zoom
 class MapAds : public hosttest::HostFixture, public testing::WithParamInterface<DeviceKind> {
 protected:
     std::unique_ptr<ranktest::RankdProcess> rankd;
-    std::shared_ptr<Kelvanto_Android> app;
 
     void SetUp() override {
         HostFixture::SetUp();

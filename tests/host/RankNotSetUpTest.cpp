@@ -24,7 +24,6 @@ namespace {
 
 class RankNotSetUp : public hosttest::HostFixture {
 protected:
-    std::shared_ptr<Kelvanto_Android> app;
 
     void SetUp() override {
         HostFixture::SetUp();
@@ -45,14 +44,7 @@ protected:
 
 TEST_F(RankNotSetUp, AGameEndSaysOnceThatTheBoardIsNotSetUpAndOpensNoLoginBox) {
     boot();
-    ShellScreens::bindAll();
-    LoadGameManager::registerGame("Zav_oraku", [this] {
-        lastGame = std::make_shared<hosttest::FakeGame>();
-        return lastGame;
-    });
-    app = std::make_shared<Kelvanto_Android>();
-    runtime->stage().addChild(app);
-    ASSERT_TRUE(stepUntil([&] { return current() && current()->className() == "UIMap1"; }, 24 * 12));
+    ASSERT_TRUE(startAppOnMap());
     auto& rm = rank::RankManager::I();
     ASSERT_TRUE(stepUntil([&] { return rm.ok(); }, 24));
     EXPECT_FALSE(rm.configured());

@@ -46,7 +46,6 @@ namespace {
 class RankRoad : public hosttest::HostFixture {
 protected:
     std::unique_ptr<ranktest::RankdProcess> rankd;
-    std::shared_ptr<Kelvanto_Android> app;
 
     void SetUp() override {
         HostFixture::SetUp();
@@ -124,14 +123,7 @@ protected:
 TEST_F(RankRoad, AGameEndRegistersUploadsAndTheBoardOpensFromTheSettingsBox) {
     boot();
     seed(24);
-    ShellScreens::bindAll();
-    LoadGameManager::registerGame("Zav_oraku", [this] {
-        lastGame = std::make_shared<hosttest::FakeGame>();
-        return lastGame;
-    });
-    app = std::make_shared<Kelvanto_Android>();
-    runtime->stage().addChild(app);
-    ASSERT_TRUE(stepUntil([&] { return current() && current()->className() == "UIMap1"; }, 24 * 12));
+    ASSERT_TRUE(startAppOnMap());
     auto& rm = rank::RankManager::I();
     ASSERT_TRUE(stepUntil([&] { return rm.ok(); }, 24));
     EXPECT_EQ(rm.boardList().size(), 2u);  // one board per game of the list
@@ -253,14 +245,7 @@ TEST_F(RankRoad, AScoreMadeWhileTheServerIsDownReachesTheBoardWhenItIsBack) {
     const int port = rankd->port();
     rankd.reset();  // the server goes down; its address stays the app's
 
-    ShellScreens::bindAll();
-    LoadGameManager::registerGame("Zav_oraku", [this] {
-        lastGame = std::make_shared<hosttest::FakeGame>();
-        return lastGame;
-    });
-    app = std::make_shared<Kelvanto_Android>();
-    runtime->stage().addChild(app);
-    ASSERT_TRUE(stepUntil([&] { return current() && current()->className() == "UIMap1"; }, 24 * 12));
+    ASSERT_TRUE(startAppOnMap());
     auto& rm = rank::RankManager::I();
     ASSERT_TRUE(stepUntil([&] { return rm.ok(); }, 24));
     ASSERT_TRUE(rm.loggedIn());

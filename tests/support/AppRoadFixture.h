@@ -46,7 +46,6 @@ protected:
     // `zavName` is the name the game registers under; `building` the map's building (cN) for it.
     AppRoadFixture(std::string zavName, int building) : zavName_(std::move(zavName)), building_(building) {}
 
-    std::shared_ptr<shell::Kelvanto_Android> app;
     std::vector<int> shared;  // each SHOW_SHARE_BUTTON's score that reached the host, in order
 
     void TearDown() override {

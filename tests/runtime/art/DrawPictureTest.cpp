@@ -102,7 +102,6 @@ long exactDiffs(const rt::BitmapData& a, const rt::BitmapData& b) {
 
 class DrawPicture : public hosttest::HostFixture, public testing::WithParamInterface<Design> {
 protected:
-    std::shared_ptr<Kelvanto_Android> app;
     std::unique_ptr<rt::Compositor> live;  // draws every frame, every saving on
     rt::Compositor::Stats worstPlayFrame;
     std::uint64_t playFrames = 0;
